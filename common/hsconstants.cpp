@@ -1,0 +1,49 @@
+#include "hsconstants.h"
+
+#include <QStandardPaths>
+
+namespace {
+QString makeDataFolder()
+{
+    const QStringList locations = QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
+    return (locations.isEmpty() ? QString() : locations.first()) + QStringLiteral("/Corvantis/Hushwell/");
+}
+} // namespace
+
+namespace HsConstants {
+
+const QString blockPrefix = QStringLiteral("block-");
+const QString switchModePrefix = QStringLiteral("switchMode-");
+const QString blockListPrefix = QStringLiteral("blockList-");
+const QString intervalsPrefix = QStringLiteral("intervals-");
+const QString extensionCountPrefix = QStringLiteral("extensionCount-");
+const QString extensionHello = QStringLiteral("extension");
+const QString clientHello = QStringLiteral("client");
+
+const QString dataFolder = makeDataFolder();
+const QString crashDumpFolder = dataFolder + QStringLiteral("CrashDumps/");
+const QString rulesFileName = QStringLiteral("hushwell-server.json");
+const QString settingsFileName = QStringLiteral("hushwell.ini");
+
+const QString darkModeKey = QStringLiteral("darkMode");
+const QString languageKey = QStringLiteral("language");
+const QString notificationsKey = QStringLiteral("notifications");
+const QString noUpdateVersionKey = QStringLiteral("noUpdateVersion");
+const QString pomodoroDurationKey = QStringLiteral("pomodoro/duration");
+const QString pomodoroShortBreakKey = QStringLiteral("pomodoro/shortBreak");
+const QString pomodoroLongBreakKey = QStringLiteral("pomodoro/longBreak");
+const QString pomodoroDailyCountKey = QStringLiteral("pomodoro/dailyCount");
+const QString pomodoroCycleCountKey = QStringLiteral("pomodoro/cycleCount");
+const QString defaultNoUpdateVersion = QStringLiteral("0.0.0");
+
+const QString organisationName = QStringLiteral("Corvantis");
+const QString organisationDomain = QStringLiteral(HS_ORGANISATION_DOMAIN);
+const QString applicationName = QStringLiteral("Hushwell");
+
+const QString chromiumExtensionId = QStringLiteral("hpgaknobcfejmdilpokjahgnbcmdefil");
+const QString firefoxExtensionFile = QStringLiteral("{3c1f0a52-9d4e-4b7a-a6c8-71e2f5b0d943}.xpi");
+const QString chromeStoreUrl
+    = QStringLiteral("https://" HS_CHROME_STORE_HOST "/webstore/detail/hushwell/hpgaknobcfejmdilpokjahgnbcmdefil");
+const QString firefoxStoreUrl = QStringLiteral("https://" HS_FIREFOX_STORE_HOST "/ru/firefox/addon/hushwell");
+
+} // namespace HsConstants

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+
+// Texts both programs compile in. Built once during static initialisation, before main runs;
+// the folders come from QStandardPaths at that moment, independent of the application names.
+namespace HsConstants {
+
+// Wire protocol: command prefixes and hellos.
+extern const QString blockPrefix;
+extern const QString switchModePrefix;
+extern const QString blockListPrefix;
+extern const QString intervalsPrefix;
+extern const QString extensionCountPrefix;
+extern const QString extensionHello;
+extern const QString clientHello;
+
+// Files and folders. Both folders end with "/".
+extern const QString dataFolder;
+extern const QString crashDumpFolder;
+extern const QString rulesFileName;
+extern const QString settingsFileName;
+
+// GUI settings keys and defaults.
+extern const QString darkModeKey;
+extern const QString languageKey;
+extern const QString notificationsKey;
+extern const QString noUpdateVersionKey;
+extern const QString pomodoroDurationKey;
+extern const QString pomodoroShortBreakKey;
+extern const QString pomodoroLongBreakKey;
+extern const QString pomodoroDailyCountKey;
+extern const QString pomodoroCycleCountKey;
+extern const QString defaultNoUpdateVersion;
+
+// Names given to the application objects.
+extern const QString organisationName;
+extern const QString organisationDomain;
+extern const QString applicationName;
+
+// The program's own browser extension.
+extern const QString chromiumExtensionId;
+extern const QString firefoxExtensionFile;
+extern const QString chromeStoreUrl;
+extern const QString firefoxStoreUrl;
+
+} // namespace HsConstants

@@ -1,0 +1,66 @@
+#include "hsinterval.h"
+
+#include <QJsonObject>
+
+HsInterval::HsInterval(QObject* parent)
+    : QObject(parent)
+{
+}
+
+HsInterval::HsInterval(const QJsonValue& value, QObject* parent)
+    : QObject(parent)
+{
+    const QJsonObject object = value.toObject();
+    m_start = object.value(QLatin1String("start")).toInt(0);
+    m_end = object.value(QLatin1String("end")).toInt(0);
+    m_days = object.value(QLatin1String("days")).toString();
+}
+
+HsInterval::HsInterval(int start, int end, const QString& days, QObject* parent)
+    : QObject(parent)
+    , m_start(start)
+    , m_end(end)
+    , m_days(days)
+{
+}
+
+HsInterval* HsInterval::clone() const
+{
+    return new HsInterval(m_start, m_end, m_days);
+}
+
+QJsonValue HsInterval::toJson() const
+{
+    return QJsonObject {
+        { QLatin1String("start"), m_start },
+        { QLatin1String("end"), m_end },
+        { QLatin1String("days"), m_days },
+    };
+}
+
+bool HsInterval::set_start(int start)
+{
+    if (m_start == start)
+        return false;
+    m_start = start;
+    emit startChanged(m_start);
+    return true;
+}
+
+bool HsInterval::set_end(int end)
+{
+    if (m_end == end)
+        return false;
+    m_end = end;
+    emit endChanged(m_end);
+    return true;
+}
+
+bool HsInterval::set_days(const QString& days)
+{
+    if (m_days == days)
+        return false;
+    m_days = days;
+    emit daysChanged(m_days);
+    return true;
+}

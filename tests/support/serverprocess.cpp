@@ -1,0 +1,145 @@
+#include "serverprocess.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+namespace {
+QProcessEnvironment homeEnvironment(const QString& root)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* folder : { "home", "data", "config", "tmp" })
+        QDir(root).mkpath(QLatin1String(folder));
+    env.insert(QStringLiteral("HOME"), root + QStringLiteral("/home"));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), root + QStringLiteral("/data"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), root + QStringLiteral("/config"));
+    env.insert(QStringLiteral("TMPDIR"), root + QStringLiteral("/tmp"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    return env;
+}
+} // namespace
+
+ServerProcess::ServerProcess(QObject* parent)
+    : QObject(parent)
+    , m_dir(new QTemporaryDir)
+    , m_root(m_dir->path())
+    , m_env(homeEnvironment(m_root))
+{
+    m_process.setProcessChannelMode(QProcess::MergedChannels);
+    connect(&m_process, &QProcess::readyRead, this, &ServerProcess::collect);
+}
+
+ServerProcess::ServerProcess(const ServerProcess& sameHome, QObject* parent)
+    : QObject(parent)
+    , m_root(sameHome.m_root)
+    , m_env(sameHome.m_env)
+{
+    m_process.setProcessChannelMode(QProcess::MergedChannels);
+    connect(&m_process, &QProcess::readyRead, this, &ServerProcess::collect);
+}
+
+ServerProcess::~ServerProcess()
+{
+    stop();
+    delete m_dir;
+}
+
+QString ServerProcess::binary()
+{
+    return QStringLiteral(HUSHWELL_SERVER_BIN);
+}
+
+bool ServerProcess::start(int timeoutMs)
+{
+    m_output.clear();
+    m_process.setProcessEnvironment(m_env);
+    m_process.start(binary(), {});
+    if (!m_process.waitForStarted(timeoutMs))
+        return false;
+    QDeadlineTimer deadline(timeoutMs);
+    while (!m_output.contains(QLatin1String("Server is up!"))) {
+        if (m_process.state() == QProcess::NotRunning || deadline.hasExpired())
+            return false;
+        m_process.waitForReadyRead(50);
+        collect();
+    }
+    return true;
+}
+
+int ServerProcess::runToExit(int timeoutMs)
+{
+    m_output.clear();
+    m_process.setProcessEnvironment(m_env);
+    m_process.start(binary(), {});
+    if (!m_process.waitForFinished(timeoutMs)) {
+        stop();
+        return -1;
+    }
+    collect();
+    return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
+}
+
+void ServerProcess::stop()
+{
+    if (m_process.state() == QProcess::NotRunning)
+        return;
+    m_process.terminate();
+    if (!m_process.waitForFinished(3000)) {
+        m_process.kill();
+        m_process.waitForFinished(3000);
+    }
+    collect();
+}
+
+bool ServerProcess::isRunning() const
+{
+    return m_process.state() != QProcess::NotRunning;
+}
+
+bool ServerProcess::waitForOutput(const QString& text, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    collect();
+    while (!m_output.contains(text)) {
+        if (deadline.hasExpired())
+            return false;
+        // Let the caller's sockets run too while we wait for the log.
+        QTest::qWait(10);
+        collect();
+    }
+    return true;
+}
+
+void ServerProcess::collect()
+{
+    m_output += QString::fromUtf8(m_process.readAll());
+}
+
+QString ServerProcess::dataFolder() const
+{
+    return m_root + QStringLiteral("/data/Corvantis/Hushwell/");
+}
+
+QString ServerProcess::rulesFile() const
+{
+    return dataFolder() + QStringLiteral("hushwell-server.json");
+}
+
+QString ServerProcess::tempFolder() const
+{
+    return m_root + QStringLiteral("/tmp");
+}
+
+QByteArray ServerProcess::readRulesFile() const
+{
+    QFile file(rulesFile());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool ServerProcess::writeRulesFile(const QByteArray& content) const
+{
+    QDir().mkpath(dataFolder());
+    QFile file(rulesFile());
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
+}

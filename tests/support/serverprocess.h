@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QObject>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QTemporaryDir>
+
+// The real hushwell-server binary, run in a throw-away home: XDG_DATA_HOME, XDG_CONFIG_HOME,
+// HOME and TMPDIR all point into a temporary folder, which survives restarts of the process
+// so that persistence can be observed.
+class ServerProcess : public QObject {
+    Q_OBJECT
+
+public:
+    explicit ServerProcess(QObject* parent = nullptr);
+    // Shares another instance's folders (a second server for the same user).
+    explicit ServerProcess(const ServerProcess& sameHome, QObject* parent = nullptr);
+    ~ServerProcess() override;
+
+    // Starts the binary and waits until it logs that it listens; false when it exited first.
+    bool start(int timeoutMs = 10000);
+    // Starts and waits for the process to end; returns its exit code (-1 on a crash or time-out).
+    int runToExit(int timeoutMs = 10000);
+    // SIGTERM, then SIGKILL when it does not stop.
+    void stop();
+    bool isRunning() const;
+    bool waitForOutput(const QString& text, int timeoutMs = 5000);
+
+    QString output() const { return m_output; }
+    QProcess& process() { return m_process; }
+    QProcessEnvironment& environment() { return m_env; }
+
+    QString root() const { return m_root; }
+    QString dataFolder() const; // ends with "/"
+    QString rulesFile() const;
+    QString tempFolder() const;
+    QByteArray readRulesFile() const;
+    bool writeRulesFile(const QByteArray& content) const;
+
+    static QString binary();
+    static QString url() { return QStringLiteral("ws://localhost:40000"); }
+
+private:
+    void collect();
+
+    QTemporaryDir* m_dir = nullptr; // owned only by the first instance of a home
+    QString m_root;
+    QProcessEnvironment m_env;
+    QProcess m_process;
+    QString m_output;
+};

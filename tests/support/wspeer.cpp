@@ -1,0 +1,54 @@
+#include "wspeer.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <QUrl>
+
+WsPeer::WsPeer(const QString& origin, QObject* parent)
+    : QObject(parent)
+    , m_socket(origin, QWebSocketProtocol::VersionLatest)
+{
+    connect(&m_socket, &QWebSocket::textMessageReceived, this, [this](const QString& text) { m_texts << text; });
+}
+
+bool WsPeer::open(const QString& url, int timeoutMs)
+{
+    QSignalSpy connected(&m_socket, &QWebSocket::connected);
+    QSignalSpy disconnected(&m_socket, &QWebSocket::disconnected);
+    m_socket.open(QUrl(url));
+    QDeadlineTimer deadline(timeoutMs);
+    while (connected.isEmpty() && disconnected.isEmpty() && !deadline.hasExpired())
+        QTest::qWait(5);
+    return !connected.isEmpty();
+}
+
+void WsPeer::close()
+{
+    if (m_socket.state() == QAbstractSocket::UnconnectedState)
+        return;
+    QSignalSpy disconnected(&m_socket, &QWebSocket::disconnected);
+    m_socket.close();
+    disconnected.wait(2000);
+}
+
+bool WsPeer::waitForTexts(int count, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (m_texts.size() < count && !deadline.hasExpired())
+        QTest::qWait(5);
+    return m_texts.size() >= count;
+}
+
+bool WsPeer::receivesNothingWithin(int ms)
+{
+    const int before = m_texts.size();
+    QTest::qWait(ms);
+    return m_texts.size() == before;
+}
+
+QStringList WsPeer::takeTexts()
+{
+    QStringList texts;
+    texts.swap(m_texts);
+    return texts;
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+#include <QWebSocket>
+
+// A WebSocket peer for tests (an extension, a GUI or a stranger) that records every text.
+class WsPeer : public QObject {
+    Q_OBJECT
+
+public:
+    explicit WsPeer(const QString& origin = QString(), QObject* parent = nullptr);
+
+    bool open(const QString& url = QStringLiteral("ws://localhost:40000"), int timeoutMs = 5000);
+    void send(const QString& text) { m_socket.sendTextMessage(text); }
+    void close();
+
+    // Waits until at least `count` texts have arrived in total.
+    bool waitForTexts(int count, int timeoutMs = 5000);
+    // Waits `ms` and reports whether anything arrived meanwhile (for "nothing is pushed").
+    bool receivesNothingWithin(int ms = 300);
+    QStringList texts() const { return m_texts; }
+    QString last() const { return m_texts.isEmpty() ? QString() : m_texts.last(); }
+    QStringList takeTexts();
+    QWebSocket& socket() { return m_socket; }
+
+private:
+    QWebSocket m_socket;
+    QStringList m_texts;
+};
