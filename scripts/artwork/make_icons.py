@@ -75,8 +75,10 @@ def path(d, color, width):
     return '<path d="%s" %s/>' % (d, line_style(color, width))
 
 
-def circle(cx, cy, r, fill="none", stroke=None, width=None):
+def circle(cx, cy, r, fill="none", stroke=None, width=None, fill_opacity=None):
     s = '<circle cx="%s" cy="%s" r="%s" fill="%s"' % (fmt(cx), fmt(cy), fmt(r), fill)
+    if fill_opacity is not None:
+        s += ' fill-opacity="%s"' % fmt(fill_opacity)
     if stroke:
         s += ' stroke="%s" stroke-width="%s"' % (stroke, fmt(width))
     return s + "/>"
@@ -350,13 +352,12 @@ def on_button(mark, sw):
     return lambda c: svg(24, path(mark, c, sw))
 
 
+def filled_puzzle(color):
+    return svg(36, '<path d="%s" fill="%s" %s/>' % (puzzle_path(1.5, -0.9, -1.5), color, stroke_style(color, 2)))
+
+
 def fixed_pair_puzzle():
-    return {
-        "no_extension_light.svg": svg(36, '<path d="%s" fill="%s" %s/>'
-                                      % (puzzle_path(1.5, -0.9, -1.5), PUZZLE_LIGHT, stroke_style(PUZZLE_LIGHT, 2))),
-        "no_extension_dark.svg": svg(36, '<path d="%s" fill="%s" %s/>'
-                                     % (puzzle_path(1.5, -0.9, -1.5), PUZZLE_DARK, stroke_style(PUZZLE_DARK, 2))),
-    }
+    return {"no_extension_light.svg": filled_puzzle(PUZZLE_LIGHT), "no_extension_dark.svg": filled_puzzle(PUZZLE_DARK)}
 
 
 def all_icons():
@@ -375,8 +376,7 @@ def all_icons():
     files.update(
         themed(
             "Arrow_right_hover",
-            lambda p: svg(48, circle(24, 24, 21, fill=p.a) .replace("/>", ' fill-opacity="0.16"/>')
-                          + chevron_right_48(p.a, 3)),
+            lambda p: svg(48, circle(24, 24, 21, fill=p.a, fill_opacity=0.16) + chevron_right_48(p.a, 3)),
         )
     )
     files["Arrow_right_disable.svg"] = svg(48, chevron_right_48(NEUTRAL_DISABLED, 3))
