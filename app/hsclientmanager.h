@@ -1,0 +1,116 @@
+#pragma once
+
+#include "hsinterval.h"
+#include "qqmlobjectlistmodel.h"
+
+#include <QJsonValue>
+#include <QList>
+#include <QObject>
+#include <QStringList>
+#include <QTimeZone>
+#include <QUrl>
+
+class QTimer;
+class QWebSocket;
+
+// The GUI's link to hushwell-server and its mirror of the server's rules. Keeps one WebSocket
+// open for the life of the GUI (reopening it once a second while it is down), echoes received
+// mode and block-list changes back, and holds the schedule rows with their editing rules and
+// today's list.
+class HsClientManager : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(int appMode READ appMode WRITE set_appMode NOTIFY appModeChanged)
+    // 64-bit: end times after January 2038 must not read as "no block".
+    Q_PROPERTY(qint64 unblockTime READ unblockTime WRITE set_unblockTime NOTIFY unblockTimeChanged)
+    Q_PROPERTY(QJsonValue blockList READ blockList WRITE set_blockList NOTIFY blockListChanged)
+    Q_PROPERTY(bool connected READ connected NOTIFY connectedChanged)
+    Q_PROPERTY(QQmlObjectListModelBase* intervalModel READ intervalModel CONSTANT)
+    Q_PROPERTY(QStringList todayList READ todayList NOTIFY todayListChanged)
+    Q_PROPERTY(int daysToNextBlock READ daysToNextBlock NOTIFY daysToNextBlockChanged)
+    Q_PROPERTY(bool hasActiveInterval READ hasActiveInterval NOTIFY hasActiveIntervalChanged)
+    Q_PROPERTY(int extensionCount READ extensionCount NOTIFY extensionCountChanged)
+
+public:
+    static constexpr int serverPort = 40000;
+    // "ws://localhost:40000"
+    static QUrl defaultServerUrl();
+
+    // `serverUrl` lets tests talk to a server of their own.
+    explicit HsClientManager(QObject* parent = nullptr, const QUrl& serverUrl = defaultServerUrl());
+
+    int appMode() const { return m_appMode; }
+    qint64 unblockTime() const { return m_unblockTime; }
+    QJsonValue blockList() const { return m_blockList; }
+    bool connected() const { return m_connected; }
+    QQmlObjectListModelBase* intervalModel() const { return m_intervalModel; }
+    QStringList todayList() const { return m_todayList; }
+    int daysToNextBlock() const { return m_daysToNextBlock; }
+    bool hasActiveInterval() const { return m_hasActiveInterval; }
+    int extensionCount() const { return m_extensionCount; }
+
+    // The schedule rows, typed, for C++ callers.
+    QQmlObjectListModel<HsInterval>* intervals() const { return m_intervalModel; }
+
+public slots:
+    bool set_appMode(int appMode);
+    bool set_unblockTime(qint64 unblockTime);
+    bool set_blockList(const QJsonValue& blockList);
+
+    void sendAppMode();
+    // `time` in UTC epoch seconds; 0 ends the running block.
+    void sendBlock(qlonglong time);
+    void sendIntervals();
+    void sendBlockList();
+
+    // Would the edited schedule block at this minute (Schedule mode only).
+    bool checkImmediatelyBlock();
+    // Appends a 12:00-24:00 row without days, which conflicts with nothing.
+    void addEmptyInterval();
+    // Recomputes todayList, hasActiveInterval and daysToNextBlock from the rows and the clock.
+    void updateTodayList();
+    // The first conflicting pair of rows [n, i] with n < i, or empty.
+    QList<int> checkIntervals();
+    // Resolves the first conflict, or every conflict with `mergeAll`.
+    void mergeIntervals(bool mergeAll);
+    void mergeIntervals();
+
+signals:
+    void appModeChanged(int appMode);
+    void unblockTimeChanged(qint64 unblockTime);
+    void blockListChanged(QJsonValue blockList);
+    void connectedChanged(bool connected);
+    void todayListChanged(QStringList todayList);
+    void daysToNextBlockChanged(int daysToNextBlock);
+    void hasActiveIntervalChanged(bool hasActiveInterval);
+    void extensionCountChanged(int extensionCount);
+
+private:
+    void onConnected();
+    void onDisconnected();
+    void onTextMessage(const QString& message);
+    void onClockTick();
+    void onReconnectTick();
+    void mergeFirstConflict(int n, int i);
+
+    bool set_connected(bool connected);
+    bool set_todayList(const QStringList& todayList);
+    bool set_daysToNextBlock(int daysToNextBlock);
+    bool set_hasActiveInterval(bool hasActiveInterval);
+    bool set_extensionCount(int extensionCount);
+
+    int m_appMode = 0;
+    qint64 m_unblockTime = 0;
+    QJsonValue m_blockList;
+    bool m_connected = false;
+    QQmlObjectListModel<HsInterval>* m_intervalModel = nullptr;
+    QStringList m_todayList;
+    int m_daysToNextBlock = -1;
+    bool m_hasActiveInterval = false;
+    int m_extensionCount = 0;
+    qint64 m_lastClockReading = 0;
+    QTimeZone m_lastTimeZone;
+    QTimer* m_clockTimer = nullptr;
+    QTimer* m_reconnectTimer = nullptr;
+    QWebSocket* m_socket = nullptr;
+    QUrl m_serverUrl;
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QObject>
+
+class QAudioOutput;
+class QMediaPlayer;
+
+// Plays the notification chime. Without an audio device or a decoder the chime is simply not
+// heard; nothing is reported.
+class HsSoundControl : public QObject {
+    Q_OBJECT
+
+public:
+    static HsSoundControl* instance();
+
+    explicit HsSoundControl(QObject* parent = nullptr);
+    ~HsSoundControl() override;
+
+    Q_INVOKABLE void playSoundNotification();
+
+private:
+    QMediaPlayer* m_player;
+    QAudioOutput* m_audioOutput;
+};

@@ -1,0 +1,132 @@
+#include "hsutils.h"
+
+#include "hsclock.h"
+
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QUrl>
+
+namespace {
+// The removal is skipped for an invalid pattern (an empty `second` gives "[]" or "[^]").
+QString removeMatches(const QString& text, const QString& pattern)
+{
+    const QRegularExpression expression(pattern);
+    if (!expression.isValid())
+        return text;
+    return QString(text).remove(expression);
+}
+
+QString twoDigits(int value)
+{
+    return value >= 10 ? QString::number(value) : QStringLiteral("0") + QString::number(value);
+}
+} // namespace
+
+HsUtils* HsUtils::instance()
+{
+    static HsUtils* utils = new HsUtils;
+    return utils;
+}
+
+QString HsUtils::iconPath(const QString& iconName, bool dark)
+{
+    return QStringLiteral("qrc:/icons/%1%2.svg").arg(iconName, dark ? QStringLiteral("_dark") : QString());
+}
+
+QString HsUtils::charSetIntersect(const QString& first, const QString& second)
+{
+    return removeMatches(first, QStringLiteral("[^%1]").arg(second));
+}
+
+QString HsUtils::charSetSubtract(const QString& first, const QString& second)
+{
+    return removeMatches(first, QStringLiteral("[%1]").arg(second));
+}
+
+QString HsUtils::currentTimeToHM()
+{
+    return HsClock::current().localTime().toString(QStringLiteral("HH:mm"));
+}
+
+QString HsUtils::minutesToHM(int inMinutes)
+{
+    return twoDigits(inMinutes / 60) + QLatin1Char(':') + twoDigits(inMinutes % 60);
+}
+
+QString HsUtils::secsToHMS(int secs)
+{
+    qint64 value = secs; // -INT_MIN does not fit in an int
+    QString sign;
+    if (value < 0) {
+        sign = QStringLiteral("-");
+        value = -value;
+    }
+    const qint64 hours = value / 3600;
+    const qint64 minutes = value / 60 - 60 * hours;
+    const qint64 seconds = value % 60;
+    const QLatin1Char zero('0');
+    return QStringLiteral("%1%2:%3:%4")
+        .arg(sign)
+        .arg(hours, 2, 10, zero)
+        .arg(minutes, 2, 10, zero)
+        .arg(seconds, 2, 10, zero);
+}
+
+QString HsUtils::secsSinceEpochToHM(qlonglong sec)
+{
+    return QDateTime::fromSecsSinceEpoch(sec, HsClock::current().timeZone()).toString(QStringLiteral("HH:mm"));
+}
+
+QString HsUtils::dayName(int numOfTheDay)
+{
+    QString name = QLocale().dayName(numOfTheDay, QLocale::ShortFormat);
+    if (name.isEmpty())
+        return name;
+    name.replace(0, 1, name.at(0).toUpper());
+    if (name.size() > 2)
+        name.chop(1);
+    return name;
+}
+
+qlonglong HsUtils::secsSinceStartOfDay()
+{
+    return HsClock::current().localSecsOfDay();
+}
+
+qlonglong HsUtils::secsSinceEpochUTC()
+{
+    return HsClock::current().utcSecs();
+}
+
+bool HsUtils::openUrlInDesktopBrowser(const QString& url)
+{
+    return QDesktopServices::openUrl(QUrl(url, QUrl::TolerantMode));
+}
+
+QByteArray HsUtils::toAce(const QString& url)
+{
+    return QUrl::toAce(url);
+}
+
+QString HsUtils::fromAce(const QByteArray& ba)
+{
+    return QUrl::fromAce(ba);
+}
+
+bool HsUtils::isValidSiteAddress(const QString& address)
+{
+    static const QRegularExpression rule = [] {
+        // A label character: a to z, a digit or anything from U+0080 to U+FFFF; inner ones may also be "-".
+        const QString edge = QStringLiteral("[a-z0-9\\x{0080}-\\x{FFFF}]");
+        const QString inner = QStringLiteral("[-a-z0-9\\x{0080}-\\x{FFFF}]");
+        const QString longLabel = edge + inner + QStringLiteral("{0,61}") + edge; // 2 to 63
+        const QString anyLabel = QStringLiteral("(?:%1|%2)").arg(edge, longLabel); // 1 to 63
+        const QString pattern
+            = QStringLiteral("\\A(?:(?:https?|ftp)://)?(?:%1\\.)*%2\\.%2(?:/.*)?\\z").arg(anyLabel, longLabel);
+        return QRegularExpression(
+            pattern, QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    }();
+    return rule.match(address).hasMatch();
+}

@@ -1,0 +1,5 @@
+#include "qqmlobjectlistmodelbase.h"
+
+QQmlObjectListModelBase::QQmlObjectListModelBase(QObject* parent)
+    : QAbstractListModel(parent)
+{ }
