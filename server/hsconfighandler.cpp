@@ -16,14 +16,12 @@ const QString corruptSuffix = QStringLiteral(".corrupt");
 
 HsConfigHandler::HsConfigHandler(QObject* parent)
     : HsConfigHandler(HsConstants::dataFolder, parent)
-{
-}
+{ }
 
 HsConfigHandler::HsConfigHandler(const QString& folder, QObject* parent)
     : QObject(parent)
     , m_folder(folder)
-{
-}
+{ }
 
 HsConfigHandler::~HsConfigHandler()
 {
@@ -62,8 +60,9 @@ bool HsConfigHandler::load()
 
 void HsConfigHandler::save()
 {
-    if (!m_unreadableContent.isEmpty())
-        keepUnreadableCopy();
+    // Bytes that did not parse are set aside first; while that fails the file is left alone.
+    if (!m_unreadableContent.isEmpty() && !keepUnreadableCopy())
+        return;
     // Written through a temporary file and renamed over the old one, so a crash or power
     // loss mid-save leaves either the old rules or the new ones.
     QSaveFile file(filePath());
@@ -73,16 +72,18 @@ void HsConfigHandler::save()
     file.commit();
 }
 
-void HsConfigHandler::keepUnreadableCopy()
+bool HsConfigHandler::keepUnreadableCopy()
 {
     const QString copyPath = filePath() + corruptSuffix;
     QSaveFile copy(copyPath);
-    if (copy.open(QIODevice::WriteOnly)) {
-        copy.write(m_unreadableContent);
-        if (copy.commit())
-            qDebug() << QStringLiteral("Rules file could not be read; its old content is kept in %1").arg(copyPath);
-    }
+    if (!copy.open(QIODevice::WriteOnly))
+        return false;
+    copy.write(m_unreadableContent);
+    if (!copy.commit())
+        return false;
+    qDebug() << QStringLiteral("Rules file could not be read; its old content is kept in %1").arg(copyPath);
     m_unreadableContent.clear();
+    return true;
 }
 
 void HsConfigHandler::setAppMode(int mode)

@@ -44,7 +44,7 @@ signals:
 
 private:
     void replaceIntervals(const QJsonArray& array);
-    void keepUnreadableCopy();
+    bool keepUnreadableCopy();
 
     qint64 m_unblockTime = 0;
     QJsonValue m_blockList;

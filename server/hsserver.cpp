@@ -50,8 +50,11 @@ bool HsServer::start()
 
     socketServer = new QWebSocketServer(QStringLiteral("HushwellServer"), QWebSocketServer::NonSecureMode, this);
     socketServer6 = new QWebSocketServer(QStringLiteral("HushwellServer"), QWebSocketServer::NonSecureMode, this);
-    if (!listen(socketServer, QHostAddress(QHostAddress::LocalHost))
-        || !listen(socketServer6, QHostAddress(QHostAddress::LocalHostIPv6)))
+    if (!listen(socketServer, QHostAddress(QHostAddress::LocalHost)))
+        return false;
+    // Port 0 (tests) lets the system pick one; both families then share it.
+    port = socketServer->serverPort();
+    if (!listen(socketServer6, QHostAddress(QHostAddress::LocalHostIPv6)))
         return false;
 
     qDebug() << QStringLiteral("Server is up! Port: %1").arg(port);
@@ -108,6 +111,8 @@ void HsServer::onNewConnection()
     QWebSocket* socket = server->nextPendingConnection();
     if (!socket)
         return;
+    // Qt hands the socket out without a parent; it belongs to the server's object tree.
+    socket->setParent(server);
     qDebug() << QStringLiteral("New socket connected with address: %1:%2")
                     .arg(socket->peerAddress().toString())
                     .arg(socket->peerPort());

@@ -21,13 +21,16 @@ class HsServer : public QObject {
 public:
     static constexpr quint16 defaultPort = 40000;
 
-    // `port` and `dataFolder` exist for in-process tests; the program uses the defaults.
+    // `port` and `dataFolder` exist for in-process tests (port 0: any free one); the program
+    // uses the defaults.
     explicit HsServer(QObject* parent = nullptr, quint16 port = defaultPort, const QString& dataFolder = QString());
     ~HsServer() override;
 
     bool start();
     HsConfigHandler* rules() const { return config; }
     int extensionCount() const { return int(extensionSockets.size()); }
+    // The listening port once start() succeeded.
+    quint16 serverPort() const { return port; }
 
     // Whether a WebSocket handshake carrying this Origin header may go on.
     static bool isAllowedOrigin(const QString& origin);

@@ -28,7 +28,8 @@ void WsPeer::close()
         return;
     QSignalSpy disconnected(&m_socket, &QWebSocket::disconnected);
     m_socket.close();
-    disconnected.wait(2000);
+    if (disconnected.isEmpty())
+        disconnected.wait(2000);
 }
 
 bool WsPeer::waitForTexts(int count, int timeoutMs)

@@ -1,0 +1,479 @@
+// The wire protocol of the real hushwell-server, driven from outside over port 40000.
+#include "serverprocess.h"
+#include "wspeer.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkInterface>
+#include <QTcpSocket>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+const QString freshState = QStringLiteral(R"({
+    "appMode": 0,
+    "blockList": {
+    },
+    "intervalList": [
+    ],
+    "unblockTime": 0
+}
+)");
+
+const QString sitesA = QStringLiteral(R"({"isWhite":false,"sites":["a.com"]})");
+const QString sitesAJson = QStringLiteral(R"({
+    "isWhite": false,
+    "sites": [
+        "a.com"
+    ]
+}
+)");
+
+QString unblockTimeMessage(qint64 time)
+{
+    return QStringLiteral("{\n    \"unblockTime\": %1\n}\n").arg(time);
+}
+
+QString indented(const QString& json)
+{
+    return QString::fromUtf8(QJsonDocument::fromJson(json.toUtf8()).toJson(QJsonDocument::Indented));
+}
+} // namespace
+
+class TestServerProtocol : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<ServerProcess> server;
+    std::vector<std::unique_ptr<WsPeer>> peers;
+    // Unblock times sent as barriers, each different from the one before.
+    qint64 nextBarrier = 4102444800;
+
+    // A connected peer that said `hello` (none for a stranger) and whose hello replies were taken.
+    WsPeer* peer(const QString& hello = QString(), const QString& url = ServerProcess::url())
+    {
+        peers.push_back(std::make_unique<WsPeer>());
+        WsPeer* p = peers.back().get();
+        if (!p->open(url))
+            return nullptr;
+        if (hello.isEmpty())
+            return p;
+        p->send(hello);
+        if (!p->waitForTexts(hello == QLatin1String("client") ? 2 : 1))
+            return nullptr;
+        p->takeTexts();
+        return p;
+    }
+
+    QJsonObject fileState() const { return QJsonDocument::fromJson(server->readRulesFile()).object(); }
+
+    // Sends `message` from `sender`, then a block command whose pushes must be the next texts the
+    // GUI and the extension see: whatever `message` pushed arrives before them, in order.
+    void sendThenBarrier(WsPeer* sender, const QString& message, WsPeer* gui, WsPeer* extension,
+        const QStringList& guiExpected, const QStringList& extensionExpected, const QString& blockState)
+    {
+        sender->send(message);
+        const qint64 barrier = nextBarrier++;
+        sender->send(QStringLiteral("block-%1").arg(barrier));
+        QStringList guiTexts = guiExpected;
+        guiTexts << unblockTimeMessage(barrier);
+        QStringList extensionTexts = extensionExpected;
+        extensionTexts << blockState;
+        QVERIFY(gui->waitForTexts(int(guiTexts.size())));
+        QVERIFY(extension->waitForTexts(int(extensionTexts.size())));
+        QCOMPARE(gui->takeTexts(), guiTexts);
+        QCOMPARE(extension->takeTexts(), extensionTexts);
+    }
+
+private slots:
+    void init()
+    {
+        server = std::make_unique<ServerProcess>();
+        QVERIFY2(server->start(), qPrintable(server->output()));
+    }
+    void cleanup()
+    {
+        peers.clear();
+        server.reset();
+    }
+
+    void clientHelloGetsStateThenCount()
+    {
+        WsPeer gui;
+        QVERIFY(gui.open());
+        gui.send(QStringLiteral("client"));
+        QVERIFY(gui.waitForTexts(2));
+        QCOMPARE(gui.takeTexts(), QStringList({ freshState, QStringLiteral("extensionCount-0") }));
+        // Loading never writes, and a hello changes nothing.
+        QCOMPARE(server->readRulesFile(), QByteArray());
+    }
+
+    void extensionHelloGetsBlockState_data()
+    {
+        QTest::addColumn<QString>("block");
+        QTest::addColumn<QString>("reply");
+        QTest::newRow("no block") << QString() << QString();
+        QTest::newRow("block running") << QStringLiteral("block-4102444800") << sitesAJson;
+    }
+    void extensionHelloGetsBlockState()
+    {
+        QFETCH(QString, block);
+        WsPeer* gui = peer(QStringLiteral("client"));
+        QVERIFY(gui);
+        gui->send(QStringLiteral("blockList-") + sitesA);
+        if (!block.isEmpty()) {
+            gui->send(block);
+            QVERIFY(gui->waitForTexts(1));
+            gui->takeTexts();
+        }
+
+        WsPeer extension;
+        QVERIFY(extension.open());
+        extension.send(QStringLiteral("extension"));
+        QVERIFY(extension.waitForTexts(1));
+        QTEST(extension.last(), "reply");
+        QVERIFY(gui->waitForTexts(1));
+        QCOMPARE(gui->takeTexts(), QStringList(QStringLiteral("extensionCount-1")));
+    }
+
+    void pushesAndNonPushes()
+    {
+        WsPeer* gui = peer(QStringLiteral("client"));
+        WsPeer* extension = peer(QStringLiteral("extension"));
+        QVERIFY(gui && extension);
+        QVERIFY(gui->waitForTexts(1));
+        QCOMPARE(gui->takeTexts(), QStringList(QStringLiteral("extensionCount-1")));
+        // A peer that never introduced itself is obeyed but told nothing.
+        WsPeer* stranger = peer();
+        QVERIFY(stranger);
+
+        // Block list without a running block: the extensions hear the empty text, the GUI nothing.
+        stranger->send(QStringLiteral("blockList-") + sitesA);
+        QVERIFY(extension->waitForTexts(1));
+        QCOMPARE(extension->takeTexts(), QStringList(QString()));
+
+        stranger->send(QStringLiteral("block-4102444800"));
+        QVERIFY(gui->waitForTexts(1));
+        QVERIFY(extension->waitForTexts(1));
+        QCOMPARE(gui->takeTexts(), QStringList(unblockTimeMessage(4102444800)));
+        QCOMPARE(extension->takeTexts(), QStringList(sitesAJson));
+        nextBarrier = 4102444801;
+
+        // Unchanged values, mode and intervals push nothing.
+        sendThenBarrier(stranger, QStringLiteral("block-4102444800"), gui, extension, {}, {}, sitesAJson);
+        sendThenBarrier(stranger, QStringLiteral(R"(blockList-{ "sites": ["a.com"], "isWhite": false })"), gui,
+            extension, {}, {}, sitesAJson);
+        sendThenBarrier(stranger, QStringLiteral("switchMode-2"), gui, extension, {}, {}, sitesAJson);
+        sendThenBarrier(stranger, QStringLiteral("switchMode-0"), gui, extension, {}, {}, sitesAJson);
+        sendThenBarrier(stranger, QStringLiteral(R"(intervals-[{"days":"1","end":2,"start":1}])"), gui, extension, {},
+            {}, sitesAJson);
+        QCOMPARE(fileState().value(QLatin1String("intervalList")).toArray().size(), 1);
+
+        // A new block list reaches the extensions only.
+        const QString sitesB = QStringLiteral(R"({"isWhite":true,"sites":["b.org/x"]})");
+        sendThenBarrier(stranger, QStringLiteral("blockList-") + sitesB, gui, extension, {}, { indented(sitesB) },
+            indented(sitesB));
+
+        stranger->send(QStringLiteral("block-0"));
+        QVERIFY(gui->waitForTexts(1));
+        QVERIFY(extension->waitForTexts(1));
+        QCOMPARE(gui->takeTexts(), QStringList(unblockTimeMessage(0)));
+        QCOMPARE(extension->takeTexts(), QStringList(QString()));
+        QVERIFY(stranger->receivesNothingWithin(100));
+    }
+
+    void clientTwiceHearsEverythingTwice()
+    {
+        WsPeer* gui = peer(QStringLiteral("client"));
+        QVERIFY(gui);
+        gui->send(QStringLiteral("client"));
+        QVERIFY(gui->waitForTexts(2));
+        QCOMPARE(gui->takeTexts(), QStringList({ freshState, QStringLiteral("extensionCount-0") }));
+        gui->send(QStringLiteral("block-4102444800"));
+        QVERIFY(gui->waitForTexts(2));
+        QCOMPARE(gui->takeTexts(), QStringList({ unblockTimeMessage(4102444800), unblockTimeMessage(4102444800) }));
+        WsPeer* extension = peer(QStringLiteral("extension"));
+        QVERIFY(extension);
+        QVERIFY(gui->waitForTexts(2));
+        QCOMPARE(
+            gui->takeTexts(), QStringList({ QStringLiteral("extensionCount-1"), QStringLiteral("extensionCount-1") }));
+    }
+
+    void blockListPayloadHoldsOtherPrefixes()
+    {
+        WsPeer* gui = peer(QStringLiteral("client"));
+        WsPeer* extension = peer(QStringLiteral("extension"));
+        QVERIFY(gui && extension);
+        QVERIFY(gui->waitForTexts(1));
+        gui->takeTexts();
+
+        const QString list = QStringLiteral(
+            R"({"isWhite":false,"sites":["block-1.com","switchMode-1.net","intervals-[].org","extension","client"]})");
+        sendThenBarrier(gui, QStringLiteral("blockList-") + list, gui, extension, {}, { QString() }, indented(list));
+        const QJsonObject state = fileState();
+        QCOMPARE(state.value(QLatin1String("blockList")).toObject(), QJsonDocument::fromJson(list.toUtf8()).object());
+        QCOMPARE(state.value(QLatin1String("appMode")).toInt(), 0);
+        QCOMPARE(state.value(QLatin1String("intervalList")).toArray().size(), 0);
+    }
+
+    void otherTextsAreIgnored_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("hello with space") << QStringLiteral("extension ");
+        QTest::newRow("hello with newline") << QStringLiteral("client\n");
+        QTest::newRow("capitalised hello") << QStringLiteral("Client");
+        QTest::newRow("capitalised prefix") << QStringLiteral("Block-0");
+        QTest::newRow("prefix without dash") << QStringLiteral("block0");
+        QTest::newRow("prefix not at start") << QStringLiteral(" block-0");
+        QTest::newRow("count message") << QStringLiteral("extensionCount-5");
+        QTest::newRow("JSON") << QStringLiteral(R"({"unblockTime":0})");
+    }
+    void otherTextsAreIgnored()
+    {
+        WsPeer* gui = peer(QStringLiteral("client"));
+        WsPeer* extension = peer(QStringLiteral("extension"));
+        QVERIFY(gui && extension);
+        QVERIFY(gui->waitForTexts(1));
+        gui->takeTexts();
+        gui->send(QStringLiteral("blockList-") + sitesA);
+        gui->send(QStringLiteral("block-4102444800"));
+        QVERIFY(gui->waitForTexts(1));
+        QVERIFY(extension->waitForTexts(2));
+        gui->takeTexts();
+        extension->takeTexts();
+        nextBarrier = 4102444801;
+
+        QFETCH(QString, message);
+        const QByteArray before = server->readRulesFile();
+        sendThenBarrier(gui, message, gui, extension, {}, {}, sitesAJson);
+        QJsonObject expected = QJsonDocument::fromJson(before).object();
+        expected.insert(QLatin1String("unblockTime"), qint64(4102444801));
+        QCOMPARE(fileState(), expected);
+        QVERIFY(server->output().contains(QLatin1String("New socket connected")));
+    }
+
+    void numbersThatDoNotParse_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<qint64>("unblockTime");
+        QTest::addColumn<int>("appMode");
+        QTest::newRow("block letters") << QStringLiteral("block-abc") << qint64(0) << 2;
+        QTest::newRow("block trailing letters") << QStringLiteral("block-12abc") << qint64(0) << 2;
+        QTest::newRow("block nothing") << QStringLiteral("block-") << qint64(0) << 2;
+        QTest::newRow("block hex") << QStringLiteral("block-0x10") << qint64(0) << 2;
+        QTest::newRow("block fraction") << QStringLiteral("block-1.5") << qint64(0) << 2;
+        QTest::newRow("block overflow") << QStringLiteral("block-99999999999999999999") << qint64(0) << 2;
+        QTest::newRow("block negative") << QStringLiteral("block--5") << qint64(-5) << 2;
+        QTest::newRow("block above 2^31") << QStringLiteral("block-2147483648") << qint64(2147483648) << 2;
+        QTest::newRow("mode letters") << QStringLiteral("switchMode-x") << qint64(4102444800) << 0;
+        QTest::newRow("mode nothing") << QStringLiteral("switchMode-") << qint64(4102444800) << 0;
+        QTest::newRow("mode fraction") << QStringLiteral("switchMode-1.0") << qint64(4102444800) << 0;
+        QTest::newRow("mode out of range") << QStringLiteral("switchMode-7") << qint64(4102444800) << 7;
+    }
+    void numbersThatDoNotParse()
+    {
+        // No site list: the once-a-second check leaves every unblock time alone.
+        WsPeer* gui = peer(QStringLiteral("client"));
+        QVERIFY(gui);
+        gui->send(QStringLiteral("switchMode-2"));
+        gui->send(QStringLiteral("block-4102444800"));
+        QVERIFY(gui->waitForTexts(1));
+        gui->takeTexts();
+
+        QFETCH(QString, message);
+        QFETCH(qint64, unblockTime);
+        gui->send(message);
+        gui->send(QStringLiteral("client"));
+        const bool pushed = unblockTime != 4102444800;
+        QVERIFY(gui->waitForTexts(pushed ? 3 : 2));
+        const QStringList texts = gui->takeTexts();
+        const QJsonObject state = QJsonDocument::fromJson(texts.at(texts.size() - 2).toUtf8()).object();
+        QCOMPARE(state.value(QLatin1String("unblockTime")).toInteger(), unblockTime);
+        QTEST(state.value(QLatin1String("appMode")).toInt(), "appMode");
+        if (pushed)
+            QCOMPARE(texts.first(), unblockTimeMessage(unblockTime));
+    }
+
+    void fileHoldsTheFullStateText()
+    {
+        WsPeer* gui = peer(QStringLiteral("client"));
+        QVERIFY(gui);
+        gui->send(QStringLiteral("switchMode-2"));
+        gui->send(QStringLiteral("blockList-") + sitesA);
+        gui->send(QStringLiteral(R"(intervals-[{"days":"531","end":86400,"start":32400}])"));
+        gui->send(QStringLiteral("block-4102444800"));
+        QVERIFY(gui->waitForTexts(1));
+
+        const QString expected = QStringLiteral(R"({
+    "appMode": 2,
+    "blockList": {
+        "isWhite": false,
+        "sites": [
+            "a.com"
+        ]
+    },
+    "intervalList": [
+        {
+            "days": "531",
+            "end": 86400,
+            "start": 32400
+        }
+    ],
+    "unblockTime": 4102444800
+}
+)");
+        QCOMPARE(QString::fromUtf8(server->readRulesFile()), expected);
+        WsPeer* second = peer();
+        QVERIFY(second);
+        second->send(QStringLiteral("client"));
+        QVERIFY(second->waitForTexts(2));
+        QCOMPARE(second->texts().first(), expected);
+    }
+
+    void pastBlockIsPushedThenEnded()
+    {
+        WsPeer* gui = peer(QStringLiteral("client"));
+        WsPeer* extension = peer(QStringLiteral("extension"));
+        QVERIFY(gui && extension);
+        gui->send(QStringLiteral("blockList-") + sitesA);
+        QVERIFY(extension->waitForTexts(1));
+        QVERIFY(gui->waitForTexts(1));
+        gui->takeTexts();
+        extension->takeTexts();
+
+        const qint64 past = QDateTime::currentSecsSinceEpoch() - 30;
+        gui->send(QStringLiteral("block-%1").arg(past));
+        QVERIFY(gui->waitForTexts(2, 3000));
+        QVERIFY(extension->waitForTexts(2, 3000));
+        QCOMPARE(gui->takeTexts(), QStringList({ unblockTimeMessage(past), unblockTimeMessage(0) }));
+        QCOMPARE(extension->takeTexts(), QStringList({ sitesAJson, QString() }));
+    }
+
+    void extensionCount()
+    {
+        WsPeer* gui = peer(QStringLiteral("client"));
+        QVERIFY(gui);
+        gui->send(QStringLiteral("blockList-") + sitesA);
+        gui->send(QStringLiteral("block-4102444800"));
+        QVERIFY(gui->waitForTexts(1));
+        gui->takeTexts();
+
+        WsPeer* twice = peer(QStringLiteral("extension"));
+        QVERIFY(twice);
+        twice->send(QStringLiteral("extension"));
+        QVERIFY(twice->waitForTexts(1));
+        QCOMPARE(twice->takeTexts(), QStringList(sitesAJson));
+        WsPeer* once = peer(QStringLiteral("extension"));
+        QVERIFY(once);
+        QVERIFY(gui->waitForTexts(3));
+        QCOMPARE(gui->takeTexts(),
+            QStringList({ QStringLiteral("extensionCount-1"), QStringLiteral("extensionCount-2"),
+                QStringLiteral("extensionCount-3") }));
+
+        // Listed twice, so it hears every block-state text twice.
+        gui->send(QStringLiteral("block-4102444801"));
+        QVERIFY(twice->waitForTexts(2));
+        QVERIFY(once->waitForTexts(1));
+        QCOMPARE(twice->takeTexts(), QStringList({ sitesAJson, sitesAJson }));
+        QCOMPARE(once->takeTexts(), QStringList(sitesAJson));
+        QVERIFY(gui->waitForTexts(1));
+        gui->takeTexts();
+
+        // Its deletion removes both entries; each of its two watchers reports the count.
+        twice->close();
+        QVERIFY(gui->waitForTexts(2));
+        QCOMPARE(
+            gui->takeTexts(), QStringList({ QStringLiteral("extensionCount-1"), QStringLiteral("extensionCount-1") }));
+        once->close();
+        QVERIFY(gui->waitForTexts(1));
+        QCOMPARE(gui->takeTexts(), QStringList(QStringLiteral("extensionCount-0")));
+    }
+
+    void origins_data()
+    {
+        QTest::addColumn<QString>("origin");
+        QTest::addColumn<bool>("allowed");
+        QTest::newRow("none") << QString() << true;
+        QTest::newRow("chrome-extension")
+            << QStringLiteral("chrome-extension://hpgaknobcfejmdilpokjahgnbcmdefil") << true;
+        QTest::newRow("chrome-extension x") << QStringLiteral("chrome-extension://x") << true;
+        QTest::newRow("moz-extension") << QStringLiteral("moz-extension://x") << true;
+        QTest::newRow("extension") << QStringLiteral("extension://") << true;
+        QTest::newRow("safari-web-extension") << QStringLiteral("safari-web-extension://x") << true;
+        QTest::newRow("http") << QStringLiteral("http://localhost:40000") << false;
+        QTest::newRow("https") << QStringLiteral("https://evil.example") << false;
+        QTest::newRow("file") << QStringLiteral("file://") << false;
+        QTest::newRow("null") << QStringLiteral("null") << false;
+        QTest::newRow("scheme lookalike") << QStringLiteral("https://chrome-extension.example") << false;
+        QTest::newRow("no scheme") << QStringLiteral("chrome-extension") << false;
+    }
+    void origins()
+    {
+        QFETCH(QString, origin);
+        QFETCH(bool, allowed);
+        WsPeer peer(origin);
+        QCOMPARE(peer.open(), allowed);
+        const QString refusal = QStringLiteral("Refused connection from origin: ") + origin;
+        if (allowed) {
+            peer.send(QStringLiteral("client"));
+            QVERIFY(peer.waitForTexts(2));
+            QCOMPARE(peer.texts().first(), freshState);
+            QVERIFY(!server->output().contains(QLatin1String("Refused")));
+        } else {
+            QVERIFY(server->waitForOutput(refusal));
+            QCOMPARE(server->output().count(QLatin1String("Refused")), 1);
+            QVERIFY(!server->output().contains(QLatin1String("New socket connected")));
+        }
+    }
+
+    // QWebSocket leaves an empty origin out; a header present but empty must be accepted too.
+    void emptyOriginHeader_data()
+    {
+        QTest::addColumn<QByteArray>("header");
+        QTest::addColumn<QByteArray>("status");
+        QTest::newRow("empty") << QByteArray("Origin:\r\n") << QByteArray("HTTP/1.1 101");
+        QTest::newRow("blank") << QByteArray("Origin: \r\n") << QByteArray("HTTP/1.1 101");
+        QTest::newRow("web page") << QByteArray("Origin: http://a.example\r\n") << QByteArray("HTTP/1.1 403");
+    }
+    void emptyOriginHeader()
+    {
+        QFETCH(QByteArray, header);
+        QTcpSocket socket;
+        socket.connectToHost(QStringLiteral("127.0.0.1"), 40000);
+        QVERIFY(socket.waitForConnected(3000));
+        socket.write("GET / HTTP/1.1\r\nHost: localhost:40000\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                     "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n"
+            + header + "\r\n");
+        QTRY_VERIFY_WITH_TIMEOUT(socket.canReadLine() || socket.state() != QAbstractSocket::ConnectedState, 3000);
+        QTEST(socket.readLine().left(12), "status");
+    }
+
+    void bothLoopbackFamilies_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("peerAddress");
+        QTest::newRow("IPv4") << QStringLiteral("ws://127.0.0.1:40000") << QStringLiteral("127.0.0.1:");
+        QTest::newRow("IPv6") << QStringLiteral("ws://[::1]:40000") << QStringLiteral("::1:");
+        QTest::newRow("localhost") << QStringLiteral("ws://localhost:40000") << QString();
+    }
+    void bothLoopbackFamilies()
+    {
+        QFETCH(QString, url);
+        QFETCH(QString, peerAddress);
+        if (url.contains(QLatin1String("::1"))
+            && !QNetworkInterface::allAddresses().contains(QHostAddress::LocalHostIPv6))
+            QSKIP("no IPv6 loopback on this machine");
+        WsPeer* gui = peer(QStringLiteral("client"), url);
+        QVERIFY(gui);
+        QVERIFY(server->waitForOutput(QStringLiteral("New socket connected with address: ") + peerAddress));
+        gui->send(QStringLiteral("block-4102444800"));
+        QVERIFY(gui->waitForTexts(1));
+        QCOMPARE(gui->last(), unblockTimeMessage(4102444800));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestServerProtocol)
+#include "tst_serverprotocol.moc"
