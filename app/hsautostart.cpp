@@ -1,0 +1,10 @@
+#include "hsautostart.h"
+
+#include "hsxdgautostart.h"
+
+HsAutostart::~HsAutostart() = default;
+
+std::unique_ptr<HsAutostart> HsAutostart::create(const QString& name, bool hidden)
+{
+    return std::make_unique<HsXdgAutostart>(name, hidden);
+}

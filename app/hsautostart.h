@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+// One per-user autostart entry, known by its name. Its presence is the state: writing creates
+// or overwrites it, removing deletes it. Failures are reported by the results only.
+class HsAutostart {
+public:
+    virtual ~HsAutostart();
+
+    virtual bool exists() const = 0;
+    virtual bool write(const QString& executablePath) = 0;
+    virtual bool remove() = 0;
+
+    // The platform's entry named `name`; `hidden` keeps it out of the desktop's menus
+    // (for the window-less server).
+    static std::unique_ptr<HsAutostart> create(const QString& name, bool hidden = false);
+};

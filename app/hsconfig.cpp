@@ -1,0 +1,180 @@
+#include "hsconfig.h"
+
+#include "hsautostart.h"
+#include "hsconstants.h"
+#include "updater.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QSettings>
+#include <QTranslator>
+
+HsConfig* HsConfig::instance()
+{
+    // Never destroyed: the scenes may reach it until the process ends.
+    static HsConfig* config = new HsConfig;
+    return config;
+}
+
+HsConfig::HsConfig(QObject* parent)
+    : QObject(parent)
+    , m_autostartEntry(HsAutostart::create(HsConstants::applicationName))
+{
+    m_darkMode = readValue(HsConstants::darkModeKey, false).toBool() ? 1 : 0;
+    m_autostart = m_autostartEntry->exists();
+    m_showNotifications = readValue(HsConstants::notificationsKey, true).toBool();
+    m_noUpdateVersion = readValue(HsConstants::noUpdateVersionKey, HsConstants::defaultNoUpdateVersion).toString();
+
+    m_updater = new Updater(this);
+    m_qtTranslator = new QTranslator(this);
+    m_appTranslator = new QTranslator(this);
+
+    const int systemDefault = QLocale::system().language() == QLocale::Russian ? 1 : 0;
+    m_localeIndex = readValue(HsConstants::languageKey, systemDefault).toInt();
+
+    connect(this, &HsConfig::darkModeChanged, this,
+        [this](int darkMode) { writeValue(HsConstants::darkModeKey, darkMode); });
+    connect(this, &HsConfig::localeIndexChanged, this, [this](int localeIndex) {
+        applyLanguage();
+        writeValue(HsConstants::languageKey, localeIndex);
+    });
+    connect(this, &HsConfig::autostartChanged, this, &HsConfig::onAutostartChanged);
+    connect(this, &HsConfig::showNotificationsChanged, this,
+        [this](bool show) { writeValue(HsConstants::notificationsKey, show); });
+    connect(this, &HsConfig::noUpdateVersionChanged, this,
+        [this](const QString& version) { writeValue(HsConstants::noUpdateVersionKey, version); });
+    connect(m_updater, &Updater::haveUpdate, this, &HsConfig::newVersion);
+
+    applyLanguage();
+}
+
+HsConfig::~HsConfig() = default;
+
+QString HsConfig::appVersion() const
+{
+    return QStringLiteral(HS_APP_VERSION);
+}
+
+QString HsConfig::appVersionYear() const
+{
+    return QStringLiteral(HS_APP_YEAR);
+}
+
+QString HsConfig::appCommit() const
+{
+    return QStringLiteral(HS_APP_COMMIT);
+}
+
+bool HsConfig::isWindows() const
+{
+#ifdef Q_OS_WIN
+    return true;
+#else
+    return false;
+#endif
+}
+
+bool HsConfig::isDebug() const
+{
+    return HS_IS_DEBUG;
+}
+
+QString HsConfig::settingsFilePath()
+{
+    return HsConstants::dataFolder + HsConstants::settingsFileName;
+}
+
+QUrl HsConfig::updateUrl()
+{
+    return QUrl(QStringLiteral("https://" HS_UPDATE_HOST "/hushwell/version.txt"));
+}
+
+QVariant HsConfig::readValue(const QString& key, const QVariant& defaultValue) const
+{
+    return QSettings(settingsFilePath(), QSettings::IniFormat).value(key, defaultValue);
+}
+
+void HsConfig::writeValue(const QString& key, const QVariant& value) const
+{
+    QSettings settings(settingsFilePath(), QSettings::IniFormat);
+    settings.setValue(key, value);
+    settings.sync();
+}
+
+bool HsConfig::set_darkMode(int darkMode)
+{
+    if (m_darkMode == darkMode)
+        return false;
+    m_darkMode = darkMode;
+    emit darkModeChanged(m_darkMode);
+    return true;
+}
+
+bool HsConfig::set_localeIndex(int localeIndex)
+{
+    if (m_localeIndex == localeIndex)
+        return false;
+    m_localeIndex = localeIndex;
+    emit localeIndexChanged(m_localeIndex);
+    return true;
+}
+
+bool HsConfig::set_autostart(bool autostart)
+{
+    if (m_autostart == autostart)
+        return false;
+    m_autostart = autostart;
+    emit autostartChanged(m_autostart);
+    return true;
+}
+
+bool HsConfig::set_showNotifications(bool showNotifications)
+{
+    if (m_showNotifications == showNotifications)
+        return false;
+    m_showNotifications = showNotifications;
+    emit showNotificationsChanged(m_showNotifications);
+    return true;
+}
+
+bool HsConfig::set_noUpdateVersion(const QString& noUpdateVersion)
+{
+    if (m_noUpdateVersion == noUpdateVersion)
+        return false;
+    m_noUpdateVersion = noUpdateVersion;
+    emit noUpdateVersionChanged(m_noUpdateVersion);
+    return true;
+}
+
+void HsConfig::checkForUpdate()
+{
+    m_updater->check(updateUrl(), appVersion());
+}
+
+void HsConfig::onAutostartChanged(bool on)
+{
+    if (on)
+        m_autostartEntry->write(QCoreApplication::applicationFilePath());
+    else
+        m_autostartEntry->remove();
+}
+
+void HsConfig::applyLanguage()
+{
+    QLocale::setDefault(QLocale(m_localeIndex == 1 ? QLocale::Russian : QLocale::English));
+    const QString name = QLocale().name();
+
+    QCoreApplication::removeTranslator(m_qtTranslator);
+    QCoreApplication::removeTranslator(m_appTranslator);
+    // A catalogue that fails to load leaves its translator empty; it is installed all the same.
+    // Qt ships no English catalogue, so this load fails for English.
+    (void)m_qtTranslator->load(QStringLiteral("qt_") + name, QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    if (!m_appTranslator->load(QStringLiteral(":/i18n/hushwell_") + name))
+        qDebug() << "Translations not found for" << name;
+    QCoreApplication::installTranslator(m_qtTranslator);
+    QCoreApplication::installTranslator(m_appTranslator);
+
+    emit translated();
+}

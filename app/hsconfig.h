@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QUrl>
+#include <QVariant>
+
+#include <memory>
+
+class HsAutostart;
+class QTranslator;
+class Updater;
+
+// The user's preferences (the settings file "hushwell.ini" in the data folder) and the build
+// facts. One per process; every change is written back at once by the change handlers.
+class HsConfig : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(int darkMode READ darkMode WRITE set_darkMode NOTIFY darkModeChanged)
+    Q_PROPERTY(int localeIndex READ localeIndex WRITE set_localeIndex NOTIFY localeIndexChanged)
+    Q_PROPERTY(bool autostart READ autostart WRITE set_autostart NOTIFY autostartChanged)
+    Q_PROPERTY(
+        bool showNotifications READ showNotifications WRITE set_showNotifications NOTIFY showNotificationsChanged)
+    Q_PROPERTY(QString noUpdateVersion READ noUpdateVersion WRITE set_noUpdateVersion NOTIFY noUpdateVersionChanged)
+    Q_PROPERTY(QString appVersion READ appVersion CONSTANT)
+    Q_PROPERTY(QString appVersionYear READ appVersionYear CONSTANT)
+    Q_PROPERTY(QString appCommit READ appCommit CONSTANT)
+    Q_PROPERTY(bool isWindows READ isWindows CONSTANT)
+    Q_PROPERTY(bool isDebug READ isDebug CONSTANT)
+
+public:
+    // The program's one instance, created on first use and never destroyed.
+    static HsConfig* instance();
+    // Reads the settings file; the program uses instance(), tests build their own.
+    explicit HsConfig(QObject* parent = nullptr);
+    ~HsConfig() override;
+
+    int darkMode() const { return m_darkMode; }
+    int localeIndex() const { return m_localeIndex; }
+    bool autostart() const { return m_autostart; }
+    bool showNotifications() const { return m_showNotifications; }
+    QString noUpdateVersion() const { return m_noUpdateVersion; }
+    QString appVersion() const;
+    QString appVersionYear() const;
+    QString appCommit() const;
+    bool isWindows() const;
+    bool isDebug() const;
+
+    // One key of the settings file; each call opens the file afresh, a write is on disk on return.
+    QVariant readValue(const QString& key, const QVariant& defaultValue) const;
+    void writeValue(const QString& key, const QVariant& value) const;
+
+    static QString settingsFilePath();
+    static QUrl updateUrl();
+
+public slots:
+    bool set_darkMode(int darkMode);
+    bool set_localeIndex(int localeIndex);
+    bool set_autostart(bool autostart);
+    bool set_showNotifications(bool showNotifications);
+    bool set_noUpdateVersion(const QString& noUpdateVersion);
+
+    void checkForUpdate();
+
+signals:
+    void darkModeChanged(int darkMode);
+    void localeIndexChanged(int localeIndex);
+    void autostartChanged(bool autostart);
+    void showNotificationsChanged(bool showNotifications);
+    void noUpdateVersionChanged(QString noUpdateVersion);
+    void translated();
+    void newVersion(QString version);
+
+private:
+    void applyLanguage();
+    void onAutostartChanged(bool on);
+
+    int m_darkMode = 0;
+    int m_localeIndex = 0;
+    bool m_autostart = false;
+    bool m_showNotifications = true;
+    QString m_noUpdateVersion;
+    std::unique_ptr<HsAutostart> m_autostartEntry;
+    Updater* m_updater = nullptr;
+    QTranslator* m_qtTranslator = nullptr;
+    QTranslator* m_appTranslator = nullptr;
+};

@@ -1,0 +1,118 @@
+#include "hsinitmanager.h"
+
+#include "hsappmodeclass.h"
+#include "hsautostart.h"
+#include "hsclientmanager.h"
+#include "hsclock.h"
+#include "hsconfig.h"
+#include "hsconstants.h"
+#include "hsextensionmanager.h"
+#include "hspomodoromanager.h"
+#include "hssoundcontrol.h"
+#include "hsutils.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDir>
+#include <QMessageBox>
+#include <QProcess>
+#include <QQmlApplicationEngine>
+#include <QQmlContext>
+#include <QQuickWindow>
+#include <QUrl>
+
+#include <cstdlib>
+
+HsInitManager::HsInitManager(QObject* parent)
+    : QObject(parent)
+    , m_lock(QDir::temp().filePath(HsConstants::applicationName + QStringLiteral(".lock")))
+{
+    m_clientManager = new HsClientManager(this);
+    // The first user of the settings: they are read and the language is applied here.
+    m_pomodoroManager = new HsPomodoroManager(this);
+    m_extensionManager = new HsExtensionManager(this);
+
+    QCoreApplication::setOrganizationName(HsConstants::organisationName);
+    QCoreApplication::setOrganizationDomain(HsConstants::organisationDomain);
+    QCoreApplication::setApplicationName(HsConstants::applicationName);
+
+    registerAndStartServer();
+
+    HsUtils::instance();
+    QCoreApplication::setApplicationVersion(HsConfig::instance()->appVersion());
+
+    takeInstanceLock();
+}
+
+HsInitManager::~HsInitManager() = default;
+
+QString HsInitManager::serverAutostartName()
+{
+    return QCoreApplication::applicationName() + QStringLiteral("-server");
+}
+
+QString HsInitManager::serverExecutablePath()
+{
+    QString path = QCoreApplication::applicationDirPath() + QLatin1Char('/') + serverAutostartName().toLower();
+#ifdef Q_OS_WIN
+    path += QStringLiteral(".exe");
+#endif
+    return QDir::toNativeSeparators(path);
+}
+
+void HsInitManager::registerAndStartServer()
+{
+    // Once the entry exists the session starts the server at log-in; it is not examined here.
+    const std::unique_ptr<HsAutostart> entry = HsAutostart::create(serverAutostartName(), true);
+    if (entry->exists())
+        return;
+    const QString path = serverExecutablePath();
+    if (!entry->write(path))
+        qDebug() << "Could not register the server for autostart";
+    if (!QProcess::startDetached(path, {}))
+        qDebug() << "Could not start" << path;
+}
+
+void HsInitManager::takeInstanceLock()
+{
+    // A lock left by a process that no longer runs is stale and taken over by tryLock.
+    if (m_lock.tryLock(100))
+        return;
+    QMessageBox box;
+    box.setIcon(QMessageBox::Warning);
+    box.setText(tr("Application already running.\nYou can run only one instance of application."));
+    box.exec();
+    std::exit(1);
+}
+
+void HsInitManager::initEngine(QQmlApplicationEngine* engine)
+{
+    engine->load(QUrl(QStringLiteral("qrc:/qml/windowsTempItem.qml")));
+    QQuickWindow::setTextRenderType(QQuickWindow::NativeTextRendering);
+    qmlRegisterUncreatableMetaObject(HsAppModeClass::staticMetaObject, "CorvantisHushwell", 1, 0, "HsAppMode",
+        QStringLiteral("Enums are uncreatable"));
+
+    QQmlContext* context = engine->rootContext();
+    context->setContextProperty(QStringLiteral("utils"), HsUtils::instance());
+    context->setContextProperty(QStringLiteral("config"), HsConfig::instance());
+    context->setContextProperty(QStringLiteral("soundControl"), HsSoundControl::instance());
+    context->setContextProperty(QStringLiteral("clientManager"), m_clientManager);
+    context->setContextProperty(QStringLiteral("pomodoroManager"), m_pomodoroManager);
+    context->setContextProperty(QStringLiteral("extensionManager"), m_extensionManager);
+
+    connect(m_clientManager, &HsClientManager::unblockTimeChanged, this, &HsInitManager::onUnblockTimeChanged);
+    connect(m_clientManager, &HsClientManager::appModeChanged, m_pomodoroManager, &HsPomodoroManager::onAppModeChanged);
+    connect(m_pomodoroManager, &HsPomodoroManager::pomodoroStarted, this, &HsInitManager::onPomodoroStarted);
+    connect(HsConfig::instance(), &HsConfig::translated, engine, &QQmlApplicationEngine::retranslate);
+}
+
+void HsInitManager::onUnblockTimeChanged(qint64 unblockTime)
+{
+    if (unblockTime == 0 && m_clientManager->appMode() == HsAppModeClass::Pomodoro)
+        m_pomodoroManager->start(false);
+}
+
+void HsInitManager::onPomodoroStarted(int pomodoroDuration)
+{
+    m_clientManager->sendBlock(HsClock::current().utcSecs() + qint64(pomodoroDuration) * 60);
+}

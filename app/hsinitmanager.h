@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QLockFile>
+#include <QObject>
+
+class HsClientManager;
+class HsExtensionManager;
+class HsPomodoroManager;
+class QQmlApplicationEngine;
+
+// The GUI's start-up: creates the services, names the application, makes sure the server is
+// registered for autostart (starting it the first time), keeps a second GUI from running, and
+// hands the services to the scenes.
+class HsInitManager : public QObject {
+    Q_OBJECT
+
+public:
+    // Ends the process with status 1 when another GUI holds the lock.
+    explicit HsInitManager(QObject* parent);
+    ~HsInitManager() override;
+
+    void initEngine(QQmlApplicationEngine* engine);
+
+    // The server program next to this one.
+    static QString serverExecutablePath();
+    static QString serverAutostartName();
+
+private:
+    void registerAndStartServer();
+    void takeInstanceLock();
+    void onUnblockTimeChanged(qint64 unblockTime);
+    void onPomodoroStarted(int pomodoroDuration);
+
+    QLockFile m_lock;
+    HsClientManager* m_clientManager = nullptr;
+    HsPomodoroManager* m_pomodoroManager = nullptr;
+    HsExtensionManager* m_extensionManager = nullptr;
+};

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QObject>
+
+class QTimer;
+
+// The pomodoro sequence: work periods (blocks held by the server, asked for through
+// pomodoroStarted) separated by short breaks and, after every cycleCount-th one, a long break.
+// Breaks are counted down here in whole minutes.
+class HsPomodoroManager : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(int breakTime READ breakTime NOTIFY breakTimeChanged)
+    Q_PROPERTY(bool isShortBreak READ isShortBreak NOTIFY isShortBreakChanged)
+    Q_PROPERTY(int currentIndex READ currentIndex NOTIFY currentIndexChanged)
+    Q_PROPERTY(bool isActive READ isActive NOTIFY isActiveChanged)
+    Q_PROPERTY(int duration READ duration NOTIFY durationChanged)
+    Q_PROPERTY(int dailyCount READ dailyCount NOTIFY dailyCountChanged)
+    Q_PROPERTY(int cycleCount READ cycleCount NOTIFY cycleCountChanged)
+    Q_PROPERTY(int shortBreak READ shortBreak NOTIFY shortBreakChanged)
+    Q_PROPERTY(int longBreak READ longBreak NOTIFY longBreakChanged)
+
+public:
+    static constexpr int minuteMs = 60000;
+
+    explicit HsPomodoroManager(QObject* parent = nullptr);
+
+    int breakTime() const { return m_breakTime; }
+    bool isShortBreak() const { return m_isShortBreak; }
+    int currentIndex() const { return m_currentIndex; }
+    bool isActive() const { return m_isActive; }
+    int duration() const { return m_duration; }
+    int dailyCount() const { return m_dailyCount; }
+    int cycleCount() const { return m_cycleCount; }
+    int shortBreak() const { return m_shortBreak; }
+    int longBreak() const { return m_longBreak; }
+
+public slots:
+    // start() begins a work period; start(false) reports that it ended.
+    void start(bool isBlock = true);
+    void skip();
+    void reset();
+    void savePomodoroSettings(int duration, int shortBreak, int longBreak, int dailyCount, int cycleCount);
+    void onAppModeChanged();
+
+signals:
+    void breakTimeChanged(int breakTime);
+    void isShortBreakChanged(bool isShortBreak);
+    void currentIndexChanged(int currentIndex);
+    void isActiveChanged(bool isActive);
+    void durationChanged(int duration);
+    void dailyCountChanged(int dailyCount);
+    void cycleCountChanged(int cycleCount);
+    void shortBreakChanged(int shortBreak);
+    void longBreakChanged(int longBreak);
+    void pomodoroStarted(int pomodoroDuration);
+    void dailyCountFinished();
+
+private:
+    void onMinuteTick();
+    void startWorkPeriod();
+
+    bool setBreakTime(int breakTime);
+    bool setIsShortBreak(bool isShortBreak);
+    bool setCurrentIndex(int currentIndex);
+    bool setIsActive(bool isActive);
+    bool setDuration(int duration);
+    bool setDailyCount(int dailyCount);
+    bool setCycleCount(int cycleCount);
+    bool setShortBreak(int shortBreak);
+    bool setLongBreak(int longBreak);
+
+    int m_breakTime = 0;
+    bool m_isShortBreak = false;
+    int m_currentIndex = 0;
+    bool m_isActive = false;
+    int m_duration = 25;
+    int m_dailyCount = 16;
+    int m_cycleCount = 4;
+    int m_shortBreak = 5;
+    int m_longBreak = 30;
+    QTimer* m_timer = nullptr;
+};

@@ -1,0 +1,91 @@
+#include "hsxdgautostart.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace {
+// Escapes of the Desktop Entry "string" value type.
+QString escapeStringValue(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '\\':
+            out += QLatin1String("\\\\");
+            break;
+        case '\n':
+            out += QLatin1String("\\n");
+            break;
+        case '\t':
+            out += QLatin1String("\\t");
+            break;
+        case '\r':
+            out += QLatin1String("\\r");
+            break;
+        default:
+            out += c;
+        }
+    }
+    // A leading space would be trimmed by readers.
+    if (out.startsWith(QLatin1Char(' ')))
+        out.replace(0, 1, QLatin1String("\\s"));
+    return out;
+}
+} // namespace
+
+HsXdgAutostart::HsXdgAutostart(const QString& name, bool hidden)
+    : m_name(name)
+    , m_hidden(hidden)
+    , m_filePath(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/autostart/")
+          + name + QStringLiteral(".desktop"))
+{ }
+
+bool HsXdgAutostart::exists() const
+{
+    return QFileInfo::exists(m_filePath);
+}
+
+bool HsXdgAutostart::write(const QString& executablePath)
+{
+    if (!QDir().mkpath(QFileInfo(m_filePath).absolutePath()))
+        return false;
+    QSaveFile file(m_filePath);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(desktopEntry(m_name, executablePath, m_hidden));
+    return file.commit();
+}
+
+bool HsXdgAutostart::remove()
+{
+    return !exists() || QFile::remove(m_filePath);
+}
+
+QByteArray HsXdgAutostart::desktopEntry(const QString& name, const QString& executablePath, bool hidden)
+{
+    QString text = QStringLiteral("[Desktop Entry]\nType=Application\nName=") + escapeStringValue(name)
+        + QStringLiteral("\nExec=") + execValue(executablePath) + QLatin1Char('\n');
+    if (hidden)
+        text += QStringLiteral("NoDisplay=true\n");
+    return text.toUtf8();
+}
+
+QString HsXdgAutostart::execValue(const QString& path)
+{
+    // Inside a quoted argument '"', '`', '$' and '\' take a backslash; '%' is doubled so that it
+    // is not read as a field code. The string-value escapes apply on top of that.
+    QString quoted = QStringLiteral("\"");
+    for (const QChar c : path) {
+        if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') || c == QLatin1Char('\\'))
+            quoted += QLatin1Char('\\');
+        quoted += c;
+        if (c == QLatin1Char('%'))
+            quoted += QLatin1Char('%');
+    }
+    quoted += QLatin1Char('"');
+    return escapeStringValue(quoted);
+}

@@ -1,0 +1,26 @@
+#include "hsconstants.h"
+#include "hscrashhandler.h"
+#include "hsinitmanager.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QQmlApplicationEngine>
+#include <QUrl>
+
+int main(int argc, char* argv[])
+{
+    // A widgets application: the single-instance warning is a message box.
+    QApplication app(argc, argv);
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/Icon_Hushwell_48x48.svg")));
+
+    // A second instance ends inside the constructor.
+    auto* initManager = new HsInitManager(&app);
+    HsCrashHandler::instance().installCrashHandler(HsConstants::crashDumpFolder);
+
+    QQmlApplicationEngine engine;
+    initManager->initEngine(&engine);
+    engine.load(QUrl(QStringLiteral("qrc:/qml/main.qml")));
+    if (engine.rootObjects().isEmpty())
+        return -1;
+    return app.exec();
+}

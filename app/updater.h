@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+// Asks the maker's server for the newest release number ("major.minor.patch") and says
+// whether it is higher than the local one.
+class Updater : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr int defaultTimeoutMs = 15000;
+
+    explicit Updater(QObject* parent = nullptr);
+
+    void check(const QUrl& url, const QString& currentVersion);
+
+    // How long a request may take before timeout() is emitted and the request is given up.
+    void setTimeoutMs(int ms) { m_timeoutMs = ms; }
+    int timeoutMs() const { return m_timeoutMs; }
+
+    // Whether `remote` (three dot-separated numbers) is higher than `local`.
+    static bool isNewer(const QString& remote, const QString& local);
+
+signals:
+    void haveUpdate(QString version);
+    void error();
+    void timeout();
+
+private:
+    void onFinished(QNetworkReply* reply);
+
+    QString m_currentVersion = QStringLiteral("0.0.0");
+    QNetworkAccessManager* m_manager = nullptr;
+    QPointer<QNetworkReply> m_reply;
+    int m_timeoutMs = defaultTimeoutMs;
+};

@@ -1,0 +1,329 @@
+#include "hsconfig.h"
+#include "hsconstants.h"
+#include "hsxdgautostart.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QProcess>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+QString settingsFile()
+{
+    return HsConfig::settingsFilePath();
+}
+
+void writeSettings(const QByteArray& content)
+{
+    QDir().mkpath(HsConstants::dataFolder);
+    QFile file(settingsFile());
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(content);
+    // QSettings keeps parsed files and re-reads one only when its size or time stamp changed, and
+    // two rewrites of a test can fall within one tick of the file system's clock.
+    static int rewrites = 0;
+    file.flush();
+    file.setFileTime(QDateTime::currentDateTime().addSecs(-++rewrites), QFileDevice::FileModificationTime);
+}
+
+QVariant storedValue(const QString& key)
+{
+    return QSettings(settingsFile(), QSettings::IniFormat).value(key);
+}
+
+QString autostartFile(const QString& name)
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/autostart/")
+        + name + QStringLiteral(".desktop");
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The Exec line as a launcher reads it: string escapes undone, "%%" back to "%". What is left is
+// a command line in the quoting rules that a POSIX shell shares.
+QString execCommandLine(const QByteArray& entry)
+{
+    for (const QByteArray& line : entry.split('\n')) {
+        if (!line.startsWith("Exec="))
+            continue;
+        const QString raw = QString::fromUtf8(line.mid(5));
+        QString out;
+        for (int i = 0; i < raw.size(); ++i) {
+            if (raw.at(i) == QLatin1Char('\\') && i + 1 < raw.size()) {
+                const QChar next = raw.at(++i);
+                out += next == QLatin1Char('s') ? QStringLiteral(" ")
+                    : next == QLatin1Char('n')  ? QStringLiteral("\n")
+                    : next == QLatin1Char('t')  ? QStringLiteral("\t")
+                    : next == QLatin1Char('r')  ? QStringLiteral("\r")
+                                                : QString(next);
+            } else {
+                out += raw.at(i);
+            }
+        }
+        return out.replace(QStringLiteral("%%"), QStringLiteral("%"));
+    }
+    return QString();
+}
+} // namespace
+
+class TestHsConfig : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void freshProfileWritesNothing();
+    void readsTheSettingsFile_data();
+    void readsTheSettingsFile();
+    void languageFollowsStoredIndex_data();
+    void languageFollowsStoredIndex();
+    void settersWriteOnlyOnChange();
+    void languageChangeOrder();
+    void buildFacts();
+
+    void autostartFollowsTheEntry();
+    void desktopEntryStartsAPathWithSpecialCharacters_data();
+    void desktopEntryStartsAPathWithSpecialCharacters();
+    void hiddenEntryForTheServer();
+};
+
+void TestHsConfig::init()
+{
+    QFile::remove(settingsFile());
+    QFile::remove(autostartFile(HsConstants::applicationName));
+}
+
+void TestHsConfig::freshProfileWritesNothing()
+{
+    HsConfig config;
+    QCOMPARE(config.darkMode(), 0);
+    QCOMPARE(config.showNotifications(), true);
+    QCOMPARE(config.noUpdateVersion(), QStringLiteral("0.0.0"));
+    QCOMPARE(config.autostart(), false);
+    QCOMPARE(config.localeIndex(), QLocale::system().language() == QLocale::Russian ? 1 : 0);
+    QVERIFY(!QFile::exists(settingsFile()));
+}
+
+void TestHsConfig::readsTheSettingsFile_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("darkMode");
+    QTest::addColumn<bool>("showNotifications");
+    QTest::addColumn<QString>("noUpdateVersion");
+
+    QTest::newRow("true") << QByteArray("darkMode=true\n") << 1 << true << "0.0.0";
+    QTest::newRow("2") << QByteArray("darkMode=2\n") << 1 << true << "0.0.0";
+    QTest::newRow("1") << QByteArray("darkMode=1\n") << 1 << true << "0.0.0";
+    QTest::newRow("0") << QByteArray("darkMode=0\n") << 0 << true << "0.0.0";
+    QTest::newRow("false") << QByteArray("darkMode=false\n") << 0 << true << "0.0.0";
+    QTest::newRow("empty") << QByteArray("darkMode=\n") << 0 << true << "0.0.0";
+    QTest::newRow("notifications off") << QByteArray("notifications=false\n") << 0 << false << "0.0.0";
+    QTest::newRow("version") << QByteArray("noUpdateVersion=1.2.4\n") << 0 << true << "1.2.4";
+    QTest::newRow("garbage") << QByteArray("\x01\xff[[=\n") << 0 << true << "0.0.0";
+}
+
+void TestHsConfig::readsTheSettingsFile()
+{
+    QFETCH(QByteArray, content);
+    writeSettings("[General]\n" + content);
+
+    HsConfig config;
+    QTEST(config.darkMode(), "darkMode");
+    QTEST(config.showNotifications(), "showNotifications");
+    QTEST(config.noUpdateVersion(), "noUpdateVersion");
+}
+
+void TestHsConfig::languageFollowsStoredIndex_data()
+{
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<int>("localeIndex");
+    QTest::addColumn<QString>("localeName");
+
+    QTest::newRow("English") << QByteArray("0") << 0 << "en_US";
+    QTest::newRow("Russian") << QByteArray("1") << 1 << "ru_RU";
+    QTest::newRow("7 is English") << QByteArray("7") << 7 << "en_US";
+    QTest::newRow("not a number") << QByteArray("ru") << 0 << "en_US";
+}
+
+void TestHsConfig::languageFollowsStoredIndex()
+{
+    QFETCH(QByteArray, stored);
+    writeSettings("[General]\nlanguage=" + stored + "\n");
+
+    HsConfig config;
+    QTEST(config.localeIndex(), "localeIndex");
+    QTEST(QLocale().name(), "localeName");
+}
+
+void TestHsConfig::settersWriteOnlyOnChange()
+{
+    HsConfig config;
+    QSignalSpy darkSpy(&config, &HsConfig::darkModeChanged);
+
+    QVERIFY(!config.set_darkMode(0));
+    QVERIFY(!config.set_showNotifications(true));
+    QVERIFY(!config.set_noUpdateVersion(QStringLiteral("0.0.0")));
+    QVERIFY(!config.set_autostart(false));
+    QCOMPARE(darkSpy.count(), 0);
+    QVERIFY(!QFile::exists(settingsFile()));
+
+    QVERIFY(config.set_darkMode(1));
+    QCOMPARE(darkSpy.count(), 1);
+    QCOMPARE(darkSpy.at(0).at(0).toInt(), 1);
+    QCOMPARE(storedValue(QStringLiteral("darkMode")).toInt(), 1);
+
+    QVERIFY(config.set_showNotifications(false));
+    QCOMPARE(storedValue(QStringLiteral("notifications")).toBool(), false);
+    QVERIFY(config.set_noUpdateVersion(QStringLiteral("1.2.4")));
+    QCOMPARE(storedValue(QStringLiteral("noUpdateVersion")).toString(), QStringLiteral("1.2.4"));
+
+    // Another process changes a key between two writes: only the written key is replaced.
+    QSettings(settingsFile(), QSettings::IniFormat).setValue(QStringLiteral("pomodoro/duration"), 40);
+    QVERIFY(config.set_darkMode(0));
+    QCOMPARE(storedValue(QStringLiteral("pomodoro/duration")).toInt(), 40);
+
+    HsConfig reread;
+    QCOMPARE(reread.darkMode(), 0);
+    QCOMPARE(reread.showNotifications(), false);
+    QCOMPARE(reread.noUpdateVersion(), QStringLiteral("1.2.4"));
+}
+
+void TestHsConfig::languageChangeOrder()
+{
+    writeSettings("[General]\nlanguage=0\n");
+    HsConfig config;
+    QSignalSpy changed(&config, &HsConfig::localeIndexChanged);
+    QStringList seenByTranslated;
+    connect(&config, &HsConfig::translated, this, [&] {
+        seenByTranslated << QStringLiteral("index %1 locale %2 stored %3")
+                                .arg(config.localeIndex())
+                                .arg(QLocale().name())
+                                .arg(storedValue(QStringLiteral("language")).toInt());
+    });
+
+    // The property has changed when the language is switched, and it is stored only afterwards.
+    QVERIFY(config.set_localeIndex(1));
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.at(0).at(0).toInt(), 1);
+    QCOMPARE(seenByTranslated, QStringList { QStringLiteral("index 1 locale ru_RU stored 0") });
+    QCOMPARE(storedValue(QStringLiteral("language")).toInt(), 1);
+
+    QVERIFY(!config.set_localeIndex(1));
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(seenByTranslated.size(), 1);
+
+    QVERIFY(config.set_localeIndex(0));
+    QCOMPARE(QLocale().name(), QStringLiteral("en_US"));
+    QCOMPARE(storedValue(QStringLiteral("language")).toInt(), 0);
+}
+
+void TestHsConfig::buildFacts()
+{
+    HsConfig config;
+    QVERIFY(QRegularExpression(QStringLiteral("^\\d+\\.\\d+\\.\\d+$")).match(config.appVersion()).hasMatch());
+    QVERIFY(QRegularExpression(QStringLiteral("^\\d{4}$")).match(config.appVersionYear()).hasMatch());
+    QVERIFY(QRegularExpression(QStringLiteral("^[0-9a-f]{7}$")).match(config.appCommit()).hasMatch());
+    QCOMPARE(config.isWindows(), false);
+
+    const QUrl url = HsConfig::updateUrl();
+    QCOMPARE(url.scheme(), QStringLiteral("https"));
+    QCOMPARE(url.path(), QStringLiteral("/hushwell/version.txt"));
+    QVERIFY(!url.host().isEmpty());
+}
+
+void TestHsConfig::autostartFollowsTheEntry()
+{
+    const QString file = autostartFile(QStringLiteral("Hushwell"));
+    {
+        HsConfig config;
+        QSignalSpy spy(&config, &HsConfig::autostartChanged);
+        QVERIFY(config.set_autostart(true));
+        QCOMPARE(spy.count(), 1);
+        const QByteArray entry = readFile(file);
+        QVERIFY(entry.startsWith("[Desktop Entry]\n"));
+        QVERIFY(entry.contains("\nType=Application\n"));
+        QVERIFY(entry.contains("\nName=Hushwell\n"));
+        QVERIFY(!entry.contains("NoDisplay"));
+        QCOMPARE(execCommandLine(entry), QLatin1Char('"') + QCoreApplication::applicationFilePath() + QLatin1Char('"'));
+        QVERIFY(!QFile::exists(settingsFile()));
+    }
+
+    // Presence is the state; an entry found at start-up is overwritten when written again.
+    QFile junk(file);
+    QVERIFY(junk.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    junk.write("not an entry");
+    junk.close();
+    {
+        HsConfig config;
+        QCOMPARE(config.autostart(), true);
+        QVERIFY(config.set_autostart(false));
+        QVERIFY(!QFile::exists(file));
+        QVERIFY(config.set_autostart(true));
+        QVERIFY(readFile(file).startsWith("[Desktop Entry]\n"));
+    }
+}
+
+void TestHsConfig::desktopEntryStartsAPathWithSpecialCharacters_data()
+{
+    QTest::addColumn<QString>("folderName");
+    QTest::newRow("space") << QStringLiteral("My Programs");
+    QTest::newRow("quotes and dollar") << QStringLiteral("it's \"quoted\" $HOME `id`");
+    QTest::newRow("backslash and percent") << QStringLiteral("back\\slash 100%f");
+}
+
+void TestHsConfig::desktopEntryStartsAPathWithSpecialCharacters()
+{
+    QFETCH(QString, folderName);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString folder = dir.filePath(folderName);
+    QVERIFY(QDir().mkpath(folder));
+    const QString program = folder + QStringLiteral("/run me");
+    const QString marker = dir.filePath(QStringLiteral("started"));
+    {
+        QFile script(program);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\necho \"$0\" > '" + marker.toUtf8() + "'\n");
+    }
+    QVERIFY(QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+
+    HsXdgAutostart entry(QStringLiteral("Probe"), false);
+    QVERIFY(!entry.exists());
+    QVERIFY(entry.write(program));
+    QVERIFY(entry.exists());
+    QCOMPARE(entry.filePath(), autostartFile(QStringLiteral("Probe")));
+
+    // Run the Exec line the way a session does and see the program start under its own name.
+    const QString commandLine = execCommandLine(readFile(entry.filePath()));
+    QCOMPARE(QProcess::execute(QStringLiteral("/bin/sh"), { QStringLiteral("-c"), commandLine }), 0);
+    QCOMPARE(QString::fromUtf8(readFile(marker)).trimmed(), program);
+
+    QVERIFY(entry.remove());
+    QVERIFY(!entry.exists());
+    QVERIFY(entry.remove());
+}
+
+void TestHsConfig::hiddenEntryForTheServer()
+{
+    HsXdgAutostart entry(QStringLiteral("Hushwell-server"), true);
+    QVERIFY(entry.write(QStringLiteral("/opt/hushwell/hushwell-server")));
+    const QByteArray text = readFile(entry.filePath());
+    QCOMPARE(text,
+        QByteArray("[Desktop Entry]\nType=Application\nName=Hushwell-server\nExec=\"/opt/hushwell/hushwell-server\"\n"
+                   "NoDisplay=true\n"));
+    QVERIFY(entry.remove());
+}
+
+QTEST_GUILESS_MAIN(TestHsConfig)
+#include "tst_hsconfig.moc"
