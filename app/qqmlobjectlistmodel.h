@@ -214,7 +214,8 @@ private:
         if (!item->parent())
             item->setParent(this);
         for (auto it = m_notifyRoleTable.constBegin(); it != m_notifyRoleTable.constEnd(); ++it)
-            connect(item, m_itemClass.method(it.key()), this, m_changeSlot, Qt::UniqueConnection);
+            // From T's own meta-object: connect() finds a signal only in the sender's class chain.
+            connect(item, T::staticMetaObject.method(it.key()), this, m_changeSlot, Qt::UniqueConnection);
         // An item deleted by its other owner must not stay behind as a dangling row.
         connect(item, &QObject::destroyed, this, &QQmlObjectListModel::onItemDestroyed, Qt::UniqueConnection);
         if (!m_uidProperty.isEmpty())
