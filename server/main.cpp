@@ -1,4 +1,5 @@
 #include "hsconstants.h"
+#include "hscrashhandler.h"
 #include "hsserver.h"
 
 #include <QCoreApplication>
@@ -9,6 +10,7 @@ int main(int argc, char* argv[])
     QCoreApplication::setOrganizationName(HsConstants::organisationName);
     QCoreApplication::setOrganizationDomain(HsConstants::organisationDomain);
     QCoreApplication::setApplicationName(HsConstants::applicationName);
+    HsCrashHandler::instance().installCrashHandler(HsConstants::crashDumpFolder);
 
     auto* server = new HsServer(&app);
     if (!server->start())

@@ -1,0 +1,285 @@
+// Time from a GUI's block command until every extension socket holds the new block list, for the
+// real hushwell-server and for a bare relay in this process (the same client sockets and measurement, no save).
+// Needs port 40000 free; run it in a private network namespace when other servers run.
+
+#include "hsprotocol.h"
+#include "serverprocess.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QHostAddress>
+#include <QThread>
+#include <QWebSocket>
+#include <QWebSocketServer>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int commandCount = 200;
+constexpr int connectBatch = 25; // stays below the WebSocket server's pending-connection limit
+constexpr int waitMs = 20000;
+
+// Runs the event loop until done() holds; false on time-out.
+template <typename Done> bool spinUntil(Done done, int timeoutMs = waitMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+    }
+    return true;
+}
+
+// Every socket of N extensions, and how many texts each one has seen.
+class ExtensionPeers {
+public:
+    bool open(const QString& url, int count)
+    {
+        m_received.assign(static_cast<size_t>(count), 0);
+        for (int first = 0; first < count; first += connectBatch) {
+            const int last = std::min(count, first + connectBatch);
+            for (int i = first; i < last; ++i)
+                add(url, i);
+            if (!spinUntil([&] { return m_connected == last; }))
+                return false;
+        }
+        // Each hello is answered with the current block state.
+        return waitForRound(1);
+    }
+
+    // Waits until every socket has seen `texts` texts in total.
+    bool waitForRound(int texts)
+    {
+        m_target = texts;
+        m_pending = static_cast<int>(
+            std::count_if(m_received.cbegin(), m_received.cend(), [texts](int seen) { return seen < texts; }));
+        return spinUntil([this] { return m_pending == 0; });
+    }
+
+    void close()
+    {
+        for (auto& socket : m_sockets)
+            socket->close();
+        m_sockets.clear();
+        m_connected = 0;
+    }
+
+private:
+    void add(const QString& url, int index)
+    {
+        auto socket = std::make_unique<QWebSocket>();
+        QWebSocket* raw = socket.get();
+        QObject::connect(raw, &QWebSocket::connected, raw, [this, raw] {
+            ++m_connected;
+            raw->sendTextMessage(QStringLiteral("extension"));
+        });
+        QObject::connect(raw, &QWebSocket::textMessageReceived, raw, [this, index] {
+            if (++m_received[static_cast<size_t>(index)] == m_target)
+                --m_pending;
+        });
+        raw->open(QUrl(url));
+        m_sockets.push_back(std::move(socket));
+    }
+
+    std::vector<std::unique_ptr<QWebSocket>> m_sockets;
+    std::vector<int> m_received;
+    int m_connected = 0;
+    int m_target = 0;
+    int m_pending = 0;
+};
+
+// The least a server must do: remember the extensions and forward every other text to them. It runs
+// on a thread of its own, as the real server runs in a process of its own, so that sending and the
+// extensions' receiving overlap in both measurements.
+class BareRelay {
+public:
+    BareRelay()
+    {
+        m_thread.start();
+        m_context.moveToThread(&m_thread);
+        QMetaObject::invokeMethod(
+            &m_context,
+            [this] {
+                m_server = new QWebSocketServer(QStringLiteral("BareRelay"), QWebSocketServer::NonSecureMode);
+                QObject::connect(m_server, &QWebSocketServer::newConnection, m_server, [this] { accept(); });
+                if (m_server->listen(QHostAddress::LocalHost, 0))
+                    m_port = m_server->serverPort();
+            },
+            Qt::BlockingQueuedConnection);
+    }
+    ~BareRelay()
+    {
+        QMetaObject::invokeMethod(
+            &m_context, [this] { delete m_server; }, Qt::BlockingQueuedConnection);
+        m_thread.quit();
+        m_thread.wait();
+    }
+
+    bool isListening() const { return m_port != 0; }
+    QString url() const { return QStringLiteral("ws://127.0.0.1:%1").arg(m_port); }
+    bool isEmpty() const { return m_extensionCount.load() == 0; }
+
+private:
+    void accept()
+    {
+        while (QWebSocket* socket = m_server->nextPendingConnection()) {
+            QObject::connect(socket, &QWebSocket::textMessageReceived, socket, [this, socket](const QString& text) {
+                if (text == QLatin1String("extension")) {
+                    m_extensions.push_back(socket);
+                    m_extensionCount = static_cast<int>(m_extensions.size());
+                    socket->sendTextMessage(QString());
+                    return;
+                }
+                for (QWebSocket* extension : m_extensions)
+                    extension->sendTextMessage(text);
+            });
+            QObject::connect(socket, &QWebSocket::disconnected, socket, [this, socket] {
+                m_extensions.erase(std::remove(m_extensions.begin(), m_extensions.end(), socket), m_extensions.end());
+                m_extensionCount = static_cast<int>(m_extensions.size());
+                socket->deleteLater();
+            });
+        }
+    }
+
+    QThread m_thread;
+    QObject m_context;
+    // Everything below lives on m_thread.
+    QWebSocketServer* m_server = nullptr;
+    std::vector<QWebSocket*> m_extensions;
+    std::atomic<int> m_extensionCount { 0 };
+    quint16 m_port = 0;
+};
+
+struct Figures {
+    double medianMs = 0;
+    double p99Ms = 0;
+};
+
+Figures summarise(std::vector<qint64> nanos)
+{
+    std::sort(nanos.begin(), nanos.end());
+    const size_t n = nanos.size();
+    const size_t p99Rank = (n * 99 + 99) / 100; // nearest rank, 1-based
+    const double median = n % 2 ? nanos[n / 2] : (nanos[n / 2 - 1] + nanos[n / 2]) / 2.0;
+    return { median / 1e6, static_cast<double>(nanos[p99Rank - 1]) / 1e6 };
+}
+
+qint64 nextEndTime()
+{
+    // Each command names a new end time, so every one of them changes the rules and is pushed.
+    static qint64 endTime = QDateTime::currentSecsSinceEpoch() + 3600;
+    return ++endTime;
+}
+
+// Sends the block commands one after another; each round ends when all extensions have the push.
+bool measure(QWebSocket& gui, ExtensionPeers& peers, std::vector<qint64>* nanos)
+{
+    QElapsedTimer clock;
+    for (int round = 0; round < commandCount; ++round) {
+        clock.start();
+        gui.sendTextMessage(HsProtocol::blockCommand(nextEndTime()));
+        if (!peers.waitForRound(round + 2))
+            return false;
+        nanos->push_back(clock.nsecsElapsed());
+    }
+    return true;
+}
+
+bool openGui(QWebSocket& gui, const QString& url, bool sayClient)
+{
+    gui.open(QUrl(url));
+    if (!spinUntil([&] { return gui.state() == QAbstractSocket::ConnectedState; }))
+        return false;
+    if (sayClient)
+        gui.sendTextMessage(QStringLiteral("client"));
+    return true;
+}
+
+void raiseFileLimit()
+{
+    // 1000 extensions take 1000 descriptors here and 1000 in the server (which inherits the limit),
+    // twice that while the relay runs in this process.
+    rlimit limit {};
+    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &limit);
+    }
+    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < 4200)
+        std::fprintf(stderr, "warning: only %llu file descriptors; N = 1000 may fail\n",
+            static_cast<unsigned long long>(limit.rlim_cur));
+}
+
+int fail(const char* what)
+{
+    std::fprintf(stderr, "server_latency: %s\n", what);
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    raiseFileLimit();
+    QCoreApplication app(argc, argv);
+
+    ServerProcess server;
+    if (!server.start())
+        return fail("hushwell-server did not start (is port 40000 taken?)");
+    QWebSocket gui;
+    QString lastGuiText;
+    QObject::connect(&gui, &QWebSocket::textMessageReceived, &gui, [&](const QString& text) { lastGuiText = text; });
+    if (!openGui(gui, ServerProcess::url(), true))
+        return fail("GUI socket did not connect to the server");
+
+    BareRelay relay;
+    if (!relay.isListening())
+        return fail("the bare relay could not listen");
+    QWebSocket relaySender;
+    if (!openGui(relaySender, relay.url(), false))
+        return fail("sender did not connect to the relay");
+
+    std::printf(
+        "%d block commands per run; times from sending a command until all N extensions hold the push\n", commandCount);
+    std::printf("%6s | %13s %13s | %13s %13s | %12s %12s\n", "N", "server med ms", "server p99 ms", "relay med ms",
+        "relay p99 ms", "ratio median", "ratio p99");
+    std::fflush(stdout);
+
+    for (int count : { 1, 10, 100, 1000 }) {
+        std::vector<qint64> serverNanos;
+        std::vector<qint64> relayNanos;
+
+        ExtensionPeers serverPeers;
+        if (!serverPeers.open(ServerProcess::url(), count) || !measure(gui, serverPeers, &serverNanos))
+            return fail("timed out against hushwell-server");
+        serverPeers.close();
+        // The server reports the count only once it has deleted the closed sockets.
+        if (!spinUntil([&] { return lastGuiText == HsProtocol::extensionCountMessage(0); }))
+            return fail("the server kept closed sockets");
+
+        ExtensionPeers relayPeers;
+        if (!relayPeers.open(relay.url(), count) || !measure(relaySender, relayPeers, &relayNanos))
+            return fail("timed out against the bare relay");
+        relayPeers.close();
+        if (!spinUntil([&] { return relay.isEmpty(); }))
+            return fail("relay kept closed sockets");
+
+        const Figures s = summarise(serverNanos);
+        const Figures r = summarise(relayNanos);
+        std::printf("%6d | %13.3f %13.3f | %13.3f %13.3f | %12.2f %12.2f\n", count, s.medianMs, s.p99Ms, r.medianMs,
+            r.p99Ms, s.medianMs / r.medianMs, s.p99Ms / r.p99Ms);
+        std::fflush(stdout);
+    }
+    server.stop();
+    return 0;
+}
