@@ -1,6 +1,7 @@
 #include "serverprocess.h"
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QTest>
 
@@ -13,6 +14,7 @@ class TestCrashReport : public QObject {
 private slots:
     void startupLogsAndCreatesFolder_data();
     void startupLogsAndCreatesFolder();
+    void unmakeableFolderIsNotClaimed();
     void crashWritesReadableMinidump();
 
 private:
@@ -48,6 +50,20 @@ void TestCrashReport::startupLogsAndCreatesFolder()
         QVERIFY(output.indexOf(createdLine) < output.indexOf("Server is up!"));
     }
     QVERIFY(QDir(dumpFolder(server)).exists());
+}
+
+void TestCrashReport::unmakeableFolderIsNotClaimed()
+{
+    ServerProcess server;
+    // A plain file where a parent folder belongs: the folder cannot be made, not even by root.
+    QFile blocker(server.root() + "/data/Corvantis");
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    server.runToExit();
+    QVERIFY2(server.output().contains("Breakpad: reports path is: \"" + dumpFolder(server) + "\"\n"),
+        qPrintable(server.output()));
+    QVERIFY(!server.output().contains("Breakpad: reports folder has been created."));
 }
 
 void TestCrashReport::crashWritesReadableMinidump()
