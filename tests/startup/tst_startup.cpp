@@ -1,0 +1,248 @@
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <memory>
+#include <sys/types.h>
+#include <unistd.h>
+
+namespace {
+const QString guiBinary = QStringLiteral(HUSHWELL_GUI_BIN);
+const QString serverBinary = QFileInfo(guiBinary).absolutePath() + QStringLiteral("/hushwell-server");
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeFile(const QString& path, const QByteArray& content)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
+}
+
+// The process id written on the first line of a Qt lock file, 0 when there is none.
+qint64 lockOwner(const QString& lockFile)
+{
+    return readFile(lockFile).split('\n').value(0).toLongLong();
+}
+
+bool isServerProcess(qint64 pid)
+{
+    return pid > 0 && readFile(QStringLiteral("/proc/%1/cmdline").arg(pid)).contains("hushwell-server");
+}
+
+bool serverPortOpen()
+{
+    QTcpSocket socket;
+    socket.connectToHost(QStringLiteral("127.0.0.1"), 40000);
+    return socket.waitForConnected(1000);
+}
+
+// One user's session: a throw-away home with its own data, config and temporary folders.
+class Session {
+public:
+    Session()
+        : m_env(QProcessEnvironment::systemEnvironment())
+    {
+        for (const char* folder : { "home", "data", "config", "tmp" })
+            QDir(m_dir.path()).mkpath(QLatin1String(folder));
+        m_env.insert(QStringLiteral("HOME"), path(QStringLiteral("home")));
+        m_env.insert(QStringLiteral("XDG_DATA_HOME"), path(QStringLiteral("data")));
+        m_env.insert(QStringLiteral("XDG_CONFIG_HOME"), path(QStringLiteral("config")));
+        m_env.insert(QStringLiteral("TMPDIR"), path(QStringLiteral("tmp")));
+        m_env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    }
+
+    ~Session()
+    {
+        for (const auto& gui : m_guis)
+            stop(*gui);
+        stopServer();
+    }
+
+    QString path(const QString& relative) const { return m_dir.path() + QLatin1Char('/') + relative; }
+    QString serverEntry() const { return path(QStringLiteral("config/autostart/Hushwell-server.desktop")); }
+    QString guiLock() const { return path(QStringLiteral("tmp/Hushwell.lock")); }
+    QString serverLock() const { return path(QStringLiteral("tmp/HushwellServer")); }
+
+    QProcess* startGui()
+    {
+        m_guis.push_back(std::make_unique<QProcess>());
+        QProcess* gui = m_guis.back().get();
+        gui->setProcessEnvironment(m_env);
+        gui->setProcessChannelMode(QProcess::MergedChannels);
+        gui->start(guiBinary, {});
+        return gui;
+    }
+
+    // The second GUI on a virtual X display, where the dismiss script answers its message box.
+    QProcess* startGuiOnDisplay()
+    {
+        m_guis.push_back(std::make_unique<QProcess>());
+        QProcess* gui = m_guis.back().get();
+        QProcessEnvironment env = m_env;
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        gui->setProcessEnvironment(env);
+        gui->setProcessChannelMode(QProcess::MergedChannels);
+        gui->start(QStringLiteral("xvfb-run"),
+            { QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1024x768x24"),
+                QStringLiteral("/bin/sh"), QStringLiteral(DISMISS_SCRIPT), guiBinary });
+        return gui;
+    }
+
+    // The GUI is past its start-up once it holds the instance lock.
+    bool waitUntilLocked(QProcess* gui, int timeoutMs = 20000) const
+    {
+        QDeadlineTimer deadline(timeoutMs);
+        while (lockOwner(guiLock()) != gui->processId()) {
+            if (gui->state() == QProcess::NotRunning || deadline.hasExpired())
+                return false;
+            QTest::qWait(20);
+        }
+        return true;
+    }
+
+    static void stop(QProcess& process)
+    {
+        if (process.state() == QProcess::NotRunning)
+            return;
+        process.terminate();
+        if (!process.waitForFinished(5000)) {
+            process.kill();
+            process.waitForFinished(5000);
+        }
+    }
+
+    // The server was started detached by the GUI; its lock file names its process.
+    qint64 serverPid() const
+    {
+        const qint64 pid = lockOwner(serverLock());
+        return isServerProcess(pid) ? pid : 0;
+    }
+
+    void stopServer() const
+    {
+        const qint64 pid = serverPid();
+        if (!pid)
+            return;
+        ::kill(pid_t(pid), SIGTERM);
+        QDeadlineTimer deadline(5000);
+        while (isServerProcess(pid) && !deadline.hasExpired())
+            QTest::qWait(20);
+        if (isServerProcess(pid))
+            ::kill(pid_t(pid), SIGKILL);
+        while (isServerProcess(pid) && !deadline.hasExpired())
+            QTest::qWait(20);
+    }
+
+    QProcessEnvironment& environment() { return m_env; }
+
+private:
+    QTemporaryDir m_dir;
+    QProcessEnvironment m_env;
+    std::vector<std::unique_ptr<QProcess>> m_guis;
+};
+
+QString output(QProcess* process)
+{
+    return QString::fromUtf8(process->readAll());
+}
+} // namespace
+
+class TestStartup : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void firstRunRegistersAndStartsTheServer();
+    void secondGuiShowsTheMessageBoxAndExitsWithOne();
+    void staleLockIsTakenOver();
+};
+
+void TestStartup::initTestCase()
+{
+    QVERIFY2(QFile::exists(serverBinary), qPrintable(serverBinary));
+    QVERIFY2(!serverPortOpen(), "another server listens on port 40000");
+}
+
+void TestStartup::firstRunRegistersAndStartsTheServer()
+{
+    Session session;
+    QProcess* gui = session.startGui();
+    QVERIFY(session.waitUntilLocked(gui));
+
+    // The entry was written before the lock was taken.
+    const QByteArray entry = readFile(session.serverEntry());
+    QCOMPARE(entry,
+        "[Desktop Entry]\nType=Application\nName=Hushwell-server\nExec=\"" + serverBinary.toUtf8()
+            + "\"\nNoDisplay=true\n");
+
+    // The detached server shares the GUI's output; it comes up and the GUI says hello to it.
+    QString log;
+    QTRY_VERIFY_WITH_TIMEOUT((log += output(gui)).contains(QLatin1String("\"client\"")), 20000);
+    QVERIFY(log.contains(QLatin1String("Server is up!")));
+    QVERIFY(session.serverPid() != 0);
+    QCOMPARE(gui->state(), QProcess::Running);
+
+    // Next log-in: the entry is there, the server is not running, and the GUI starts nothing.
+    Session::stop(*gui);
+    session.stopServer();
+    QVERIFY(!serverPortOpen());
+    QVERIFY(writeFile(session.serverEntry(), "[Desktop Entry]\nExec=/nonexistent\n"));
+
+    QProcess* again = session.startGui();
+    QVERIFY(session.waitUntilLocked(again));
+    // Give a wrongly started server the time to come up before looking for it.
+    QTest::qWait(1500);
+    QCOMPARE(again->state(), QProcess::Running);
+    QCOMPARE(session.serverPid(), 0);
+    QVERIFY(!serverPortOpen());
+    QCOMPARE(readFile(session.serverEntry()), QByteArray("[Desktop Entry]\nExec=/nonexistent\n"));
+}
+
+void TestStartup::secondGuiShowsTheMessageBoxAndExitsWithOne()
+{
+    Session session;
+    QVERIFY(writeFile(session.serverEntry(), "[Desktop Entry]\nExec=/nonexistent\n"));
+    QProcess* first = session.startGui();
+    QVERIFY(session.waitUntilLocked(first));
+
+    QProcess* second = session.startGuiOnDisplay();
+    QVERIFY(second->waitForFinished(90000));
+    const QString log = output(second);
+    QVERIFY2(log.contains(QLatin1String("dismiss: window shown while the program runs")), qPrintable(log));
+    QCOMPARE(second->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second->exitCode(), 1);
+
+    // The first instance is left alone.
+    QCOMPARE(first->state(), QProcess::Running);
+    QCOMPARE(lockOwner(session.guiLock()), first->processId());
+}
+
+void TestStartup::staleLockIsTakenOver()
+{
+    Session session;
+    QVERIFY(writeFile(session.serverEntry(), "[Desktop Entry]\nExec=/nonexistent\n"));
+    QProcess* crashed = session.startGui();
+    QVERIFY(session.waitUntilLocked(crashed));
+    const qint64 deadPid = crashed->processId();
+    crashed->kill();
+    QVERIFY(crashed->waitForFinished(5000));
+    QCOMPARE(lockOwner(session.guiLock()), deadPid);
+
+    QProcess* next = session.startGui();
+    QVERIFY(session.waitUntilLocked(next));
+    QCOMPARE(next->state(), QProcess::Running);
+}
+
+QTEST_GUILESS_MAIN(TestStartup)
+#include "tst_startup.moc"
