@@ -22,8 +22,8 @@ Updater::Updater(QObject* parent)
 void Updater::check(const QUrl& url, const QString& currentVersion)
 {
     m_currentVersion = currentVersion;
+    // A second check while one is pending runs alongside it, each reply with its own timer.
     QNetworkReply* reply = m_manager->get(QNetworkRequest(url));
-    m_reply = reply;
 
     auto* timer = new QTimer(reply);
     timer->setSingleShot(true);

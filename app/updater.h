@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QUrl>
 
@@ -37,6 +36,5 @@ private:
 
     QString m_currentVersion = QStringLiteral("0.0.0");
     QNetworkAccessManager* m_manager = nullptr;
-    QPointer<QNetworkReply> m_reply;
     int m_timeoutMs = defaultTimeoutMs;
 };

@@ -79,6 +79,7 @@ private slots:
     void playsTheWholeDay_data();
     void playsTheWholeDay();
     void oneMinuteBreak();
+    void zeroMinuteBreakEndsAtTheFirstTick();
     void endOfWorkWhileIdleIsIgnored();
     void skipOrder();
     void saveDuringBreak();
@@ -190,6 +191,19 @@ void TestPomodoroManager::oneMinuteBreak()
     QCOMPARE(recorder.take(),
         QStringList(
             { QStringLiteral("breakTime 0"), QStringLiteral("currentIndex 2"), QStringLiteral("pomodoroStarted 25") }));
+    QVERIFY(!countdown(manager)->isActive());
+}
+
+void TestPomodoroManager::zeroMinuteBreakEndsAtTheFirstTick()
+{
+    writeSettings("shortBreak=0\n");
+    HsPomodoroManager manager;
+    manager.start();
+    manager.start(false);
+    QVERIFY(countdown(manager)->isActive());
+    tick(manager);
+    QCOMPARE(manager.breakTime(), 0);
+    QCOMPARE(manager.currentIndex(), 2);
     QVERIFY(!countdown(manager)->isActive());
 }
 
