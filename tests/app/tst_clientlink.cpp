@@ -1,0 +1,206 @@
+#include "hsclientmanager.h"
+#include "serverprocess.h"
+#include "wspeer.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+// The GUI's link against the real hushwell-server binary in a throw-away home.
+class TestClientLink : public QObject {
+    Q_OBJECT
+
+private:
+    // Far beyond 2038, and in Pomodoro mode so that the server's schedule check leaves it alone.
+    static constexpr qint64 farEnd = Q_INT64_C(9000000000);
+
+    static QJsonObject blockList()
+    {
+        return { { "isWhite", false }, { "sites", QJsonArray { "example.com", "пример.рф" } } };
+    }
+
+    static QByteArray rules()
+    {
+        const QJsonObject state {
+            { "appMode", 2 },
+            { "unblockTime", farEnd },
+            { "blockList", blockList() },
+            { "intervalList",
+                QJsonArray { QJsonObject { { "start", 32400 }, { "end", 36000 }, { "days", "12" } },
+                    QJsonObject { { "start", 0 }, { "end", 600 }, { "days", "7" } } } },
+        };
+        return QJsonDocument(state).toJson();
+    }
+
+    static QJsonObject rulesOf(const ServerProcess& server)
+    {
+        return QJsonDocument::fromJson(server.readRulesFile()).object();
+    }
+
+    // The protocol texts the server logged as received, in order (it logs each one quoted).
+    static QStringList received(const ServerProcess& server)
+    {
+        static const QRegularExpression protocolText(
+            QStringLiteral("^\"(client|extension|switchMode-|blockList-|block-|intervals-)"));
+        QStringList texts;
+        for (const QString& line : server.output().split(QLatin1Char('\n'))) {
+            if (protocolText.match(line).hasMatch())
+                texts << line;
+        }
+        return texts;
+    }
+
+private slots:
+    void startupExchange()
+    {
+        ServerProcess server;
+        QVERIFY(server.writeRulesFile(rules()));
+        QVERIFY(server.start());
+
+        HsClientManager manager;
+        QStringList events;
+        connect(&manager, &HsClientManager::appModeChanged, this,
+            [&events](int mode) { events << QStringLiteral("appMode %1").arg(mode); });
+        connect(&manager, &HsClientManager::unblockTimeChanged, this,
+            [&events](qint64 time) { events << QStringLiteral("unblockTime %1").arg(time); });
+        connect(manager.intervalModel(), &QQmlObjectListModelBase::countChanged, this,
+            [&events, &manager] { events << QStringLiteral("rows %1").arg(manager.intervalModel()->count()); });
+        connect(
+            &manager, &HsClientManager::blockListChanged, this, [&events] { events << QStringLiteral("blockList"); });
+
+        QTRY_VERIFY_WITH_TIMEOUT(manager.connected(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(manager.blockList().isObject(), 5000);
+        QCOMPARE(events,
+            (QStringList {
+                "appMode 2", QStringLiteral("unblockTime %1").arg(farEnd), "rows 1", "rows 2", "blockList" }));
+        QCOMPARE(manager.unblockTime(), farEnd);
+        QCOMPARE(manager.blockList(), QJsonValue(blockList()));
+        QCOMPARE(manager.intervals()->at(0)->days(), QStringLiteral("12"));
+        QCOMPARE(manager.extensionCount(), 0);
+
+        // "client" first, then the echo of the differing mode, then the received block list.
+        QVERIFY(server.waitForOutput(QStringLiteral("\"blockList-")));
+        const QStringList texts = received(server);
+        QVERIFY2(texts.size() >= 3, qPrintable(server.output()));
+        QCOMPARE(texts.at(0), QStringLiteral("\"client\""));
+        QCOMPARE(texts.at(1), QStringLiteral("\"switchMode-2\""));
+        QVERIFY(texts.at(2).startsWith(QStringLiteral("\"blockList-{")));
+        // The echo changes nothing on the server.
+        QCOMPARE(rulesOf(server).value("blockList"), QJsonValue(blockList()));
+        QCOMPARE(rulesOf(server).value("unblockTime").toInteger(), farEnd);
+    }
+
+    void extensionCountFollowsTheServer()
+    {
+        ServerProcess server;
+        QVERIFY(server.start());
+        HsClientManager manager;
+        QTRY_VERIFY_WITH_TIMEOUT(manager.connected(), 5000);
+
+        WsPeer extension;
+        QVERIFY(extension.open());
+        extension.send(QStringLiteral("extension"));
+        QTRY_COMPARE_WITH_TIMEOUT(manager.extensionCount(), 1, 5000);
+        extension.close();
+        QTRY_COMPARE_WITH_TIMEOUT(manager.extensionCount(), 0, 5000);
+    }
+
+    void sendsReachTheServer()
+    {
+        ServerProcess server;
+        QVERIFY(server.writeRulesFile(rules()));
+        QVERIFY(server.start());
+        HsClientManager manager;
+        QTRY_VERIFY_WITH_TIMEOUT(manager.blockList().isObject(), 5000);
+
+        WsPeer extension;
+        QVERIFY(extension.open());
+        extension.send(QStringLiteral("extension"));
+        QVERIFY(extension.waitForTexts(1));
+        extension.takeTexts();
+
+        // End the block: extensions get the empty text, the mirror follows the push.
+        manager.sendBlock(0);
+        QVERIFY(extension.waitForTexts(1));
+        QCOMPARE(extension.takeTexts(), QStringList { QString() });
+        QTRY_COMPARE_WITH_TIMEOUT(manager.unblockTime(), qint64(0), 5000);
+
+        // A block beyond 32 bits goes out whole and comes back whole.
+        manager.sendBlock(farEnd);
+        QVERIFY(extension.waitForTexts(1));
+        QCOMPARE(QJsonDocument::fromJson(extension.takeTexts().first().toUtf8()).object(), blockList());
+        QTRY_COMPARE_WITH_TIMEOUT(manager.unblockTime(), farEnd, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(rulesOf(server).value("unblockTime").toInteger(), farEnd, 5000);
+
+        QVERIFY(manager.set_appMode(0));
+        QTRY_COMPARE_WITH_TIMEOUT(rulesOf(server).value("appMode").toInt(-1), 0, 5000);
+
+        const QJsonObject whiteList { { "isWhite", true }, { "sites", QJsonArray { "allowed.example" } } };
+        QVERIFY(manager.set_blockList(QJsonValue(whiteList)));
+        QTRY_COMPARE_WITH_TIMEOUT(rulesOf(server).value("blockList").toObject(), whiteList, 5000);
+
+        manager.intervals()->clear();
+        manager.addEmptyInterval();
+        manager.intervals()->at(0)->set_days(QStringLiteral("135"));
+        manager.sendIntervals();
+        const QJsonArray intervals { QJsonObject { { "start", 43200 }, { "end", 86400 }, { "days", "135" } } };
+        QTRY_COMPARE_WITH_TIMEOUT(rulesOf(server).value("intervalList").toArray(), intervals, 5000);
+    }
+
+    void reconnectsAfterRestart()
+    {
+        ServerProcess server;
+        QVERIFY(server.writeRulesFile(rules()));
+        QVERIFY(server.start());
+        HsClientManager manager;
+        QTRY_VERIFY_WITH_TIMEOUT(manager.connected(), 5000);
+        auto* timer = manager.findChild<QTimer*>(QStringLiteral("reconnectTimer"));
+        QVERIFY(timer);
+
+        server.stop();
+        QTRY_VERIFY_WITH_TIMEOUT(!manager.connected(), 5000);
+        QVERIFY(timer->isActive());
+        // The mirror survives the loss.
+        QCOMPARE(manager.unblockTime(), farEnd);
+        QCOMPARE(manager.intervals()->count(), 2);
+
+        // Lost while down; the server's state will overwrite the mirror.
+        QVERIFY(manager.set_appMode(1));
+        QSignalSpy ticks(timer, &QTimer::timeout);
+        QTRY_VERIFY_WITH_TIMEOUT(ticks.count() >= 2, 5000);
+        QVERIFY(!manager.connected());
+
+        QVERIFY(server.start());
+        QTRY_VERIFY_WITH_TIMEOUT(manager.connected(), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(manager.appMode(), 2, 5000);
+        QVERIFY(!timer->isActive());
+        QVERIFY(server.waitForOutput(QStringLiteral("\"switchMode-2\"")));
+        QCOMPARE(received(server).first(), QStringLiteral("\"client\""));
+        QCOMPARE(rulesOf(server).value("appMode").toInt(), 2);
+    }
+
+    void serverAbsentAtStart()
+    {
+        HsClientManager manager;
+        auto* timer = manager.findChild<QTimer*>(QStringLiteral("reconnectTimer"));
+        QVERIFY(timer);
+        QSignalSpy ticks(timer, &QTimer::timeout);
+        QSignalSpy connectedSpy(&manager, &HsClientManager::connectedChanged);
+        QTRY_VERIFY_WITH_TIMEOUT(ticks.count() >= 2, 5000);
+        QCOMPARE(connectedSpy.count(), 0);
+
+        ServerProcess server;
+        QVERIFY(server.start());
+        QTRY_VERIFY_WITH_TIMEOUT(manager.connected(), 5000);
+        QVERIFY(server.waitForOutput(QStringLiteral("\"client\"")));
+        QCOMPARE(received(server).first(), QStringLiteral("\"client\""));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestClientLink)
+#include "tst_clientlink.moc"
