@@ -309,6 +309,14 @@ void TestHsConfig::desktopEntryStartsAPathWithSpecialCharacters()
     QCOMPARE(QProcess::execute(QStringLiteral("/bin/sh"), { QStringLiteral("-c"), commandLine }), 0);
     QCOMPARE(QString::fromUtf8(readFile(marker)).trimmed(), program);
 
+    // GLib's launcher, as desktop sessions use it. It looks for the program before it turns "%%"
+    // back into "%", so it cannot start a path with a percent sign at all.
+    if (!folderName.contains(QLatin1Char('%'))) {
+        QVERIFY(QFile::remove(marker));
+        QCOMPARE(QProcess::execute(QStringLiteral("gio"), { QStringLiteral("launch"), entry.filePath() }), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(QString::fromUtf8(readFile(marker)).trimmed(), program, 10000);
+    }
+
     QVERIFY(entry.remove());
     QVERIFY(!entry.exists());
     QVERIFY(entry.remove());
