@@ -259,15 +259,26 @@ QList<int> HsClientManager::checkIntervals()
 
 void HsClientManager::mergeIntervals(bool mergeAll)
 {
-    // Each merge removes at least one day character from the rows, so this ends.
+    // With weekday digits each merge removes at least one day character from the rows, so this
+    // ends. Days holding pattern characters such as "^" or a backslash (a hand-edited rules file) can
+    // defeat the character-set removal; the loop then stops instead of hanging the GUI.
     for (;;) {
         const QList<int> pair = checkIntervals();
         if (pair.size() != 2)
             return;
+        const qsizetype before = dayCharacters();
         mergeFirstConflict(pair.at(0), pair.at(1));
-        if (!mergeAll)
+        if (!mergeAll || dayCharacters() >= before)
             return;
     }
+}
+
+qsizetype HsClientManager::dayCharacters() const
+{
+    qsizetype total = 0;
+    for (const HsInterval* interval : *m_intervalModel)
+        total += interval->days().size();
+    return total;
 }
 
 void HsClientManager::mergeIntervals()

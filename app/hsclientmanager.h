@@ -91,6 +91,7 @@ private:
     void onClockTick();
     void onReconnectTick();
     void mergeFirstConflict(int n, int i);
+    qsizetype dayCharacters() const;
 
     bool set_connected(bool connected);
     bool set_todayList(const QStringList& todayList);
