@@ -20,6 +20,8 @@
 #include <QWebSocketCorsAuthenticator>
 #include <QWebSocketServer>
 
+#include <limits>
+
 HsServer::HsServer(QObject* parent, quint16 port, const QString& dataFolder)
     : QObject(parent)
     , lastCheckTime(HsClock::current().utcSecs())
@@ -198,8 +200,13 @@ void HsServer::checkTime()
     if (qAbs(delta) > 60) {
         qDebug() << QStringLiteral("System time was changed: %1 seconds").arg(delta);
         // A running timed block keeps the time it had left before the jump.
-        if (config->unblockTime() != 0 && config->appMode() != HsAppModeClass::Schedule)
-            config->setUnblockTime(config->unblockTime() + delta);
+        if (config->unblockTime() != 0 && config->appMode() != HsAppModeClass::Schedule) {
+            qint64 moved = 0;
+            // An end time sent near the limit of the type stays there instead of wrapping round.
+            if (qAddOverflow(config->unblockTime(), delta, &moved))
+                moved = delta > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
+            config->setUnblockTime(moved);
+        }
         clockChanged = true;
     }
     lastCheckTime = now;

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <limits>
 #include <memory>
 
 namespace {
@@ -170,6 +171,24 @@ private slots:
         rig.pass(1);
         QCOMPARE(rig.rules().unblockTime(), 0);
         VERIFY_PUSHED(rig, 0);
+    }
+
+    void endAtTheLimitDoesNotWrap()
+    {
+        Rig rig(at(4, 12));
+        QVERIFY(rig.up());
+        rig.rules().setBlockList(sites);
+        const qint64 limit = std::numeric_limits<qint64>::max();
+        rig.rules().setUnblockTime(limit);
+        rig.guiReceived();
+        rig.extensionReceived();
+        rig.clock.advance(3600);
+        rig.server.checkTime();
+        QCOMPARE(rig.rules().unblockTime(), limit);
+        VERIFY_NOTHING_PUSHED(rig);
+        rig.clock.advance(-3600);
+        rig.server.checkTime();
+        VERIFY_PUSHED(rig, limit - 3600);
     }
 
     void scheduleIsRecomputedAfterJump_data()

@@ -165,6 +165,8 @@ private slots:
         sendThenBarrier(stranger, QStringLiteral("block-4102444800"), gui, extension, {}, {}, sitesAJson);
         sendThenBarrier(stranger, QStringLiteral(R"(blockList-{ "sites": ["a.com"], "isWhite": false })"), gui,
             extension, {}, {}, sitesAJson);
+        // Binary messages are not part of the protocol.
+        stranger->socket().sendBinaryMessage("block-0");
         sendThenBarrier(stranger, QStringLiteral("switchMode-2"), gui, extension, {}, {}, sitesAJson);
         sendThenBarrier(stranger, QStringLiteral("switchMode-0"), gui, extension, {}, {}, sitesAJson);
         sendThenBarrier(stranger, QStringLiteral(R"(intervals-[{"days":"1","end":2,"start":1}])"), gui, extension, {},
