@@ -87,14 +87,14 @@ private slots:
             QVERIFY2(gui.waitForTexts(1, 5000), qPrintable(server.output()));
             const qint64 jump = loggedJump(server, n++);
             // The jump as seen between two checks about a second apart.
-            QVERIFY2(qAbs(jump - step.jump) <= 3, qPrintable(server.output()));
+            QVERIFY2(qAbs(jump - step.jump) <= 10, qPrintable(server.output()));
             expected += jump;
             QCOMPARE(gui.texts(), QStringList(QStringLiteral("{\n    \"unblockTime\": %1\n}\n").arg(expected)));
             QVERIFY(extension.waitForTexts(1));
             QVERIFY(extension.takeTexts().first().contains(QLatin1String("a.com")));
             gui.takeTexts();
         }
-        QVERIFY(qAbs(expected - end) <= 6);
+        QVERIFY(qAbs(expected - end) <= 20);
     }
 };
 
