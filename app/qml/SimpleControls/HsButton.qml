@@ -1,0 +1,82 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Controls.Material.impl
+import Qt5Compat.GraphicalEffects
+import "../Singletons"
+
+// A pill-shaped button with a soft shadow image. Derived buttons change the shadow through
+// `shadowBorder` (image, margins, borders).
+Button {
+    id: control
+
+    property int radius: height
+    property alias shadowBorder: shadow
+
+    Material.background: flat ? HsStyle.transparent : HsStyle.buttonBackground
+    Material.foreground: HsStyle.buttonForeground
+
+    height: HsStyle.smallButtonHeight
+    leftPadding: 20
+    rightPadding: 20
+    topInset: 0
+    bottomInset: 0
+    leftInset: 0
+    rightInset: 0
+
+    font.capitalization: Font.MixedCase
+    font.weight: config.isWindows ? Font.Medium : Font.DemiBold
+
+    background: Item {
+        implicitWidth: 64
+        implicitHeight: HsStyle.smallButtonHeight
+
+        BorderImage {
+            id: shadow
+            anchors.fill: parent
+            anchors.leftMargin: -3
+            anchors.topMargin: -3
+            anchors.rightMargin: -5
+            anchors.bottomMargin: -5
+            visible: control.enabled && !control.flat
+            source: "qrc:/icons/ShadowItems/ButtonSmall.png"
+            border { left: 18; right: 20; top: 18; bottom: 20 }
+            horizontalTileMode: BorderImage.Repeat
+            verticalTileMode: BorderImage.Repeat
+        }
+
+        Item {
+            id: face
+            anchors.fill: parent
+
+            // The ripple is clipped to the rounded shape of the button.
+            layer.enabled: true
+            layer.effect: OpacityMask {
+                maskSource: Rectangle {
+                    width: face.width
+                    height: face.height
+                    radius: control.radius
+                }
+            }
+
+            Rectangle {
+                anchors.fill: parent
+                radius: control.radius
+                color: !control.enabled ? HsStyle.buttonDisable
+                                        : control.highlighted ? control.Material.highlightedButtonColor
+                                                              : control.Material.buttonColor
+            }
+
+            Ripple {
+                clipRadius: 2
+                width: parent.width
+                height: parent.height
+                pressed: control.pressed
+                anchor: control
+                active: control.enabled && (control.down || control.visualFocus || control.hovered)
+                color: control.flat && control.highlighted ? control.Material.highlightedRippleColor
+                                                          : HsStyle.rippleColor
+            }
+        }
+    }
+}

@@ -1,0 +1,6 @@
+import QtQuick
+import "../Singletons"
+
+Column {
+    spacing: HsStyle.spacing
+}

@@ -1,0 +1,71 @@
+import QtQuick
+import "../SimpleControls"
+import "../Singletons"
+
+// Seven day cells; the selection is a string of day digits in the order they were chosen.
+Rectangle {
+    id: root
+
+    property string selectedDays
+
+    // Removes the first occurrence of the day's digit, or appends it.
+    function toggleDay(day) {
+        const digit = day.toString()
+        const at = selectedDays.indexOf(digit)
+        selectedDays = at >= 0 ? selectedDays.slice(0, at) + selectedDays.slice(at + 1) : selectedDays + digit
+    }
+
+    width: 206
+    height: 25
+    radius: height
+    color: "transparent"
+    border.width: 1
+    border.color: HsStyle.borderColor
+    clip: true
+
+    Row {
+        anchors.centerIn: parent
+
+        Repeater {
+            model: 7
+
+            Item {
+                id: cell
+
+                required property int index
+                readonly property int day: index + 1
+                readonly property bool selected: root.selectedDays.indexOf(day.toString()) >= 0
+
+                width: 27
+                height: 24
+
+                HsLabel {
+                    id: dayLabel
+                    anchors.centerIn: parent
+                    // Follows the language: the names come from the default locale.
+                    text: config.localeIndex, utils.dayName(cell.day)
+                    font.pixelSize: HsStyle.smallFontSize
+                    color: cell.selected ? HsStyle.accent : HsStyle.unselectedDayColor
+                    activeFocusOnTab: true
+                    Keys.onSpacePressed: root.toggleDay(cell.day)
+                }
+
+                Rectangle {
+                    anchors.bottom: parent.bottom
+                    width: parent.width
+                    height: 1
+                    color: HsStyle.accent
+                    visible: cell.selected
+                }
+
+                MouseArea {
+                    anchors.fill: parent
+                    onClicked: {
+                        root.toggleDay(cell.day)
+                        dayLabel.forceActiveFocus()
+                    }
+                }
+            }
+        }
+    }
+}

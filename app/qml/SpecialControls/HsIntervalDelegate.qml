@@ -1,0 +1,143 @@
+import QtQuick
+import "../SimpleControls"
+import "../Singletons"
+
+// One schedule row: start and end time, days and a remove button. Every edit is written into
+// the row's interval at once.
+FocusScope {
+    id: root
+
+    readonly property alias startTime: startBox.value
+    readonly property alias endTime: endBox.value
+    readonly property alias days: daySelector.selectedDays
+    // qmllint disable unqualified
+    readonly property bool error: ListView.view && ListView.view.highlightRows
+                                  ? ListView.view.highlightRows.indexOf(index) >= 0 : false
+    // The model row (seconds after midnight and a day string); `model` and `index` are given
+    // to every list delegate.
+    readonly property int modelStart: model.start
+    readonly property int modelEnd: model.end
+    readonly property string modelDays: model.days
+    // qmllint enable unqualified
+    property bool built: false
+
+    signal created()
+    signal changed()
+    signal removed()
+
+    width: row.width
+    height: 32
+
+    // The model may change under the row (merging rewrites rows in place).
+    onModelStartChanged: startBox.value = modelStart / 60
+    onModelEndChanged: endBox.value = modelEnd / 60
+    onModelDaysChanged: daySelector.selectedDays = modelDays
+
+    onActiveFocusChanged: {
+        if (activeFocus) {
+            if (ListView.view)
+                ListView.view.currentIndex = index // qmllint disable unqualified
+        } else {
+            startBox.focus = true
+        }
+    }
+
+    Component.onCompleted: {
+        // The boxes may have pulled a stored time into their limits: keep the row and the
+        // interval alike. Building the row is not an edit, so nothing is announced.
+        if (startBox.value * 60 !== modelStart)
+            model.start = startBox.value * 60 // qmllint disable unqualified
+        if (endBox.value * 60 !== modelEnd)
+            model.end = endBox.value * 60 // qmllint disable unqualified
+        built = true
+        created()
+    }
+
+    Row {
+        id: row
+        spacing: 10
+
+        Row {
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: -2
+
+            HsLabel {
+                anchors.verticalCenter: parent.verticalCenter
+                width: 24
+                text: (index + 1) + "." // qmllint disable unqualified
+                font.pixelSize: HsStyle.smallFontSize
+                opacity: 0.6
+            }
+
+            HsSpinBox {
+                id: startBox
+                anchors.verticalCenter: parent.verticalCenter
+                focus: true
+                to: 1435
+                value: root.modelStart / 60
+
+                onValueChanged: {
+                    if (!root.built)
+                        return
+                    model.start = value * 60 // qmllint disable unqualified
+                    root.changed()
+                }
+            }
+
+            HsImage {
+                anchors.verticalCenter: parent.verticalCenter
+                width: 24
+                height: 24
+                sourceSize: Qt.size(24, 24)
+                source: utils.iconPath("Icon_arrow", false)
+            }
+
+            HsSpinBox {
+                id: endBox
+                anchors.verticalCenter: parent.verticalCenter
+                from: startBox.value + 5
+                value: root.modelEnd / 60
+
+                onValueChanged: {
+                    if (!root.built)
+                        return
+                    model.end = value * 60 // qmllint disable unqualified
+                    root.changed()
+                }
+            }
+        }
+
+        HsDaySelector {
+            id: daySelector
+            anchors.verticalCenter: parent.verticalCenter
+            selectedDays: root.modelDays
+
+            onSelectedDaysChanged: {
+                if (!root.built)
+                    return
+                model.days = selectedDays // qmllint disable unqualified
+                root.changed()
+            }
+        }
+
+        HsRoundButton {
+            anchors.verticalCenter: parent.verticalCenter
+            width: 30
+            height: 30
+            image.source: utils.iconPath("Icon_Close", HsStyle.nightMode)
+            image.sourceSize: Qt.size(24, 24)
+            onClicked: {
+                root.removed()
+                root.changed()
+            }
+        }
+    }
+
+    Rectangle {
+        x: 22
+        anchors.bottom: parent.bottom
+        width: parent.width - 22 - 45
+        height: 1
+        color: root.error ? HsStyle.errorRowHighlightColor : "transparent"
+    }
+}

@@ -1,0 +1,77 @@
+import QtQuick
+import QtQuick.Controls.Material.impl
+import "../SimpleControls"
+import "../Singletons"
+
+// An entry of the settings menu: icon and text over a ripple, with a focus frame.
+Item {
+    id: root
+
+    property bool highlighted: false
+    property int radius: 4
+    property string iconName
+    property string text
+
+    signal clicked()
+
+    width: 200
+    height: 48
+    activeFocusOnTab: true
+
+    Ripple {
+        anchors.fill: parent
+        clipRadius: root.radius
+        anchor: root
+        pressed: mouseArea.pressed
+        active: root.highlighted || root.activeFocus || mouseArea.containsMouse
+        color: root.highlighted ? HsStyle.menuButtonPressed
+                                : root.activeFocus ? HsStyle.menuButtonFocus : HsStyle.menuButtonHover
+    }
+
+    Row {
+        x: 15
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 15
+
+        HsImage {
+            anchors.verticalCenter: parent.verticalCenter
+            width: 30
+            height: 30
+            sourceSize: Qt.size(30, 30)
+            source: utils.iconPath(root.highlighted ? root.iconName : root.iconName + "_dis", HsStyle.nightMode)
+        }
+
+        HsLabel {
+            anchors.verticalCenter: parent.verticalCenter
+            text: root.text
+            font.pixelSize: HsStyle.mediumFontSize
+            font.capitalization: Font.MixedCase
+        }
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        radius: root.radius
+        color: "transparent"
+        border.width: 1
+        border.color: HsStyle.accent
+        visible: root.activeFocus
+    }
+
+    MouseArea {
+        id: mouseArea
+        anchors.fill: parent
+        hoverEnabled: true
+        onClicked: {
+            root.clicked()
+            // Taking focus and dropping it at once ends editing elsewhere in the window.
+            root.forceActiveFocus()
+            root.focus = false
+        }
+    }
+
+    Keys.onSpacePressed: {
+        root.clicked()
+        root.focus = false
+    }
+}

@@ -1,0 +1,28 @@
+import QtQuick
+import QtQuick.Controls.Material
+import "../SimpleControls"
+import "../Singletons"
+
+// The card of a settings page, with its title in the top-left corner.
+HsPane {
+    id: control
+
+    property string title
+
+    Material.background: HsStyle.lightPaneBackground
+    padding: 20
+    topPadding: 70
+
+    background: Rectangle {
+        radius: 4
+        color: HsStyle.lightPaneBackground
+
+        HsLabel {
+            x: 20
+            y: 20
+            text: control.title
+            font.pixelSize: HsStyle.largeFontSize
+            demiBold: true
+        }
+    }
+}

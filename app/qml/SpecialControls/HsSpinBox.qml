@@ -1,0 +1,226 @@
+import QtQuick
+import QtQuick.Controls.Material
+import "../SimpleControls"
+import "../Singletons"
+
+// A time of day in minutes (0 to 1440) shown as HH:MM, stepped by the arrows or typed.
+FocusScope {
+    id: root
+
+    property bool editable: true
+    property int from: 0
+    property int to: 1440
+    property int value: 0
+    property int stepSize: 5
+    property int fontPixelSize: HsStyle.smallFontSize
+
+    readonly property string valueText: utils.minutesToHM(value)
+    readonly property string hoursText: valueText.split(":")[0]
+    readonly property string minutesText: valueText.split(":")[1]
+
+    function clamped(v) {
+        return Math.max(from, Math.min(to, v))
+    }
+
+    // Off the step grid, a step first moves to the nearest multiple in that direction.
+    function decrease() {
+        const rest = value % stepSize
+        value = clamped(value - (rest !== 0 ? rest : stepSize))
+    }
+
+    function increase() {
+        const rest = value % stepSize
+        value = clamped(value + (rest !== 0 ? stepSize - rest : stepSize))
+    }
+
+    width: 87
+    height: 25
+
+    onValueChanged: {
+        if (value < from)
+            value = from
+        else if (value > to)
+            value = to
+    }
+    onFromChanged: {
+        if (from > value)
+            value = from
+    }
+    onToChanged: {
+        if (to < value)
+            value = to
+    }
+    onActiveFocusChanged: {
+        if (!activeFocus)
+            hoursField.focus = true
+    }
+
+    // Inline components do not see the ids of this document: they reach the box through `box`.
+    component StepArea: MouseArea {
+        id: area
+
+        required property FocusScope box
+        property bool up: false
+        readonly property bool canStep: up ? box.value < box.to : box.value > box.from
+
+        function step() {
+            if (up)
+                box.increase()
+            else
+                box.decrease()
+        }
+
+        width: box.height
+        height: box.height
+        enabled: canStep
+
+        onClicked: {
+            step()
+            // Ends any editing in the fields.
+            box.forceActiveFocus()
+            box.focus = false
+        }
+
+        Timer {
+            interval: 150
+            repeat: true
+            running: area.pressed
+            onTriggered: area.step()
+        }
+
+        HsImage {
+            anchors.centerIn: parent
+            width: 24
+            height: 24
+            sourceSize: Qt.size(24, 24)
+            rotation: area.up ? 180 : 0
+            source: area.canStep ? utils.iconPath("Arrow_left", HsStyle.nightMode)
+                                 : utils.iconPath("Arrow_left_dis", false)
+        }
+    }
+
+    component TimeField: TextInput {
+        id: field
+
+        required property FocusScope box
+        // The text this field shows for the current value.
+        property string valueDigits
+
+        function showValue() {
+            const at = cursorPosition
+            text = valueDigits
+            cursorPosition = at
+        }
+
+        anchors.verticalCenter: parent.verticalCenter
+        font.pixelSize: box.fontPixelSize
+        color: box.enabled ? HsStyle.label : Material.hintTextColor
+        selectByMouse: true
+        selectionColor: HsStyle.accent
+        selectedTextColor: HsStyle.label
+        readOnly: !box.editable
+        inputMask: "99;_"
+        text: valueDigits
+
+        onActiveFocusChanged: text = activeFocus ? "" : valueDigits
+        onValueDigitsChanged: {
+            if (!activeFocus)
+                text = valueDigits
+        }
+        onEditingFinished: {
+            if (!acceptableInput)
+                text = valueDigits
+        }
+        Keys.onEscapePressed: field.focus = false
+    }
+
+    Row {
+        anchors.fill: parent
+
+        StepArea {
+            id: downArea
+            box: root
+        }
+
+        Item {
+            width: root.width - 2 * root.height
+            height: root.height
+
+            Row {
+                anchors.centerIn: parent
+                height: parent.height
+
+                TimeField {
+                    id: hoursField
+                    box: root
+                    focus: true
+                    valueDigits: root.hoursText
+                    // Blank, 0 or 1 and any digit; or 2 and a digit up to 3.
+                    validator: RegularExpressionValidator { regularExpression: /^(?:[_ 01][_ 0-9]?|2[_ 0-3]?)?$/ }
+
+                    onTextEdited: {
+                        if (/^([01][0-9]|2[0-3])$/.test(text)) {
+                            root.value = root.clamped(parseInt(text, 10) * 60 + root.value % 60)
+                            showValue()
+                            if (cursorPosition >= 2)
+                                minutesField.forceActiveFocus()
+                        }
+                    }
+                    Keys.onRightPressed: event => {
+                        if (cursorPosition >= 2)
+                            minutesField.forceActiveFocus()
+                        else
+                            event.accepted = false
+                    }
+                }
+
+                HsLabel {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: ":"
+                    font.pixelSize: root.fontPixelSize
+                    color: root.enabled ? HsStyle.label : Material.hintTextColor
+                }
+
+                TimeField {
+                    id: minutesField
+                    box: root
+                    valueDigits: root.minutesText
+                    validator: RegularExpressionValidator { regularExpression: /^(?:[_ 0-5][_ 0-9]?)?$/ }
+
+                    onTextEdited: {
+                        if (/^[0-5][0-9]$/.test(text)) {
+                            root.value = root.clamped(Math.floor(root.value / 60) * 60 + parseInt(text, 10))
+                            showValue()
+                        }
+                    }
+                    Keys.onLeftPressed: event => {
+                        if (cursorPosition === 0)
+                            hoursField.forceActiveFocus()
+                        else
+                            event.accepted = false
+                    }
+                    Keys.onPressed: event => {
+                        if (event.key === Qt.Key_Backspace && cursorPosition === 0)
+                            hoursField.forceActiveFocus()
+                        else
+                            event.accepted = false
+                    }
+                }
+            }
+        }
+
+        StepArea {
+            id: upArea
+            box: root
+            up: true
+        }
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: "transparent"
+        radius: 2
+        border.width: 1
+        border.color: HsStyle.borderColor
+    }
+}
