@@ -52,6 +52,14 @@ public:
         }
     }
 
+    ~QQmlObjectListModel() override
+    {
+        // The items that are children go only after this part is gone: their destruction must not
+        // reach it any more.
+        for (T* item : std::as_const(m_itemList))
+            item->disconnect(this);
+    }
+
     // QAbstractListModel
     int rowCount(const QModelIndex& parent = QModelIndex()) const override
     {
