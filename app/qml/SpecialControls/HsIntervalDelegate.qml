@@ -71,13 +71,14 @@ FocusScope {
 
             HsSpinBox {
                 id: startBox
+                objectName: "startBox"
                 anchors.verticalCenter: parent.verticalCenter
                 focus: true
                 to: 1435
                 value: root.modelStart / 60
 
                 onValueChanged: {
-                    if (!root.built)
+                    if (!root.built || value * 60 === root.modelStart)
                         return
                     model.start = value * 60 // qmllint disable unqualified
                     root.changed()
@@ -94,12 +95,13 @@ FocusScope {
 
             HsSpinBox {
                 id: endBox
+                objectName: "endBox"
                 anchors.verticalCenter: parent.verticalCenter
                 from: startBox.value + 5
                 value: root.modelEnd / 60
 
                 onValueChanged: {
-                    if (!root.built)
+                    if (!root.built || value * 60 === root.modelEnd)
                         return
                     model.end = value * 60 // qmllint disable unqualified
                     root.changed()
@@ -109,11 +111,12 @@ FocusScope {
 
         HsDaySelector {
             id: daySelector
+            objectName: "daySelector"
             anchors.verticalCenter: parent.verticalCenter
             selectedDays: root.modelDays
 
             onSelectedDaysChanged: {
-                if (!root.built)
+                if (!root.built || selectedDays === root.modelDays)
                     return
                 model.days = selectedDays // qmllint disable unqualified
                 root.changed()
@@ -121,6 +124,7 @@ FocusScope {
         }
 
         HsRoundButton {
+            objectName: "removeButton"
             anchors.verticalCenter: parent.verticalCenter
             width: 30
             height: 30

@@ -34,6 +34,7 @@ Item {
         spacing: 15
 
         HsImage {
+            objectName: "icon"
             anchors.verticalCenter: parent.verticalCenter
             width: 30
             height: 30

@@ -36,20 +36,11 @@ FocusScope {
     width: 87
     height: 25
 
-    onValueChanged: {
-        if (value < from)
-            value = from
-        else if (value > to)
-            value = to
-    }
-    onFromChanged: {
-        if (from > value)
-            value = from
-    }
-    onToChanged: {
-        if (to < value)
-            value = to
-    }
+    // The value always lies within the limits. Should `from` ever exceed `to`, `from` wins,
+    // so that the value settles instead of bouncing between the two.
+    onValueChanged: value = clamped(value)
+    onFromChanged: value = clamped(value)
+    onToChanged: value = clamped(value)
     onActiveFocusChanged: {
         if (!activeFocus)
             hoursField.focus = true
@@ -122,7 +113,14 @@ FocusScope {
         inputMask: "99;_"
         text: valueDigits
 
-        onActiveFocusChanged: text = activeFocus ? "" : valueDigits
+        onActiveFocusChanged: {
+            if (activeFocus) {
+                text = ""
+                cursorPosition = 0
+            } else {
+                text = valueDigits
+            }
+        }
         onValueDigitsChanged: {
             if (!activeFocus)
                 text = valueDigits
@@ -139,6 +137,7 @@ FocusScope {
 
         StepArea {
             id: downArea
+            objectName: "downArea"
             box: root
         }
 
@@ -152,6 +151,7 @@ FocusScope {
 
                 TimeField {
                     id: hoursField
+                    objectName: "hoursField"
                     box: root
                     focus: true
                     valueDigits: root.hoursText
@@ -183,6 +183,7 @@ FocusScope {
 
                 TimeField {
                     id: minutesField
+                    objectName: "minutesField"
                     box: root
                     valueDigits: root.minutesText
                     validator: RegularExpressionValidator { regularExpression: /^(?:[_ 0-5][_ 0-9]?)?$/ }
@@ -211,6 +212,7 @@ FocusScope {
 
         StepArea {
             id: upArea
+            objectName: "upArea"
             box: root
             up: true
         }

@@ -90,6 +90,7 @@ Item {
 
         HsImage {
             id: normalImage
+            objectName: "normalImage"
             anchors.fill: parent
             sourceSize: Qt.size(48, 48)
             rotation: button.up ? 0 : 180
@@ -182,6 +183,7 @@ Item {
 
     ArrowButton {
         id: leftButton
+        objectName: "leftButton"
         anchors.left: parent.left
         box: root
         onStepRequested: root.decrease()
@@ -193,6 +195,7 @@ Item {
 
     TextInput {
         id: textField
+        objectName: "textField"
 
         anchors.centerIn: parent
         anchors.verticalCenterOffset: -1
@@ -229,6 +232,7 @@ Item {
 
     ArrowButton {
         id: rightButton
+        objectName: "rightButton"
         anchors.right: parent.right
         box: root
         up: true

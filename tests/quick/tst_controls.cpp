@@ -1,0 +1,23 @@
+#include "hsconfig.h"
+#include "hsutils.h"
+
+#include <QObject>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QtQuickTest>
+
+// The scenes reach the services only through these context properties.
+class ControlsSetup : public QObject {
+    Q_OBJECT
+
+public slots:
+    void qmlEngineAvailable(QQmlEngine* engine)
+    {
+        engine->rootContext()->setContextProperty(QStringLiteral("utils"), HsUtils::instance());
+        engine->rootContext()->setContextProperty(QStringLiteral("config"), HsConfig::instance());
+    }
+};
+
+QUICK_TEST_MAIN_WITH_SETUP(tst_controls, ControlsSetup)
+
+#include "tst_controls.moc"
