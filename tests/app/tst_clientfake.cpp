@@ -5,6 +5,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
 #include <QWebSocket>
@@ -312,6 +314,29 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(manager->connected(), 5000);
         QVERIFY(settle(1));
         QCOMPARE(server->texts, QStringList { "client" });
+    }
+
+    void retriesWhenThePortHoldsNoWebSocketServer()
+    {
+        // Something else answers on the port and refuses the upgrade.
+        QTcpServer other;
+        QVERIFY(other.listen(QHostAddress::LocalHost));
+        int accepted = 0;
+        connect(&other, &QTcpServer::newConnection, this, [&other, &accepted] {
+            while (QTcpSocket* socket = other.nextPendingConnection()) {
+                ++accepted;
+                connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+                    socket->readAll();
+                    socket->write("HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\n\r\n");
+                    socket->disconnectFromHost();
+                });
+                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+        delete manager;
+        manager = new HsClientManager(nullptr, QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(other.serverPort())));
+        QTRY_VERIFY_WITH_TIMEOUT(accepted >= 3, 6000);
+        QVERIFY(!manager->connected());
     }
 };
 
