@@ -230,9 +230,9 @@ bool HsClientManager::checkImmediatelyBlock()
     if (m_appMode != HsAppModeClass::Schedule)
         return false;
     const HsClock& clock = HsClock::current();
-    const QTime time = clock.localTime();
-    const int minute = time.hour() * 60 + time.minute();
-    const QString today = QString::number(clock.localDate().dayOfWeek());
+    const QDateTime local = clock.localDateTime();
+    const int minute = local.time().hour() * 60 + local.time().minute();
+    const QString today = QString::number(local.date().dayOfWeek());
     for (const HsInterval* interval : *m_intervalModel) {
         if (interval->start() / 60 <= minute && minute <= interval->end() / 60 && interval->days().contains(today))
             return true;
@@ -344,14 +344,15 @@ void HsClientManager::updateTodayList()
     set_hasActiveInterval(false);
 
     const HsClock& clock = HsClock::current();
-    const int today = clock.localDate().dayOfWeek();
+    const QDateTime local = clock.localDateTime();
+    const int today = local.date().dayOfWeek();
     const QString todayDigit = QString::number(today);
 
     QList<HsInterval*> sorted = m_intervalModel->toList();
     std::sort(sorted.begin(), sorted.end(),
         [](const HsInterval* left, const HsInterval* right) { return left->start() < right->start(); });
 
-    const int now = clock.localSecsOfDay();
+    const int now = HsClock::secsOfDay(local);
 
     QSet<int> weekdays;
     for (const HsInterval* interval : *m_intervalModel) {

@@ -14,14 +14,9 @@ qint64 HsClock::utcSecs() const
     return QDateTime::currentDateTimeUtc().toSecsSinceEpoch();
 }
 
-QDate HsClock::localDate() const
+QDateTime HsClock::localDateTime() const
 {
-    return QDate::currentDate();
-}
-
-QTime HsClock::localTime() const
-{
-    return QTime::currentTime();
+    return QDateTime::currentDateTime();
 }
 
 QTimeZone HsClock::timeZone() const

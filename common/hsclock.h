@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
 #include <QTime>
 #include <QTimeZone>
 
@@ -11,12 +12,15 @@ public:
     virtual ~HsClock();
 
     virtual qint64 utcSecs() const;
-    virtual QDate localDate() const;
-    virtual QTime localTime() const;
+    // One reading of the wall clock: date and time taken apart could straddle midnight.
+    virtual QDateTime localDateTime() const;
     virtual QTimeZone timeZone() const;
 
+    QDate localDate() const { return localDateTime().date(); }
+    QTime localTime() const { return localDateTime().time(); }
     // Seconds since local midnight, truncated.
-    int localSecsOfDay() const { return localTime().msecsSinceStartOfDay() / 1000; }
+    static int secsOfDay(const QDateTime& local) { return local.time().msecsSinceStartOfDay() / 1000; }
+    int localSecsOfDay() const { return secsOfDay(localDateTime()); }
 
     // The clock in use; the system clock unless a test replaced it.
     static const HsClock& current();

@@ -226,8 +226,9 @@ void HsServer::checkTime()
         config->setUnblockTime(0);
 
     if ((config->unblockTime() == 0 || clockChanged) && config->appMode() == HsAppModeClass::Schedule) {
-        const int seconds = clock.localSecsOfDay();
-        const QString day = QString::number(clock.localDate().dayOfWeek());
+        const QDateTime local = clock.localDateTime();
+        const int seconds = HsClock::secsOfDay(local);
+        const QString day = QString::number(local.date().dayOfWeek());
         qint64 unblockTime = 0;
         for (const HsInterval* interval : config->intervals()) {
             if (interval->days().contains(day) && interval->start() < seconds && interval->end() > seconds) {

@@ -8,13 +8,12 @@
 class FakeClock : public HsClock {
 public:
     // Local wall clock at `local` in `zone`; UTC follows from it.
-    explicit FakeClock(const QDateTime& local = QDateTime(QDate(2026, 3, 4), QTime(12, 0)),
-        const QTimeZone& zone = QTimeZone("UTC"));
+    explicit FakeClock(
+        const QDateTime& local = QDateTime(QDate(2026, 3, 4), QTime(12, 0)), const QTimeZone& zone = QTimeZone("UTC"));
     ~FakeClock() override;
 
     qint64 utcSecs() const override { return m_utc; }
-    QDate localDate() const override { return m_local.date(); }
-    QTime localTime() const override { return m_local.time(); }
+    QDateTime localDateTime() const override { return m_local; }
     QTimeZone timeZone() const override { return m_zone; }
 
     // Both clocks move by the same amount, as when the system clock is set.
