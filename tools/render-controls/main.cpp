@@ -1,0 +1,60 @@
+#include "hsconfig.h"
+#include "hsutils.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QImage>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickView>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QTimer>
+#include <QUrl>
+
+// Renders the control sheet in the light theme and in night mode, each into a PNG file.
+int main(int argc, char* argv[])
+{
+    // The settings service writes the theme into its settings file: keep it away from the
+    // user's own settings.
+    QTemporaryDir home;
+    if (!home.isValid())
+        return 1;
+    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    QGuiApplication app(argc, argv);
+    const QString outputFolder = app.arguments().size() > 1 ? app.arguments().at(1) : QDir::currentPath();
+    QDir().mkpath(outputFolder);
+
+    HsConfig* config = HsConfig::instance();
+    QQuickView view;
+    view.engine()->rootContext()->setContextProperty(QStringLiteral("utils"), HsUtils::instance());
+    view.engine()->rootContext()->setContextProperty(QStringLiteral("config"), config);
+    view.setResizeMode(QQuickView::SizeViewToRootObject);
+    view.setSource(QUrl(QStringLiteral("qrc:/render-controls/sheet.qml")));
+    if (view.status() != QQuickView::Ready)
+        return 1;
+    view.show();
+
+    QTextStream out(stdout);
+    const struct {
+        int darkMode;
+        const char* name;
+    } themes[] = { { 0, "controls-light.png" }, { 1, "controls-night.png" } };
+    for (const auto& theme : themes) {
+        config->set_darkMode(theme.darkMode);
+        // Let images load, animations settle and the open list and tool tip appear.
+        QEventLoop settle;
+        QTimer::singleShot(700, &settle, &QEventLoop::quit);
+        settle.exec();
+        const QString path = QDir(outputFolder).filePath(QString::fromLatin1(theme.name));
+        if (!view.grabWindow().save(path))
+            return 1;
+        out << path << Qt::endl;
+    }
+    return 0;
+}
