@@ -49,8 +49,9 @@ Button {
             id: face
             anchors.fill: parent
 
-            // The ripple is clipped to the rounded shape of the button.
-            layer.enabled: true
+            // The ripple is clipped to the rounded shape of the button. The software renderer
+            // draws no shader effects: there the face is drawn unmasked rather than not at all.
+            layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
             layer.effect: OpacityMask {
                 maskSource: Rectangle {
                     width: face.width

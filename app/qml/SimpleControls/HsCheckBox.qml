@@ -36,7 +36,8 @@ CheckBox {
             anchors.centerIn: parent
             width: 24
             height: 24
-            sourceSize: Qt.size(24, 24)
+            sourceSize.width: 24
+            sourceSize.height: 24
             source: utils.iconPath("Check_box", HsStyle.nightMode)
             scale: control.checkState === Qt.Checked ? 1 : 0
             Behavior on scale { NumberAnimation { duration: 100 } }

@@ -59,7 +59,8 @@ ComboBox {
         y: (control.height - height) / 2
         width: 24
         height: 24
-        sourceSize: Qt.size(24, 24)
+        sourceSize.width: 24
+        sourceSize.height: 24
         source: utils.iconPath("Arrow_Down", HsStyle.nightMode)
     }
 
@@ -126,7 +127,8 @@ ComboBox {
                     anchors.verticalCenter: parent.verticalCenter
                     width: 24
                     height: 24
-                    sourceSize: Qt.size(24, 24)
+                    sourceSize.width: 24
+                    sourceSize.height: 24
                     rotation: 180
                     source: utils.iconPath("Arrow_Down", HsStyle.nightMode)
                 }

@@ -2,7 +2,9 @@ import QtQuick
 import QtQuick.Controls.Material.impl
 
 // A drop shadow for layer.effect: the source drawn over three box shadows whose offset, blur
-// and spread come from the level table below.
+// and spread come from the level table below. It is a shader effect, which the software
+// renderer does not draw: enable the layer with
+// `layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software`, so that the item itself still shows.
 Item {
     id: effect
 

@@ -43,7 +43,8 @@ T.ToolTip {
         color: HsStyle.toolTipBackgroundColor
         opacity: 0.95
 
-        layer.enabled: true
+        // The software renderer draws no shader effects; there the tool tip has no shadow.
+        layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
         layer.effect: HsElevationEffect {
             elevation: 4
         }

@@ -15,6 +15,11 @@ Rectangle {
         selectedDays = at >= 0 ? selectedDays.slice(0, at) + selectedDays.slice(at + 1) : selectedDays + digit
     }
 
+    // The names come from the default locale; passing the language makes the text follow it.
+    function dayName(day, language) {
+        return utils.dayName(day)
+    }
+
     width: 206
     height: 25
     radius: height
@@ -42,8 +47,7 @@ Rectangle {
                 HsLabel {
                     id: dayLabel
                     anchors.centerIn: parent
-                    // Follows the language: the names come from the default locale.
-                    text: config.localeIndex, utils.dayName(cell.day)
+                    text: root.dayName(cell.day, config.localeIndex)
                     font.pixelSize: HsStyle.smallFontSize
                     color: cell.selected ? HsStyle.accent : HsStyle.unselectedDayColor
                     activeFocusOnTab: true

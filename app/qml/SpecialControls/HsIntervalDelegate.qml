@@ -11,8 +11,9 @@ FocusScope {
     readonly property alias endTime: endBox.value
     readonly property alias days: daySelector.selectedDays
     // qmllint disable unqualified
-    readonly property bool error: ListView.view && ListView.view.highlightRows
-                                  ? ListView.view.highlightRows.indexOf(index) >= 0 : false
+    // The list's `highlightRows`: the rows of the last overlap found.
+    readonly property var highlightRows: ListView.view ? ListView.view["highlightRows"] : undefined
+    readonly property bool error: highlightRows ? highlightRows.indexOf(index) >= 0 : false
     // The model row (seconds after midnight and a day string); `model` and `index` are given
     // to every list delegate.
     readonly property int modelStart: model.start
@@ -89,7 +90,8 @@ FocusScope {
                 anchors.verticalCenter: parent.verticalCenter
                 width: 24
                 height: 24
-                sourceSize: Qt.size(24, 24)
+                sourceSize.width: 24
+                sourceSize.height: 24
                 source: utils.iconPath("Icon_arrow", false)
             }
 

@@ -38,7 +38,8 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             width: 30
             height: 30
-            sourceSize: Qt.size(30, 30)
+            sourceSize.width: 30
+            sourceSize.height: 30
             source: utils.iconPath(root.highlighted ? root.iconName : root.iconName + "_dis", HsStyle.nightMode)
         }
 

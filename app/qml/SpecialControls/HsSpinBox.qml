@@ -50,7 +50,7 @@ FocusScope {
     component StepArea: MouseArea {
         id: area
 
-        required property FocusScope box
+        required property var box
         property bool up: false
         readonly property bool canStep: up ? box.value < box.to : box.value > box.from
 
@@ -83,7 +83,8 @@ FocusScope {
             anchors.centerIn: parent
             width: 24
             height: 24
-            sourceSize: Qt.size(24, 24)
+            sourceSize.width: 24
+            sourceSize.height: 24
             rotation: area.up ? 180 : 0
             source: area.canStep ? utils.iconPath("Arrow_left", HsStyle.nightMode)
                                  : utils.iconPath("Arrow_left_dis", false)
@@ -93,7 +94,7 @@ FocusScope {
     component TimeField: TextInput {
         id: field
 
-        required property FocusScope box
+        required property var box
         // The text this field shows for the current value.
         property string valueDigits
 

@@ -68,7 +68,7 @@ Item {
     component ArrowButton: Item {
         id: button
 
-        required property Item box
+        required property var box
         property bool up: false
         readonly property bool canStep: up ? box.value + 1 <= box.to : box.value - 1 >= box.from
         readonly property alias pressed: mouseArea.pressed
@@ -80,9 +80,12 @@ Item {
         height: 48
         activeFocusOnTab: true
 
+        // Shown as the normal image above it fades out.
         HsImage {
             anchors.fill: parent
-            sourceSize: Qt.size(48, 48)
+            opacity: 1 - normalImage.opacity
+            sourceSize.width: 48
+            sourceSize.height: 48
             rotation: button.up ? 0 : 180
             source: button.canStep ? utils.iconPath("Arrow_right_hover", HsStyle.nightMode)
                                    : utils.iconPath("Arrow_right_disable", false)
@@ -92,7 +95,8 @@ Item {
             id: normalImage
             objectName: "normalImage"
             anchors.fill: parent
-            sourceSize: Qt.size(48, 48)
+            sourceSize.width: 48
+            sourceSize.height: 48
             rotation: button.up ? 0 : 180
             source: button.canStep ? utils.iconPath("Arrow_right", HsStyle.nightMode)
                                    : utils.iconPath("Arrow_right_disable", false)
