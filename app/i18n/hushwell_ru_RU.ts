@@ -6,14 +6,15 @@
     <message>
         <source>Application already running.
 You can run only one instance of application.</source>
-        <translation type="unfinished"></translation>
+        <translation>Приложение уже запущено.
+Можно запустить только один экземпляр приложения.</translation>
     </message>
 </context>
 <context>
     <name>HsSiteDelegate</name>
     <message>
         <source>Example: </source>
-        <translation type="unfinished"></translation>
+        <translation>Например: </translation>
     </message>
 </context>
 </TS>

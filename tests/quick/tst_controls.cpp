@@ -15,6 +15,8 @@ public slots:
     {
         engine->rootContext()->setContextProperty(QStringLiteral("utils"), HsUtils::instance());
         engine->rootContext()->setContextProperty(QStringLiteral("config"), HsConfig::instance());
+        // As at start-up: a language switch re-evaluates the translated texts.
+        connect(HsConfig::instance(), &HsConfig::translated, engine, &QQmlEngine::retranslate);
     }
 };
 

@@ -15,8 +15,11 @@ Rectangle {
         selectedDays = at >= 0 ? selectedDays.slice(0, at) + selectedDays.slice(at + 1) : selectedDays + digit
     }
 
-    // The names come from the default locale; passing the language makes the text follow it.
-    function dayName(day, language) {
+    // Counts language switches: the day names come from the default locale, which is in
+    // place once the catalogues have been switched.
+    property int languageRevision: 0
+
+    function dayName(day, revision) {
         return utils.dayName(day)
     }
 
@@ -27,6 +30,13 @@ Rectangle {
     border.width: 1
     border.color: HsStyle.borderColor
     clip: true
+
+    Connections {
+        target: config
+        function onTranslated() {
+            root.languageRevision += 1
+        }
+    }
 
     Row {
         anchors.centerIn: parent
@@ -46,8 +56,9 @@ Rectangle {
 
                 HsLabel {
                     id: dayLabel
+                    objectName: "day" + cell.day
                     anchors.centerIn: parent
-                    text: root.dayName(cell.day, config.localeIndex)
+                    text: root.dayName(cell.day, root.languageRevision)
                     font.pixelSize: HsStyle.smallFontSize
                     color: cell.selected ? HsStyle.accent : HsStyle.unselectedDayColor
                     activeFocusOnTab: true

@@ -1,0 +1,46 @@
+import QtQuick
+import QtTest
+import "qrc:/qml/SpecialControls"
+
+Item {
+    id: scene
+    width: 400
+    height: 200
+
+    HsSiteDelegate {
+        id: siteRow
+        width: 300
+    }
+
+    HsDaySelector {
+        id: days
+        y: 60
+    }
+
+    TestCase {
+        name: "Catalogues"
+        when: windowShown
+
+        function cleanup() {
+            config.localeIndex = 0
+        }
+
+        function test_switching_language_retranslates() {
+            compare(siteRow.textField.placeholderText, "Example: youtube.com")
+            config.localeIndex = 1
+            compare(siteRow.textField.placeholderText, "Например: youtube.com")
+            compare(qsTranslate("HsInitManager", "Application already running.\nYou can run only one instance of application."),
+                    "Приложение уже запущено.\nМожно запустить только один экземпляр приложения.")
+            compare(utils.dayName(1), "Пн")
+            config.localeIndex = 0
+            compare(siteRow.textField.placeholderText, "Example: youtube.com")
+        }
+
+        function test_day_names_follow_the_language() {
+            const monday = findChild(days, "day1")
+            compare(monday.text, "Mo")
+            config.localeIndex = 1
+            compare(monday.text, "Пн")
+        }
+    }
+}
