@@ -151,7 +151,7 @@ ComboBox {
                 height: contentHeight
                 clip: true
                 interactive: false
-                model: control.popup.visible ? control.delegateModel : null
+                model: control.delegateModel
                 currentIndex: control.highlightedIndex
                 highlightMoveDuration: 0
             }
