@@ -127,6 +127,25 @@ Item {
             compare(box.value, 7 * 60 + 30)
         }
 
+        function test_arrow_keys_move_between_the_fields() {
+            const box = makeBox({ value: 7 * 60 + 30 })
+            const hours = findChild(box, "hoursField")
+            const minutes = findChild(box, "minutesField")
+            hours.forceActiveFocus()
+            keyClick(Qt.Key_1)
+            keyClick(Qt.Key_Right)
+            compare(hours.cursorPosition, 2)
+            verify(hours.activeFocus)
+            keyClick(Qt.Key_Right)
+            verify(minutes.activeFocus)
+            keyClick(Qt.Key_Left)
+            verify(hours.activeFocus)
+            minutes.forceActiveFocus()
+            keyClick(Qt.Key_Backspace)
+            verify(hours.activeFocus)
+            compare(box.value, 7 * 60 + 30)
+        }
+
         function test_unfinished_text_shows_the_value_again() {
             const box = makeBox({ value: 7 * 60 + 30 })
             const hours = findChild(box, "hoursField")

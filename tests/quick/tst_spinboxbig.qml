@@ -88,6 +88,17 @@ Item {
             compare(box.stepSize, 1)
         }
 
+        function test_focused_arrow_steps_by_key() {
+            const box = makeBox({ from: 0, to: 10, value: 3 })
+            const right = findChild(box, "rightButton")
+            right.forceActiveFocus()
+            keyClick(Qt.Key_Space)
+            keyClick(Qt.Key_Return)
+            compare(box.value, 5)
+            keyClick(Qt.Key_Escape)
+            verify(!right.activeFocus)
+        }
+
         function test_typing_is_clamped_data() {
             return [
                 { tag: "above to", keys: [Qt.Key_9, Qt.Key_9], expected: "59" },
