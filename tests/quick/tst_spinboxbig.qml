@@ -83,8 +83,10 @@ Item {
             const right = findChild(box, "rightButton")
             mousePress(right)
             tryCompare(box, "value", 1, 2000)
+            const atRelease = box.value
             mouseRelease(right)
-            compare(box.value, 1)
+            wait(200)
+            compare(box.value, atRelease)
             compare(box.stepSize, 1)
         }
 
