@@ -112,7 +112,7 @@ Rectangle {
                         image.sourceSize: Qt.size(36, 36)
                     }
                 }
-                Row {
+                HsRow {
                     spacing: 4
                     HsCheckBox { text: "HsCheckBox" }
                     HsCheckBox { text: "checked"; checked: true }
@@ -157,7 +157,7 @@ Rectangle {
                         }
                     }
                 }
-                Item { width: 1; height: 70 }
+                HsVSpacer { height: 70 }
                 Caption { text: "HsTextField" }
                 HsTextField { width: 200; text: "selectable text" }
             }
@@ -189,7 +189,7 @@ Rectangle {
                 title: "HsPaneWithTitle"
                 HsLabel { text: "content" }
             }
-            Column {
+            HsColumn {
                 spacing: 4
                 HsMenuButton { iconName: "settings/Icon_Mode"; text: "Mode"; highlighted: true }
                 HsMenuButton { iconName: "settings/Icon_Black_List"; text: "Site list" }

@@ -151,7 +151,8 @@ ComboBox {
                 height: contentHeight
                 clip: true
                 interactive: false
-                model: control.delegateModel
+                // Rows are made when the list opens, at their final width.
+                model: control.popup.visible ? control.delegateModel : null
                 currentIndex: control.highlightedIndex
                 highlightMoveDuration: 0
             }
