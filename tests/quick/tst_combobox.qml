@@ -14,6 +14,17 @@ Item {
         model: ["English (EN)", "Русский (RU)"]
     }
 
+    HsComboBox {
+        id: roleCombo
+        x: 220
+        y: 20
+        textRole: "name"
+        model: ListModel {
+            ListElement { name: "First"; code: 1 }
+            ListElement { name: "Second"; code: 2 }
+        }
+    }
+
     TestCase {
         name: "HsComboBox"
         when: windowShown
@@ -34,6 +45,15 @@ Item {
             mouseClick(combo, combo.width / 2, 15)
             tryCompare(combo.popup, "visible", false)
             compare(combo.currentIndex, 1)
+        }
+
+        function test_rows_show_the_text_role() {
+            compare(roleCombo.displayText, "First")
+            mouseClick(roleCombo)
+            tryCompare(roleCombo.popup, "height", 30 + 1 + 2 * 30)
+            mouseClick(roleCombo, roleCombo.width / 2, 30 + 1 + 30 + 15)
+            tryCompare(roleCombo.popup, "visible", false)
+            compare(roleCombo.displayText, "Second")
         }
     }
 }

@@ -19,18 +19,19 @@ ComboBox {
     delegate: ItemDelegate {
         id: row
 
-        required property int index
-        required property var modelData
-
+        // qmllint disable unqualified
+        // `index`, `model` and `modelData` are given to every row; a list of strings has no roles.
         width: ListView.view ? ListView.view.width : control.width
         height: 30
         padding: 0
         leftPadding: 10
         topInset: 0
         bottomInset: 0
-        text: control.textRole ? modelData[control.textRole] : modelData
+        text: control.textRole ? (Array.isArray(control.model) ? modelData[control.textRole] : model[control.textRole])
+                               : modelData
         font: control.font
         highlighted: control.highlightedIndex === index
+        // qmllint enable unqualified
         hoverEnabled: control.hoverEnabled
 
         contentItem: HsLabel {
