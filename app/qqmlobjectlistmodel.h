@@ -10,6 +10,8 @@
 #include <QMetaProperty>
 #include <QVariant>
 
+#include <utility>
+
 // Presents QObject items of one class T as list rows with one role per property of T, so that a
 // delegate reads and writes `model.<property>` and sees every change the item announces.
 //   role 0:   "display" (only with a display property)
@@ -114,9 +116,9 @@ public:
         if (m_itemList.isEmpty())
             return;
         beginRemoveRows(QModelIndex(), 0, int(m_itemList.size()) - 1);
-        for (T* item : std::as_const(m_itemList))
+        const QList<T*> items = std::exchange(m_itemList, QList<T*>());
+        for (T* item : items)
             letGo(item);
-        m_itemList.clear();
         endRemoveRows();
         updateCount();
     }
@@ -183,7 +185,9 @@ public:
             return nullptr;
         beginRemoveRows(QModelIndex(), idx, idx);
         T* item = m_itemList.takeAt(idx);
-        disconnectItem(item);
+        // An item appended twice stays connected while another of its rows remains.
+        if (!m_itemList.contains(item))
+            disconnectItem(item);
         endRemoveRows();
         updateCount();
         return item;
@@ -240,6 +244,9 @@ private:
 
     void letGo(T* item)
     {
+        // Still shown in another row: deleting it would leave that row dangling.
+        if (m_itemList.contains(item))
+            return;
         disconnectItem(item);
         if (item->parent() == this)
             item->deleteLater();

@@ -377,6 +377,28 @@ private slots:
         QVERIFY(!foreign.isNull());
     }
 
+    void itemInTwoRows()
+    {
+        IntervalModel model;
+        QPointer<HsInterval> item = new HsInterval(1, 2, QStringLiteral("1"));
+        model.append(item.data());
+        model.append(item.data());
+        model.remove(0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // The remaining row still shows a live item and follows its changes.
+        QVERIFY(item);
+        QCOMPARE(model.at(0), item.data());
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        item->set_end(3);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(model.data(model.index(0), 259), QVariant(3));
+
+        model.append(item.data());
+        model.clear();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(item.isNull());
+    }
+
     void itemDeletedElsewhere()
     {
         IntervalModel model;
