@@ -12,6 +12,18 @@ Item {
         HsSpinBox {}
     }
 
+    QtObject {
+        id: source
+        property int minutes: 600
+    }
+
+    Component {
+        id: boundBoxComponent
+        HsSpinBox {
+            value: source.minutes
+        }
+    }
+
     TestCase {
         name: "HsSpinBox"
         when: windowShown
@@ -78,6 +90,16 @@ Item {
             compare(box.value, 750)
             box.value = -5
             compare(box.value, 700)
+        }
+
+        function test_value_binding_keeps_following() {
+            source.minutes = 600
+            const box = createTemporaryObject(boundBoxComponent, scene)
+            compare(box.value, 600)
+            source.minutes = 700
+            compare(box.value, 700)
+            source.minutes = 710
+            compare(box.value, 710)
         }
 
         function test_crossed_limits_settle_on_from() {

@@ -22,6 +22,13 @@ FocusScope {
         return Math.max(from, Math.min(to, v))
     }
 
+    // Writes only a value that lies outside the limits, so that a binding on `value` survives.
+    function clampValue() {
+        const limited = clamped(value)
+        if (limited !== value)
+            value = limited
+    }
+
     // Off the step grid, a step first moves to the nearest multiple in that direction.
     function decrease() {
         const rest = value % stepSize
@@ -38,9 +45,9 @@ FocusScope {
 
     // The value always lies within the limits. Should `from` ever exceed `to`, `from` wins,
     // so that the value settles instead of bouncing between the two.
-    onValueChanged: value = clamped(value)
-    onFromChanged: value = clamped(value)
-    onToChanged: value = clamped(value)
+    onValueChanged: clampValue()
+    onFromChanged: clampValue()
+    onToChanged: clampValue()
     onActiveFocusChanged: {
         if (!activeFocus)
             hoursField.focus = true
