@@ -89,6 +89,7 @@ void HsInitManager::initEngine(QQmlApplicationEngine* engine)
 {
     engine->load(QUrl(QStringLiteral("qrc:/qml/windowsTempItem.qml")));
     QQuickWindow::setTextRenderType(QQuickWindow::NativeTextRendering);
+    qRegisterMetaType<HsAppModeClass::Enum>("HsAppModeClass::Enum");
     qmlRegisterUncreatableMetaObject(HsAppModeClass::staticMetaObject, "CorvantisHushwell", 1, 0, "HsAppMode",
         QStringLiteral("Enums are uncreatable"));
 

@@ -4,8 +4,7 @@
 
 HsInterval::HsInterval(QObject* parent)
     : QObject(parent)
-{
-}
+{ }
 
 HsInterval::HsInterval(const QJsonValue& value, QObject* parent)
     : QObject(parent)
@@ -21,8 +20,7 @@ HsInterval::HsInterval(int start, int end, const QString& days, QObject* parent)
     , m_start(start)
     , m_end(end)
     , m_days(days)
-{
-}
+{ }
 
 HsInterval* HsInterval::clone() const
 {

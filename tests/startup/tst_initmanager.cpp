@@ -1,4 +1,5 @@
 #include "fakeclock.h"
+#include "hsappmodeclass.h"
 #include "hsclientmanager.h"
 #include "hsconfig.h"
 #include "hsextensionmanager.h"
@@ -153,6 +154,10 @@ void TestInitManager::registersTheModeEnumeration()
     QString error;
     QVERIFY(!create(*m_engine, "import CorvantisHushwell 1.0\nHsAppMode {}", &error));
     QVERIFY2(error.contains(QLatin1String("Enums are uncreatable")), qPrintable(error));
+
+    const QMetaType byName = QMetaType::fromName("HsAppModeClass::Enum");
+    QVERIFY(byName.isValid());
+    QCOMPARE(byName, QMetaType::fromType<HsAppModeClass::Enum>());
 }
 
 void TestInitManager::pomodoroWorkPeriodAsksForABlock()
