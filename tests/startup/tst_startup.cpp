@@ -1,3 +1,5 @@
+#include "serverprocess.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -51,16 +53,8 @@ bool serverPortOpen()
 class Session {
 public:
     Session()
-        : m_env(QProcessEnvironment::systemEnvironment())
-    {
-        for (const char* folder : { "home", "data", "config", "tmp" })
-            QDir(m_dir.path()).mkpath(QLatin1String(folder));
-        m_env.insert(QStringLiteral("HOME"), path(QStringLiteral("home")));
-        m_env.insert(QStringLiteral("XDG_DATA_HOME"), path(QStringLiteral("data")));
-        m_env.insert(QStringLiteral("XDG_CONFIG_HOME"), path(QStringLiteral("config")));
-        m_env.insert(QStringLiteral("TMPDIR"), path(QStringLiteral("tmp")));
-        m_env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    }
+        : m_env(ServerProcess::homeEnvironment(m_dir.path()))
+    { }
 
     ~Session()
     {

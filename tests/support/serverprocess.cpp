@@ -5,8 +5,7 @@
 #include <QFile>
 #include <QTest>
 
-namespace {
-QProcessEnvironment homeEnvironment(const QString& root)
+QProcessEnvironment ServerProcess::homeEnvironment(const QString& root)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* folder : { "home", "data", "config", "tmp" })
@@ -18,7 +17,6 @@ QProcessEnvironment homeEnvironment(const QString& root)
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     return env;
 }
-} // namespace
 
 ServerProcess::ServerProcess(QObject* parent)
     : QObject(parent)

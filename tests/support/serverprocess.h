@@ -38,6 +38,9 @@ public:
     QByteArray readRulesFile() const;
     bool writeRulesFile(const QByteArray& content) const;
 
+    // The environment of a user whose home, data, config and temporary folders lie under `root`
+    // (created when missing).
+    static QProcessEnvironment homeEnvironment(const QString& root);
     static QString binary();
     static QString url() { return QStringLiteral("ws://localhost:40000"); }
 
