@@ -11,6 +11,8 @@ public:
     virtual ~HsAutostart();
 
     virtual bool exists() const = 0;
+    // The program the entry starts; empty when there is no entry or it names none.
+    virtual QString executablePath() const = 0;
     virtual bool write(const QString& executablePath) = 0;
     virtual bool remove() = 0;
 

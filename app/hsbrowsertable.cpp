@@ -8,37 +8,87 @@
 
 namespace HsBrowserTable {
 
-QList<HsBrowserEntry> linuxBrowsers(const QString& root, const QString& home, const QString& config)
+QList<HsBrowserEntry> linuxBrowsers(
+    const QString& root, const QString& home, const QString& config, const QString& data)
 {
     const QString& chrome = HsConstants::chromeStoreUrl;
     const QString c = config + QLatin1Char('/');
+    // A Flatpak's launcher, installed system-wide or for the user alone.
+    const auto flatpak = [&](const QString& id) {
+        return QStringList { root + QStringLiteral("/var/lib/flatpak/exports/bin/") + id,
+            data + QStringLiteral("/flatpak/exports/bin/") + id };
+    };
+    // A Flatpak keeps its config folder inside its own home, ~/.var/app/<id>/.
+    const auto flatpakConfig
+        = [&](const QString& id) { return home + QStringLiteral("/.var/app/") + id + QStringLiteral("/config/"); };
+    // A Snap's home for its current revision; some keep their profile in "common" instead.
+    const auto snapConfig = [&](const QString& name) {
+        return home + QStringLiteral("/snap/") + name + QStringLiteral("/current/.config/");
+    };
+    const QString snapOpera = snapConfig(QStringLiteral("opera"));
+    const QString flatpakOpera = flatpakConfig(QStringLiteral("com.opera.Opera"));
     return {
         { QStringLiteral("Google Chrome"),
-            { root + QStringLiteral("/opt/google/chrome/chrome"),
+            QStringList { root + QStringLiteral("/opt/google/chrome/chrome"),
                 root + QStringLiteral("/usr/bin/google-chrome-stable"),
-                root + QStringLiteral("/usr/bin/google-chrome") },
-            { c + QStringLiteral("google-chrome/Default/Extensions/") }, chrome },
+                root + QStringLiteral("/usr/bin/google-chrome") }
+                + flatpak(QStringLiteral("com.google.Chrome")),
+            { c + QStringLiteral("google-chrome/Default/Extensions/"),
+                flatpakConfig(QStringLiteral("com.google.Chrome"))
+                    + QStringLiteral("google-chrome/Default/Extensions/") },
+            chrome },
         { QStringLiteral("Firefox"),
-            { root + QStringLiteral("/usr/bin/firefox"), root + QStringLiteral("/usr/bin/firefox-esr"),
-                root + QStringLiteral("/snap/bin/firefox") },
-            { home + QStringLiteral("/.mozilla/firefox/") }, HsConstants::firefoxStoreUrl },
+            QStringList { root + QStringLiteral("/usr/bin/firefox"), root + QStringLiteral("/usr/bin/firefox-esr"),
+                root + QStringLiteral("/snap/bin/firefox") }
+                + flatpak(QStringLiteral("org.mozilla.firefox")),
+            { home + QStringLiteral("/.mozilla/firefox/"),
+                home + QStringLiteral("/snap/firefox/common/.mozilla/firefox/"),
+                home + QStringLiteral("/.var/app/org.mozilla.firefox/.mozilla/firefox/") },
+            HsConstants::firefoxStoreUrl },
         { QStringLiteral("Opera"),
-            { root + QStringLiteral("/usr/bin/opera"), root + QStringLiteral("/usr/lib/x86_64-linux-gnu/opera/opera") },
-            { c + QStringLiteral("opera/Extensions/"), c + QStringLiteral("opera/Default/Extensions/") }, chrome },
+            QStringList { root + QStringLiteral("/usr/bin/opera"),
+                root + QStringLiteral("/usr/lib/x86_64-linux-gnu/opera/opera"),
+                root + QStringLiteral("/snap/bin/opera") }
+                + flatpak(QStringLiteral("com.opera.Opera")),
+            { c + QStringLiteral("opera/Extensions/"), c + QStringLiteral("opera/Default/Extensions/"),
+                snapOpera + QStringLiteral("opera/Extensions/"),
+                snapOpera + QStringLiteral("opera/Default/Extensions/"),
+                flatpakOpera + QStringLiteral("opera/Extensions/"),
+                flatpakOpera + QStringLiteral("opera/Default/Extensions/") },
+            chrome },
         { QStringLiteral("Yandex Browser"),
-            { root + QStringLiteral("/usr/bin/yandex-browser"),
-                root + QStringLiteral("/opt/yandex/browser/yandex-browser") },
-            { c + QStringLiteral("yandex-browser/Default/Extensions/") }, chrome },
+            QStringList { root + QStringLiteral("/usr/bin/yandex-browser"),
+                root + QStringLiteral("/opt/yandex/browser/yandex-browser") }
+                + flatpak(QStringLiteral("ru.yandex.Browser")),
+            { c + QStringLiteral("yandex-browser/Default/Extensions/"),
+                flatpakConfig(QStringLiteral("ru.yandex.Browser"))
+                    + QStringLiteral("yandex-browser/Default/Extensions/") },
+            chrome },
         { QStringLiteral("Vivaldi"),
-            { root + QStringLiteral("/usr/bin/vivaldi"), root + QStringLiteral("/opt/vivaldi/vivaldi") },
-            { c + QStringLiteral("vivaldi/Default/Extensions/") }, chrome },
+            QStringList { root + QStringLiteral("/usr/bin/vivaldi"), root + QStringLiteral("/opt/vivaldi/vivaldi"),
+                root + QStringLiteral("/snap/bin/vivaldi.vivaldi-stable") }
+                + flatpak(QStringLiteral("com.vivaldi.Vivaldi")),
+            { c + QStringLiteral("vivaldi/Default/Extensions/"),
+                snapConfig(QStringLiteral("vivaldi")) + QStringLiteral("vivaldi/Default/Extensions/"),
+                flatpakConfig(QStringLiteral("com.vivaldi.Vivaldi")) + QStringLiteral("vivaldi/Default/Extensions/") },
+            chrome },
         { QStringLiteral("Microsoft Edge"),
-            { root + QStringLiteral("/usr/bin/microsoft-edge"), root + QStringLiteral("/opt/microsoft/msedge/msedge") },
-            { c + QStringLiteral("microsoft-edge/Default/Extensions/") }, chrome },
+            QStringList { root + QStringLiteral("/usr/bin/microsoft-edge"),
+                root + QStringLiteral("/opt/microsoft/msedge/msedge") }
+                + flatpak(QStringLiteral("com.microsoft.Edge")),
+            { c + QStringLiteral("microsoft-edge/Default/Extensions/"),
+                flatpakConfig(QStringLiteral("com.microsoft.Edge"))
+                    + QStringLiteral("microsoft-edge/Default/Extensions/") },
+            chrome },
         { QStringLiteral("Chromium"),
-            { root + QStringLiteral("/usr/bin/chromium"), root + QStringLiteral("/usr/bin/chromium-browser"),
-                root + QStringLiteral("/snap/bin/chromium") },
-            { c + QStringLiteral("chromium/Default/Extensions/") }, chrome },
+            QStringList { root + QStringLiteral("/usr/bin/chromium"),
+                root + QStringLiteral("/usr/bin/chromium-browser"), root + QStringLiteral("/snap/bin/chromium") }
+                + flatpak(QStringLiteral("org.chromium.Chromium")),
+            { c + QStringLiteral("chromium/Default/Extensions/"),
+                home + QStringLiteral("/snap/chromium/common/chromium/Default/Extensions/"),
+                flatpakConfig(QStringLiteral("org.chromium.Chromium"))
+                    + QStringLiteral("chromium/Default/Extensions/") },
+            chrome },
     };
 }
 
@@ -81,8 +131,9 @@ QList<HsBrowserEntry> platformBrowsers()
 #ifdef Q_OS_WIN
     return windowsBrowsers(data.isEmpty() ? QString() : data.first());
 #else
-    return linuxBrowsers(
-        QString(), QDir::homePath(), QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+    return linuxBrowsers(QString(), QDir::homePath(),
+        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation),
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
 #endif
 }
 

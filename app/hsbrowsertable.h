@@ -16,8 +16,11 @@ struct HsBrowserEntry {
 namespace HsBrowserTable {
 
 // `root` is prefixed to the executables' absolute paths (empty: the real file system), `home` is
-// the user's home folder, `config` the XDG config folder (~/.config by default).
-QList<HsBrowserEntry> linuxBrowsers(const QString& root, const QString& home, const QString& config);
+// the user's home folder, `config` and `data` the XDG config and data folders (~/.config and
+// ~/.local/share by default). Each browser is looked for as a system package, a Snap and a
+// Flatpak, where it is published so.
+QList<HsBrowserEntry> linuxBrowsers(
+    const QString& root, const QString& home, const QString& config, const QString& data);
 // `localAppData` is the user's local application-data folder (…/AppData/Local); the roaming
 // folder and the drive are derived from it.
 QList<HsBrowserEntry> windowsBrowsers(const QString& localAppData);

@@ -63,14 +63,15 @@ bool HsExtensionManager::hasChromiumExtension(const QStringList& extensionFolder
 
 bool HsExtensionManager::hasFirefoxExtension(const QStringList& profileFolders)
 {
-    if (profileFolders.isEmpty())
-        return false;
-    const QString profiles = profileFolders.first();
-    const QStringList names
-        = QDir(profiles).entryList({ QStringLiteral("*.default*") }, QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted);
-    for (const QString& name : names) {
-        if (QFileInfo(profiles + name + QStringLiteral("/extensions/") + HsConstants::firefoxExtensionFile).isFile())
-            return true;
+    // One profiles folder per way of installing Firefox (a package, a Snap, a Flatpak).
+    for (const QString& profiles : profileFolders) {
+        const QStringList names = QDir(profiles).entryList(
+            { QStringLiteral("*.default*") }, QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted);
+        for (const QString& name : names) {
+            if (QFileInfo(profiles + name + QStringLiteral("/extensions/") + HsConstants::firefoxExtensionFile)
+                    .isFile())
+                return true;
+        }
     }
     return false;
 }

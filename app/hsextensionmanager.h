@@ -26,7 +26,8 @@ public:
 
     // The Chromium rules: the extension's folder inside one of the profile extension folders.
     static bool hasChromiumExtension(const QStringList& extensionFolders);
-    // The Firefox rules: the extension package in a "*.default*" profile of the profiles folder.
+    // The Firefox rules: the extension package in a "*.default*" profile of one of the profiles
+    // folders.
     static bool hasFirefoxExtension(const QStringList& profileFolders);
 
 private:

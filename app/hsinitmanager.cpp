@@ -37,6 +37,7 @@ HsInitManager::HsInitManager(QObject* parent)
     QCoreApplication::setApplicationName(HsConstants::applicationName);
 
     registerAndStartServer();
+    followGuiAutostart();
 
     HsUtils::instance();
     QCoreApplication::setApplicationVersion(HsConfig::instance()->appVersion());
@@ -62,15 +63,27 @@ QString HsInitManager::serverExecutablePath()
 
 void HsInitManager::registerAndStartServer()
 {
-    // Once the entry exists the session starts the server at log-in; it is not examined here.
+    // Once the entry names this server the session starts it at log-in; it is not examined
+    // further. An entry that names another copy (a build tree, an earlier install elsewhere) would
+    // start a program that may be gone, so it is pointed at this one like a missing entry.
     const std::unique_ptr<HsAutostart> entry = HsAutostart::create(serverAutostartName(), true);
-    if (entry->exists())
-        return;
     const QString path = serverExecutablePath();
+    if (entry->exists() && entry->executablePath() == path)
+        return;
     if (!entry->write(path))
         qDebug() << "Could not register the server for autostart";
     if (!QProcess::startDetached(path, {}))
         qDebug() << "Could not start" << path;
+}
+
+void HsInitManager::followGuiAutostart()
+{
+    // Whether the GUI starts at log-in is the settings' choice; an entry that is there names
+    // this copy of the GUI.
+    const std::unique_ptr<HsAutostart> entry = HsAutostart::create(HsConstants::applicationName);
+    const QString path = QCoreApplication::applicationFilePath();
+    if (entry->exists() && entry->executablePath() != path && !entry->write(path))
+        qDebug() << "Could not update the autostart entry of" << path;
 }
 
 void HsInitManager::takeInstanceLock()

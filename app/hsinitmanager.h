@@ -27,6 +27,7 @@ public:
 
 private:
     void registerAndStartServer();
+    void followGuiAutostart();
     void takeInstanceLock();
     void onUnblockTimeChanged(qint64 unblockTime);
     void onPomodoroStarted(int pomodoroDuration);

@@ -35,6 +35,36 @@ QString escapeStringValue(const QString& text)
         out.replace(0, 1, QLatin1String("\\s"));
     return out;
 }
+
+QString unescapeStringValue(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c != QLatin1Char('\\') || i + 1 == text.size()) {
+            out += c;
+            continue;
+        }
+        switch (text.at(++i).unicode()) {
+        case 's':
+            out += QLatin1Char(' ');
+            break;
+        case 'n':
+            out += QLatin1Char('\n');
+            break;
+        case 't':
+            out += QLatin1Char('\t');
+            break;
+        case 'r':
+            out += QLatin1Char('\r');
+            break;
+        default:
+            out += text.at(i);
+        }
+    }
+    return out;
+}
 } // namespace
 
 HsXdgAutostart::HsXdgAutostart(const QString& name, bool hidden)
@@ -47,6 +77,12 @@ HsXdgAutostart::HsXdgAutostart(const QString& name, bool hidden)
 bool HsXdgAutostart::exists() const
 {
     return QFileInfo::exists(m_filePath);
+}
+
+QString HsXdgAutostart::executablePath() const
+{
+    QFile file(m_filePath);
+    return file.open(QIODevice::ReadOnly) ? execProgram(file.readAll()) : QString();
 }
 
 bool HsXdgAutostart::write(const QString& executablePath)
@@ -88,4 +124,33 @@ QString HsXdgAutostart::execValue(const QString& path)
     }
     quoted += QLatin1Char('"');
     return escapeStringValue(quoted);
+}
+
+QString HsXdgAutostart::execProgram(const QByteArray& entry)
+{
+    bool inMainGroup = false;
+    for (const QByteArray& rawLine : entry.split('\n')) {
+        const QByteArray line = rawLine.trimmed();
+        if (line.startsWith('[')) {
+            inMainGroup = line == "[Desktop Entry]";
+            continue;
+        }
+        const qsizetype equals = line.indexOf('=');
+        if (!inMainGroup || equals < 0 || line.left(equals).trimmed() != "Exec")
+            continue;
+        const QString command = unescapeStringValue(QString::fromUtf8(line.mid(equals + 1)).trimmed());
+        QString program;
+        if (command.startsWith(QLatin1Char('"'))) {
+            // Quoted: a backslash takes the next character literally, up to the closing quote.
+            for (qsizetype i = 1; i < command.size() && command.at(i) != QLatin1Char('"'); ++i) {
+                if (command.at(i) == QLatin1Char('\\') && i + 1 < command.size())
+                    ++i;
+                program += command.at(i);
+            }
+        } else {
+            program = command.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
+        }
+        return program.replace(QStringLiteral("%%"), QStringLiteral("%"));
+    }
+    return QString();
 }

@@ -8,6 +8,7 @@ public:
     HsXdgAutostart(const QString& name, bool hidden);
 
     bool exists() const override;
+    QString executablePath() const override;
     bool write(const QString& executablePath) override;
     bool remove() override;
 
@@ -17,6 +18,8 @@ public:
     static QByteArray desktopEntry(const QString& name, const QString& executablePath, bool hidden);
     // `path` as one quoted Exec argument, with the string-value escapes applied on top.
     static QString execValue(const QString& path);
+    // The program of an entry's text: the first argument of its Exec key, quoted or not.
+    static QString execProgram(const QByteArray& entry);
 
 private:
     QString m_name;

@@ -12,6 +12,8 @@ int main(int argc, char* argv[])
     // A widgets application: the single-instance warning is a message box.
     QApplication app(argc, argv);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/Icon_Hushwell_48x48.svg")));
+    // The menu entry's name: the desktop groups the windows under it and shows its icon.
+    QApplication::setDesktopFileName(QStringLiteral(HS_DESKTOP_FILE_NAME));
 
     // A second instance ends inside the constructor.
     auto* initManager = new HsInitManager(&app);

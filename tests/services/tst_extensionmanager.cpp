@@ -22,16 +22,18 @@ public:
         : root(dir.path() + QStringLiteral("/root"))
         , home(dir.path() + QStringLiteral("/home/user"))
         , config(dir.path() + QStringLiteral("/home/user/.config"))
+        , data(dir.path() + QStringLiteral("/home/user/.local/share"))
         , local(dir.path() + QStringLiteral("/C:/Users/user/AppData/Local"))
     { }
 
-    // {root}, {home}, {config}, {L}, {R} and {D} stand for the base folders; a trailing "/"
-    // makes a folder, anything else an empty file.
+    // {root}, {home}, {config}, {data}, {L}, {R} and {D} stand for the base folders; a trailing "/"
+    // makes a folder, "link -> target" a symbolic link, anything else an empty file.
     QString expand(QString path) const
     {
         return path.replace(QStringLiteral("{root}"), root)
             .replace(QStringLiteral("{home}"), home)
             .replace(QStringLiteral("{config}"), config)
+            .replace(QStringLiteral("{data}"), data)
             .replace(QStringLiteral("{L}"), local)
             .replace(QStringLiteral("{R}"), dir.path() + QStringLiteral("/C:/Users/user/AppData/Roaming"))
             .replace(QStringLiteral("{D}"), dir.path() + QStringLiteral("/C"))
@@ -42,6 +44,11 @@ public:
     bool create(const QString& pattern) const
     {
         const QString path = expand(pattern);
+        const qsizetype arrow = path.indexOf(QLatin1String(" -> "));
+        if (arrow > 0) {
+            const QString link = path.left(arrow);
+            return QDir().mkpath(QFileInfo(link).absolutePath()) && QFile::link(path.mid(arrow + 4), link);
+        }
         if (path.endsWith(QLatin1Char('/')))
             return QDir().mkpath(path);
         if (!QDir().mkpath(QFileInfo(path).absolutePath()))
@@ -53,13 +60,14 @@ public:
     QList<HsBrowserEntry> table(const QString& platform) const
     {
         return platform == QLatin1String("windows") ? HsBrowserTable::windowsBrowsers(local)
-                                                    : HsBrowserTable::linuxBrowsers(root, home, config);
+                                                    : HsBrowserTable::linuxBrowsers(root, home, config, data);
     }
 
     QTemporaryDir dir;
     QString root;
     QString home;
     QString config;
+    QString data;
     QString local;
 };
 
@@ -176,6 +184,89 @@ void TestExtensionManager::detects_data()
     QTest::newRow("linux firefox no profiles folder")
         << "linux"
         << "Firefox" << QStringList() << "{root}/usr/bin/firefox" << false << false;
+
+    // Snap and Flatpak installs: their launchers and the profiles inside their own homes.
+    QTest::newRow("linux snap firefox")
+        << "linux"
+        << "Firefox"
+        << QStringList { "{root}/snap/bin/firefox", "{home}/snap/firefox/common/.mozilla/firefox/abc.default/",
+               "{home}/snap/firefox/common/.mozilla/firefox/xyz.default-release/extensions/{xpi}" }
+        << "{root}/snap/bin/firefox" << true << true;
+    QTest::newRow("linux snap firefox profile without .default")
+        << "linux"
+        << "Firefox"
+        << QStringList { "{root}/snap/bin/firefox",
+               "{home}/snap/firefox/common/.mozilla/firefox/work/extensions/{xpi}" }
+        << "{root}/snap/bin/firefox" << true << false;
+    QTest::newRow("linux firefox package, extension in the flatpak profile")
+        << "linux"
+        << "Firefox"
+        << QStringList { "{root}/usr/bin/firefox-esr", "{home}/.mozilla/firefox/abc.default/extensions/",
+               "{home}/.var/app/org.mozilla.firefox/.mozilla/firefox/q1.default-release/extensions/{xpi}" }
+        << "{root}/usr/bin/firefox-esr" << true << true;
+    QTest::newRow("linux user flatpak firefox")
+        << "linux"
+        << "Firefox"
+        << QStringList { "{data}/flatpak/app/org.mozilla.firefox/current/active/export/bin/org.mozilla.firefox",
+               "{data}/flatpak/exports/bin/org.mozilla.firefox -> "
+               "{data}/flatpak/app/org.mozilla.firefox/current/active/export/bin/org.mozilla.firefox" }
+        << "{data}/flatpak/exports/bin/org.mozilla.firefox" << true << false;
+    QTest::newRow("linux flatpak launcher left dangling")
+        << "linux"
+        << "Chromium"
+        << QStringList { "{root}/var/lib/flatpak/exports/bin/org.chromium.Chromium -> /nonexistent/chromium" }
+        << "{root}/usr/bin/chromium" << false << false;
+    QTest::newRow("linux snap chromium") << "linux"
+                                         << "Chromium"
+                                         << QStringList { "{root}/snap/bin/chromium",
+                                                "{home}/snap/chromium/common/chromium/Default/Extensions/{X}/" }
+                                         << "{root}/snap/bin/chromium" << true << true;
+    QTest::newRow("linux system flatpak chromium")
+        << "linux"
+        << "Chromium"
+        << QStringList { "{root}/var/lib/flatpak/exports/bin/org.chromium.Chromium",
+               "{home}/.var/app/org.chromium.Chromium/config/chromium/Default/Extensions/{X}/" }
+        << "{root}/var/lib/flatpak/exports/bin/org.chromium.Chromium" << true << true;
+    QTest::newRow("linux snap opera, extension under its default profile")
+        << "linux"
+        << "Opera"
+        << QStringList { "{root}/snap/bin/opera", "{home}/snap/opera/7/.config/opera/Default/Extensions/{X}/",
+               "{home}/snap/opera/current -> {home}/snap/opera/7" }
+        << "{root}/snap/bin/opera" << true << true;
+    QTest::newRow("linux snap vivaldi") << "linux"
+                                        << "Vivaldi"
+                                        << QStringList { "{root}/snap/bin/vivaldi.vivaldi-stable",
+                                               "{home}/snap/vivaldi/current/.config/vivaldi/Default/Extensions/{X}/" }
+                                        << "{root}/snap/bin/vivaldi.vivaldi-stable" << true << true;
+    QTest::newRow("linux flatpak chrome")
+        << "linux"
+        << "Google Chrome"
+        << QStringList { "{data}/flatpak/exports/bin/com.google.Chrome",
+               "{home}/.var/app/com.google.Chrome/config/google-chrome/Default/Extensions/{X}/" }
+        << "{data}/flatpak/exports/bin/com.google.Chrome" << true << true;
+    QTest::newRow("linux flatpak opera") << "linux"
+                                         << "Opera"
+                                         << QStringList { "{root}/var/lib/flatpak/exports/bin/com.opera.Opera",
+                                                "{home}/.var/app/com.opera.Opera/config/opera/Extensions/{X}/" }
+                                         << "{root}/var/lib/flatpak/exports/bin/com.opera.Opera" << true << true;
+    QTest::newRow("linux flatpak yandex")
+        << "linux"
+        << "Yandex Browser"
+        << QStringList { "{root}/var/lib/flatpak/exports/bin/ru.yandex.Browser",
+               "{home}/.var/app/ru.yandex.Browser/config/yandex-browser/Default/Extensions/{X}/" }
+        << "{root}/var/lib/flatpak/exports/bin/ru.yandex.Browser" << true << true;
+    QTest::newRow("linux flatpak vivaldi")
+        << "linux"
+        << "Vivaldi"
+        << QStringList { "{data}/flatpak/exports/bin/com.vivaldi.Vivaldi",
+               "{home}/.var/app/com.vivaldi.Vivaldi/config/vivaldi/Default/Extensions/{X}/" }
+        << "{data}/flatpak/exports/bin/com.vivaldi.Vivaldi" << true << true;
+    QTest::newRow("linux flatpak edge")
+        << "linux"
+        << "Microsoft Edge"
+        << QStringList { "{root}/var/lib/flatpak/exports/bin/com.microsoft.Edge",
+               "{home}/.var/app/com.microsoft.Edge/config/microsoft-edge/Default/Extensions/{X}/" }
+        << "{root}/var/lib/flatpak/exports/bin/com.microsoft.Edge" << true << true;
 
     // Windows locations under fake base folders.
     QTest::newRow("windows chrome only x86")

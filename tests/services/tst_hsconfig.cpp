@@ -96,6 +96,8 @@ private slots:
     void desktopEntryStartsAPathWithSpecialCharacters_data();
     void desktopEntryStartsAPathWithSpecialCharacters();
     void hiddenEntryForTheServer();
+    void programOfAForeignEntry_data();
+    void programOfAForeignEntry();
 };
 
 void TestHsConfig::init()
@@ -303,6 +305,7 @@ void TestHsConfig::desktopEntryStartsAPathWithSpecialCharacters()
     QVERIFY(entry.write(program));
     QVERIFY(entry.exists());
     QCOMPARE(entry.filePath(), autostartFile(QStringLiteral("Probe")));
+    QCOMPARE(entry.executablePath(), program);
 
     // Run the Exec line the way a session does and see the program start under its own name.
     const QString commandLine = execCommandLine(readFile(entry.filePath()));
@@ -331,6 +334,30 @@ void TestHsConfig::hiddenEntryForTheServer()
         QByteArray("[Desktop Entry]\nType=Application\nName=Hushwell-server\nExec=\"/opt/hushwell/hushwell-server\"\n"
                    "NoDisplay=true\n"));
     QVERIFY(entry.remove());
+}
+
+void TestHsConfig::programOfAForeignEntry_data()
+{
+    QTest::addColumn<QByteArray>("entry");
+    QTest::addColumn<QString>("program");
+    QTest::newRow("bare, with arguments") << QByteArray("[Desktop Entry]\nExec=/usr/bin/hushwell-server --quiet %U\n")
+                                          << QStringLiteral("/usr/bin/hushwell-server");
+    QTest::newRow("spaces around the key")
+        << QByteArray("[Desktop Entry]\r\nName=x\r\nExec = \"/opt/a b/c\" -x\r\n") << QStringLiteral("/opt/a b/c");
+    QTest::newRow("localised keys and other groups are not it")
+        << QByteArray("[Desktop Entry]\nExec[de]=/de\nExecutable=/no\n[Desktop Action x]\nExec=/action\n") << QString();
+    QTest::newRow("no group") << QByteArray("Exec=/usr/bin/x\n") << QString();
+    QTest::newRow("empty value") << QByteArray("[Desktop Entry]\nExec=\n") << QString();
+    QTest::newRow("unterminated quote") << QByteArray("[Desktop Entry]\nExec=\"/usr/bin/x\n")
+                                        << QStringLiteral("/usr/bin/x");
+    QTest::newRow("not an entry") << QByteArray("\x00\xff garbage") << QString();
+}
+
+void TestHsConfig::programOfAForeignEntry()
+{
+    QFETCH(QByteArray, entry);
+    QFETCH(QString, program);
+    QCOMPARE(HsXdgAutostart::execProgram(entry), program);
 }
 
 QTEST_GUILESS_MAIN(TestHsConfig)

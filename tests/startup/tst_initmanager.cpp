@@ -75,13 +75,13 @@ private:
 
 void TestInitManager::initTestCase()
 {
-    // The server entry is present, so start-up neither writes it nor starts anything.
+    // The server entry names this server, so start-up neither writes it nor starts anything.
     const QString entry = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
         + QStringLiteral("/autostart/Hushwell-server.desktop");
     QDir().mkpath(QFileInfo(entry).absolutePath());
     QFile file(entry);
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("[Desktop Entry]\nExec=/nonexistent\n");
+    file.write("[Desktop Entry]\nExec=" + HsInitManager::serverExecutablePath().toUtf8() + "\n");
     file.close();
 
     QVERIFY(m_server.listen(QHostAddress::LocalHost, 40000));

@@ -65,6 +65,13 @@ public:
 
     QString path(const QString& relative) const { return m_dir.path() + QLatin1Char('/') + relative; }
     QString serverEntry() const { return path(QStringLiteral("config/autostart/Hushwell-server.desktop")); }
+    QString guiEntry() const { return path(QStringLiteral("config/autostart/Hushwell.desktop")); }
+    // An entry as a session keeps it from an earlier run: the GUI takes the server to start at
+    // log-in and starts nothing itself.
+    bool registerServer() const
+    {
+        return writeFile(serverEntry(), "[Desktop Entry]\nExec=" + serverBinary.toUtf8() + "\n");
+    }
     QString guiLock() const { return path(QStringLiteral("tmp/Hushwell.lock")); }
     QString serverLock() const { return path(QStringLiteral("tmp/HushwellServer")); }
 
@@ -158,6 +165,7 @@ class TestStartup : public QObject {
 private slots:
     void initTestCase();
     void firstRunRegistersAndStartsTheServer();
+    void entriesNamingAnotherCopyFollowThisOne();
     void secondGuiShowsTheMessageBoxAndExitsWithOne();
     void staleLockIsTakenOver();
 };
@@ -179,6 +187,8 @@ void TestStartup::firstRunRegistersAndStartsTheServer()
     QCOMPARE(entry,
         "[Desktop Entry]\nType=Application\nName=Hushwell-server\nExec=\"" + serverBinary.toUtf8()
             + "\"\nNoDisplay=true\n");
+    // The GUI's own entry is the settings' to create.
+    QVERIFY(!QFile::exists(session.guiEntry()));
 
     // The detached server shares the GUI's output; it comes up and the GUI says hello to it.
     QString log;
@@ -191,7 +201,7 @@ void TestStartup::firstRunRegistersAndStartsTheServer()
     Session::stop(*gui);
     session.stopServer();
     QVERIFY(!serverPortOpen());
-    QVERIFY(writeFile(session.serverEntry(), "[Desktop Entry]\nExec=/nonexistent\n"));
+    QVERIFY(session.registerServer());
 
     QProcess* again = session.startGui();
     QVERIFY(session.waitUntilLocked(again));
@@ -200,13 +210,33 @@ void TestStartup::firstRunRegistersAndStartsTheServer()
     QCOMPARE(again->state(), QProcess::Running);
     QCOMPARE(session.serverPid(), 0);
     QVERIFY(!serverPortOpen());
-    QCOMPARE(readFile(session.serverEntry()), QByteArray("[Desktop Entry]\nExec=/nonexistent\n"));
+    QCOMPARE(readFile(session.serverEntry()), "[Desktop Entry]\nExec=" + serverBinary.toUtf8() + "\n");
+}
+
+void TestStartup::entriesNamingAnotherCopyFollowThisOne()
+{
+    // Left by a copy of the programs that was moved or removed since.
+    Session session;
+    QVERIFY(writeFile(session.serverEntry(), "[Desktop Entry]\nExec=/old/place/hushwell-server\n"));
+    QVERIFY(writeFile(session.guiEntry(), "[Desktop Entry]\nType=Application\nExec=\"/old/place/hushwell\"\n"));
+    QProcess* gui = session.startGui();
+    QVERIFY(session.waitUntilLocked(gui));
+
+    QCOMPARE(readFile(session.serverEntry()),
+        "[Desktop Entry]\nType=Application\nName=Hushwell-server\nExec=\"" + serverBinary.toUtf8()
+            + "\"\nNoDisplay=true\n");
+    QCOMPARE(readFile(session.guiEntry()),
+        "[Desktop Entry]\nType=Application\nName=Hushwell\nExec=\"" + QFileInfo(guiBinary).canonicalFilePath().toUtf8()
+            + "\"\n");
+    QString log;
+    QTRY_VERIFY_WITH_TIMEOUT((log += output(gui)).contains(QLatin1String("\"client\"")), 20000);
+    QVERIFY(session.serverPid() != 0);
 }
 
 void TestStartup::secondGuiShowsTheMessageBoxAndExitsWithOne()
 {
     Session session;
-    QVERIFY(writeFile(session.serverEntry(), "[Desktop Entry]\nExec=/nonexistent\n"));
+    QVERIFY(session.registerServer());
     QProcess* first = session.startGui();
     QVERIFY(session.waitUntilLocked(first));
 
@@ -225,7 +255,7 @@ void TestStartup::secondGuiShowsTheMessageBoxAndExitsWithOne()
 void TestStartup::staleLockIsTakenOver()
 {
     Session session;
-    QVERIFY(writeFile(session.serverEntry(), "[Desktop Entry]\nExec=/nonexistent\n"));
+    QVERIFY(session.registerServer());
     QProcess* crashed = session.startGui();
     QVERIFY(session.waitUntilLocked(crashed));
     const qint64 deadPid = crashed->processId();
