@@ -1,16 +1,20 @@
 // The real hushwell-server in a throw-away home, and a GUI-like peer that drives it.
 import { spawn } from "node:child_process";
 import { mkdtemp, mkdir, rm } from "node:fs/promises";
+import { existsSync } from "node:fs";
 import { tmpdir } from "node:os";
-import { join } from "node:path";
+import { dirname, join } from "node:path";
+import { fileURLToPath } from "node:url";
 import WebSocket from "ws";
 
 export const SERVER_URL = "ws://localhost:40000";
 
+// HUSHWELL_SERVER_BIN, else the one in the source tree's build/.
 export function serverBinary() {
-    const binary = process.env.HUSHWELL_SERVER_BIN;
-    if (!binary)
-        throw new Error("HUSHWELL_SERVER_BIN names no hushwell-server");
+    const binary = process.env.HUSHWELL_SERVER_BIN
+        ?? join(dirname(fileURLToPath(import.meta.url)), "..", "..", "..", "build", "bin", "hushwell-server");
+    if (!existsSync(binary))
+        throw new Error(`no hushwell-server at ${binary} (build it, or set HUSHWELL_SERVER_BIN)`);
     return binary;
 }
 
@@ -122,6 +126,26 @@ export class GuiPeer {
     close() {
         this.socket?.close();
         this.socket = null;
+    }
+}
+
+// A bare extension socket: says "extension" and notes when each text arrives.
+export class ExtensionPeer {
+    async open(url = SERVER_URL) {
+        this.socket = new WebSocket(url);
+        await new Promise((resolve, reject) => {
+            this.socket.once("open", resolve);
+            this.socket.once("error", reject);
+        });
+        this.texts = [];
+        this.socket.on("message", (data) => this.texts.push({ at: performance.now(), text: data.toString() }));
+        this.socket.send("extension");
+        await waitFor(() => this.texts.length > 0, 5000, "the block state");
+        return this;
+    }
+
+    close() {
+        this.socket?.close();
     }
 }
 
