@@ -1,20 +1,19 @@
 // Chromium with the extension loaded, driven over the DevTools protocol by hand and through page
 // targets only. Playwright attaches to the extension's service worker, and an attached worker is
 // never stopped, which would hide what an idle browser does to it.
-import { spawn } from "node:child_process";
 import { mkdtemp, rm } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { READ_PAGE, chromiumExecutable, chromiumFlags, extensionDir, identity } from "./extension.mjs";
 import { RpcSocket } from "./rpc.mjs";
-import { waitFor } from "./server.mjs";
+import { endProcess, spawnTracked, waitFor } from "./server.mjs";
 
 export class RawChromiumDriver {
     static async launch({ sitesPort }) {
         const driver = new RawChromiumDriver();
         driver.profile = await mkdtemp(join(tmpdir(), "hushwell-chromium-"));
         const flags = chromiumFlags({ hostRules: `MAP *.test 127.0.0.1:${sitesPort}`, extension: extensionDir("chromium") });
-        driver.process = spawn(chromiumExecutable(),
+        driver.process = spawnTracked(chromiumExecutable(),
             ["--headless", "--remote-debugging-port=0", `--user-data-dir=${driver.profile}`, ...flags, "about:blank"],
             { stdio: ["ignore", "ignore", "pipe"] });
         let output = "";
@@ -65,11 +64,7 @@ export class RawChromiumDriver {
 
     async close() {
         this.cdp?.close();
-        if (this.process && this.process.exitCode === null) {
-            const ended = new Promise((resolve) => this.process.once("exit", resolve));
-            this.process.kill();
-            await ended;
-        }
+        await endProcess(this.process);
         await rm(this.profile, { recursive: true, force: true });
     }
 }

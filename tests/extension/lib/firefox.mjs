@@ -1,12 +1,11 @@
 // Firefox ESR with the extension installed through its built-in WebDriver BiDi (Debian has no
 // geckodriver). Host names resolve to the loopback through the network.dns.localDomains pref.
-import { spawn } from "node:child_process";
 import { mkdtemp, rm, writeFile } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { READ_PAGE, READ_POPUP, READ_RULES, extensionDir, firefoxExecutable, identity } from "./extension.mjs";
 import { RpcSocket } from "./rpc.mjs";
-import { waitFor } from "./server.mjs";
+import { endProcess, spawnTracked, waitFor } from "./server.mjs";
 
 // A fixed internal id for the extension, so that the tests know its pages' addresses.
 const EXTENSION_UUID = "6f1b7c3e-5d2a-4e8f-9b0c-1a2b3c4d5e6f";
@@ -32,7 +31,7 @@ export class FirefoxDriver {
             "datareporting.policy.dataSubmissionEnabled": false,
             ...prefs,
         }));
-        driver.process = spawn(firefoxExecutable(),
+        driver.process = spawnTracked(firefoxExecutable(),
             ["--headless", "--no-remote", "--remote-debugging-port=0", "--profile", driver.profile],
             { stdio: ["ignore", "pipe", "pipe"] });
         let output = "";
@@ -124,11 +123,7 @@ export class FirefoxDriver {
 
     async close() {
         this.bidi?.close();
-        if (this.process && this.process.exitCode === null) {
-            const ended = new Promise((resolve) => this.process.once("exit", resolve));
-            this.process.kill();
-            await ended;
-        }
+        await endProcess(this.process);
         await rm(this.profile, { recursive: true, force: true });
     }
 }

@@ -41,7 +41,7 @@ export class HushwellServer {
             TMPDIR: join(this.root, "tmp"),
             QT_QPA_PLATFORM: "offscreen",
         };
-        const child = spawn(this.binary, [], { env, stdio: ["ignore", "pipe", "pipe"] });
+        const child = spawnTracked(this.binary, [], { env, stdio: ["ignore", "pipe", "pipe"] });
         this.process = child;
         const collect = (chunk) => {
             this.output += chunk.toString();
@@ -64,11 +64,7 @@ export class HushwellServer {
     async stop(signal = "SIGTERM") {
         const child = this.process;
         this.process = null;
-        if (!child || child.exitCode !== null || child.signalCode !== null)
-            return;
-        const ended = new Promise((resolve) => child.once("exit", resolve));
-        child.kill(signal);
-        await ended;
+        await endProcess(child, signal);
     }
 
     async dispose() {
@@ -147,6 +143,31 @@ export class ExtensionPeer {
     close() {
         this.socket?.close();
     }
+}
+
+// Child processes that must not outlive the test, even when it fails or is interrupted.
+const children = new Set();
+process.on("exit", () => {
+    for (const child of children)
+        child.kill("SIGKILL");
+});
+for (const signal of ["SIGINT", "SIGTERM"])
+    process.on(signal, () => process.exit(1));
+
+export function spawnTracked(...args) {
+    const child = spawn(...args);
+    children.add(child);
+    child.once("exit", () => children.delete(child));
+    return child;
+}
+
+// Sends `signal` to a child process that still runs and waits until it has ended.
+export async function endProcess(child, signal = "SIGTERM") {
+    if (!child || child.exitCode !== null || child.signalCode !== null)
+        return;
+    const ended = new Promise((resolve) => child.once("exit", resolve));
+    child.kill(signal);
+    await ended;
 }
 
 export function sleep(ms) {
