@@ -20,8 +20,8 @@ string(JSON chromium SET "${chromium}" minimum_chrome_version "\"120\"")
 
 # Firefox: background scripts (no service workers there), the gecko id, and no data collected.
 string(JSON firefox SET "${common}" background "{ \"scripts\": [\"background.js\"], \"type\": \"module\" }")
-string(JSON firefox SET "${firefox}" browser_specific_settings
-    "{ \"gecko\": { \"id\": \"${gecko_id}\", \"strict_min_version\": \"128.0\", \"data_collection_permissions\": { \"required\": [\"none\"] } } }")
+string(JSON firefox SET "${firefox}" browser_specific_settings "{ \"gecko\": { \"id\": \"${gecko_id}\",
+    \"strict_min_version\": \"128.0\", \"data_collection_permissions\": { \"required\": [\"none\"] } } }")
 
 foreach(browser chromium firefox)
     file(REMOVE_RECURSE ${OUT}/${browser})

@@ -92,9 +92,9 @@ async function apply(text) {
         problems.push({ code: "overLimit", count: dropped });
     if (refused > 0)
         problems.push({ code: "rulesRefused", count: refused, detail: error });
-    await redirectOpenTabs(state);
     // The blocked page looks up which entry it stands for; the popup shows the rest.
     await api.storage.local.set({ state: { block: state.block, isWhite: state.isWhite, sites: state.sites } });
+    await redirectOpenTabs(state);
     await setStatus({
         block: state.block,
         isWhite: state.isWhite,
@@ -116,7 +116,7 @@ async function drain() {
             try {
                 await apply(text);
             } catch (error) {
-                await setStatus({ problems: [{ code: "rulesRefused", count: 0, detail: String(error) }] });
+                await setStatus({ problems: [{ code: "applyFailed", detail: String(error?.message ?? error) }] });
             }
         }
     } finally {

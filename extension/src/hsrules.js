@@ -22,7 +22,7 @@ function problem(code, count) {
 export function parseSite(text) {
     if (typeof text !== "string")
         return null;
-    let rest = text.trim().replace(/^[a-z][a-z0-9+.-]*:\/\//i, "");
+    const rest = text.trim().replace(/^[a-z][a-z0-9+.-]*:\/\//i, "");
     const cut = rest.search(/[/?#]/);
     let host = cut < 0 ? rest : rest.slice(0, cut);
     let path = cut < 0 ? "" : rest.slice(cut);
@@ -99,24 +99,23 @@ function isSeparator(char) {
     return char === undefined || !/[A-Za-z0-9_\-.%]/.test(char);
 }
 
-// A path entry covers that path and everything below it: "/news" takes "/news", "/news/x" and
-// "/news?x", not "/newspaper".
+// Whether an entry's path covers everything that starts with it ("/news/", "/find?q=") rather
+// than ending at a separator ("/news" takes "/news", "/news/x" and "/news?x", not "/newspaper").
+function isOpenPath(path) {
+    return path.endsWith("/") || path.includes("?");
+}
+
+// The rules compare addresses without regard to case; so does this.
 function pathCovers(entryPath, urlPath) {
-    if (!urlPath.startsWith(entryPath))
+    const entry = entryPath.toLowerCase();
+    const url = urlPath.toLowerCase();
+    if (!url.startsWith(entry))
         return false;
-    if (isOpenPath(entryPath))
-        return true;
-    return isSeparator(urlPath[entryPath.length]);
+    return isOpenPath(entry) || isSeparator(url[entry.length]);
 }
 
 function hostCovers(entryHost, urlHost) {
     return urlHost === entryHost || urlHost.endsWith("." + entryHost);
-}
-
-// Whether an entry's path covers everything that starts with it ("/news/", "/find?q=") rather
-// than ending at a separator ("/news" takes "/news/x", not "/newspaper").
-function isOpenPath(path) {
-    return path.endsWith("/") || path.includes("?");
 }
 
 // Chromium refuses expressions past a memory limit that a few hundred literal characters reach.

@@ -7,6 +7,7 @@ const element = (id) => document.getElementById(id);
 const SITE_ORIGINS = ["http://*/*", "https://*/*"];
 
 function render(status = {}) {
+    document.documentElement.lang = api.i18n.getUILanguage();
     element("name").textContent = message("extensionName");
     const connection = element("connection");
     connection.dataset.on = String(Boolean(status.connected));

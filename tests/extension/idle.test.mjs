@@ -52,6 +52,7 @@ describe("extension after a long idle", () => {
                 APPLIED_WITHIN_MS, `${browser.name} to block a.test`, 0);
             return Date.now() - start;
         }));
-        browsers.forEach((browser, i) => console.log(`${browser.name}: blocked ${delays[i]} ms after the block command`));
+        browsers.forEach((browser, i) =>
+            console.log(`${browser.name}: blocked ${delays[i]} ms after the block command`));
     });
 });

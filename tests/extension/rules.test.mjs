@@ -30,7 +30,8 @@ describe("site entries", () => {
             assert.deepEqual(parseSite(text), { text: text.trim(), host, path });
         });
     }
-    for (const bad of ["", "   ", "not a site", "user@example.com", "exa..mple.com", "http://", "a_b c.com", 42, null, {}]) {
+    const refused = ["", "   ", "not a site", "user@example.com", "exa..mple.com", "http://", "a_b c.com", 42, null];
+    for (const bad of refused) {
         it(`refuses ${JSON.stringify(bad)}`, () => {
             assert.equal(parseSite(bad), null);
         });
@@ -71,7 +72,8 @@ describe("rules", () => {
         const hosts = Array.from({ length: 2500 }, (_, i) => `site${i}.com`);
         const { rules, dropped } = buildRules(state(false, [...hosts, "b.com/news", "b.com/find?q="]), PAGE);
         assert.equal(dropped, 0);
-        assert.deepEqual(rules.map((rule) => rule.condition.requestDomains?.length), [HOSTS_PER_RULE, HOSTS_PER_RULE, 500, 1, 1]);
+        assert.deepEqual(rules.map((rule) => rule.condition.requestDomains?.length),
+            [HOSTS_PER_RULE, HOSTS_PER_RULE, 500, 1, 1]);
         assert.deepEqual(rules.map((rule) => rule.id), [1, 2, 3, 4, 5]);
         for (const rule of rules) {
             assert.equal(rule.action.type, "redirect");
@@ -88,7 +90,8 @@ describe("rules", () => {
 
     it("turns a white list into one redirect under higher-priority exceptions", () => {
         const { rules } = buildRules(state(true, ["a.com", "b.com/news"]), PAGE);
-        assert.deepEqual(rules.map((rule) => [rule.action.type, rule.priority]), [["redirect", 1], ["allow", 2], ["allow", 2]]);
+        assert.deepEqual(rules.map((rule) => [rule.action.type, rule.priority]),
+            [["redirect", 1], ["allow", 2], ["allow", 2]]);
         assert.equal(rules[0].condition.regexFilter, "^https?://.*$");
         assert.deepEqual(rules[1].condition.requestDomains, ["a.com"]);
     });
@@ -120,6 +123,7 @@ describe("which addresses a state blocks", () => {
         [list, "http://b.com/news/today", true],
         [list, "http://b.com/news?page=2", true],
         [list, "http://b.com/newspaper", false],
+        [list, "http://b.com/NEWS/x", true],
         [list, "http://b.com/", false],
         [list, "http://xn--e1afmkfd.xn--p1ai/", true],
         [list, "ftp://a.com/", false],

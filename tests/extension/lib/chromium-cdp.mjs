@@ -12,7 +12,8 @@ export class RawChromiumDriver {
     static async launch({ sitesPort }) {
         const driver = new RawChromiumDriver();
         driver.profile = await mkdtemp(join(tmpdir(), "hushwell-chromium-"));
-        const flags = chromiumFlags({ hostRules: `MAP *.test 127.0.0.1:${sitesPort}`, extension: extensionDir("chromium") });
+        const flags = chromiumFlags(
+            { hostRules: `MAP *.test 127.0.0.1:${sitesPort}`, extension: extensionDir("chromium") });
         driver.process = spawnTracked(chromiumExecutable(),
             ["--headless", "--remote-debugging-port=0", `--user-data-dir=${driver.profile}`, ...flags, "about:blank"],
             { stdio: ["ignore", "ignore", "pipe"] });
@@ -21,19 +22,22 @@ export class RawChromiumDriver {
             output += chunk.toString();
         });
         const listening = /DevTools listening on (ws:\/\/\S+)/;
-        await waitFor(() => listening.test(output) || driver.process.exitCode !== null, 30000, "Chromium's DevTools port");
+        await waitFor(() => listening.test(output) || driver.process.exitCode !== null, 30000,
+            "Chromium's DevTools port");
         if (!listening.test(output))
             throw new Error(`Chromium did not start:\n${output}`);
         driver.cdp = await new RpcSocket().open(output.match(listening)[1]);
 
         const worker = await waitFor(async () => {
             const { targetInfos } = await driver.cdp.call("Target.getTargets");
-            return targetInfos.find((target) => target.type === "service_worker" && target.url.startsWith("chrome-extension://"));
+            return targetInfos.find((target) =>
+                target.type === "service_worker" && target.url.startsWith("chrome-extension://"));
         }, 10000, "the extension's service worker");
         driver.extensionId = new URL(worker.url).host;
         const { targetInfos } = await driver.cdp.call("Target.getTargets");
         const page = targetInfos.find((target) => target.type === "page");
-        ({ sessionId: driver.session } = await driver.cdp.call("Target.attachToTarget", { targetId: page.targetId, flatten: true }));
+        ({ sessionId: driver.session } = await driver.cdp.call("Target.attachToTarget",
+            { targetId: page.targetId, flatten: true }));
         return driver;
     }
 

@@ -5,7 +5,9 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { chromium } from "playwright-core";
 import { waitFor } from "./server.mjs";
-import { READ_PAGE, READ_POPUP, READ_RULES, chromiumExecutable, chromiumFlags, extensionDir, identity } from "./extension.mjs";
+import {
+    READ_PAGE, READ_POPUP, READ_RULES, chromiumExecutable, chromiumFlags, extensionDir, identity,
+} from "./extension.mjs";
 
 export class ChromiumDriver {
     // `sitesPort`: where the test sites listen; every *.test host leads there.

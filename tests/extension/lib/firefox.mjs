@@ -84,7 +84,7 @@ export class FirefoxDriver {
 
     async evaluate(context, expression) {
         const answer = await this.bidi.call("script.evaluate",
-            { expression, target: { context }, awaitPromise: true, resultOwnership: "none", serializationOptions: { maxObjectDepth: 20 } });
+            { expression, target: { context }, awaitPromise: true, serializationOptions: { maxObjectDepth: 20 } });
         if (answer.type === "exception")
             throw new Error(`script: ${answer.exceptionDetails.text}`);
         return fromRemote(answer.result);
@@ -141,7 +141,8 @@ function fromRemote(value) {
     case "array":
         return (value.value ?? []).map(fromRemote);
     case "object":
-        return Object.fromEntries((value.value ?? []).map(([key, item]) => [typeof key === "string" ? key : fromRemote(key), fromRemote(item)]));
+        return Object.fromEntries((value.value ?? [])
+            .map(([key, item]) => [typeof key === "string" ? key : fromRemote(key), fromRemote(item)]));
     default:
         return value.value;
     }

@@ -35,18 +35,28 @@ export class RpcSocket {
         this.pending.delete(message.id);
         // DevTools answers {error: {message}}, BiDi {type: "error", error, message}.
         if (message.error || message.type === "error") {
-            const text = typeof message.error === "object" ? message.error.message : `${message.error}: ${message.message}`;
+            const text = typeof message.error === "object" ? message.error.message
+                                                              : `${message.error}: ${message.message}`;
             waiting.reject(new Error(`${waiting.method}: ${text}`));
         } else {
             waiting.resolve(message.result);
         }
     }
 
-    // `extra` carries framing fields such as a DevTools session id.
-    call(method, params = {}, extra = {}) {
+    // `extra` carries framing fields such as a DevTools session id. A browser that never answers
+    // fails the call rather than the whole test run.
+    call(method, params = {}, extra = {}, timeoutMs = 20000) {
         const id = this.nextId++;
         return new Promise((resolve, reject) => {
-            this.pending.set(id, { resolve, reject, method });
+            const timer = setTimeout(() => {
+                this.pending.delete(id);
+                reject(new Error(`${method}: no answer within ${timeoutMs} ms`));
+            }, timeoutMs);
+            const settle = (done) => (value) => {
+                clearTimeout(timer);
+                done(value);
+            };
+            this.pending.set(id, { resolve: settle(resolve), reject: settle(reject), method });
             this.socket.send(JSON.stringify({ id, method, params, ...extra }));
         });
     }

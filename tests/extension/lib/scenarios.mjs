@@ -82,7 +82,8 @@ export const scenarios = [
             await t.settle((status) => !status.connected, "the extension to notice");
             await t.expectBlocked("a.test");
 
-            await t.restartServerWith({ blockList: { isWhite: false, sites: ["b.test", "c.test"] }, unblockTime: inAnHour() });
+            await t.restartServerWith(
+                { blockList: { isWhite: false, sites: ["b.test", "c.test"] }, unblockTime: inAnHour() });
             await t.settleBlock(2);
             await t.gui.waitForExtensions(1);
             await t.expectLoads("a.test");
@@ -92,7 +93,8 @@ export const scenarios = [
     {
         name: "input the protocol does not allow: what can be applied is, the popup names the rest",
         async run(t) {
-            t.gui.send("blockList-" + JSON.stringify({ isWhite: "yes", sites: [42, "a.test", { host: "b.test" }, "c.test/"] }));
+            const odd = { isWhite: "yes", sites: [42, "a.test", { host: "b.test" }, "c.test/"] };
+            t.gui.send("blockList-" + JSON.stringify(odd));
             t.gui.send("block-" + inAnHour());
             const status = await t.settleBlock(2);
             assert.deepEqual(status.problems, ["badWhiteFlag", "badSites"]);

@@ -58,8 +58,10 @@ export class TestBed {
         return this.settle((status) => status.connected && status.block && status.sites === shown, `"${shown}"`);
     }
 
-    // Back to a connected extension and no block, whatever the scenario before left.
+    // Back to a connected extension and no block, whatever the scenario before left. The main tab
+    // leaves its site, so that no starting block redirects it while a scenario navigates it.
     async reset() {
+        await this.browser.goto("about:blank");
         if (!this.server.process) {
             await this.server.start();
             this.gui = await new GuiPeer().open();
@@ -72,7 +74,8 @@ export class TestBed {
     async restartServerWith(rules) {
         const folder = join(this.server.root, "data", "Corvantis", "Hushwell");
         await mkdir(folder, { recursive: true });
-        await writeFile(join(folder, "hushwell-server.json"), JSON.stringify({ appMode: 0, intervalList: [], ...rules }, null, 4));
+        const file = { appMode: 0, intervalList: [], ...rules };
+        await writeFile(join(folder, "hushwell-server.json"), JSON.stringify(file, null, 4));
         await this.server.start();
         this.gui = await new GuiPeer().open();
     }
