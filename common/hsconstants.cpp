@@ -40,10 +40,11 @@ const QString organisationName = QStringLiteral("Corvantis");
 const QString organisationDomain = QStringLiteral(HS_ORGANISATION_DOMAIN);
 const QString applicationName = QStringLiteral("Hushwell");
 
-const QString chromiumExtensionId = QStringLiteral("hpgaknobcfejmdilpokjahgnbcmdefil");
-const QString firefoxExtensionFile = QStringLiteral("{3c1f0a52-9d4e-4b7a-a6c8-71e2f5b0d943}.xpi");
+// Our own extension's ids, from extension/identity.json through the build.
+const QString chromiumExtensionId = QStringLiteral(HS_CHROMIUM_EXTENSION_ID);
+const QString firefoxExtensionFile = QStringLiteral(HS_FIREFOX_EXTENSION_ID ".xpi");
 const QString chromeStoreUrl
-    = QStringLiteral("https://" HS_CHROME_STORE_HOST "/webstore/detail/hushwell/hpgaknobcfejmdilpokjahgnbcmdefil");
+    = QStringLiteral("https://" HS_CHROME_STORE_HOST "/webstore/detail/hushwell/" HS_CHROMIUM_EXTENSION_ID);
 const QString firefoxStoreUrl = QStringLiteral("https://" HS_FIREFOX_STORE_HOST "/ru/firefox/addon/hushwell");
 
 } // namespace HsConstants

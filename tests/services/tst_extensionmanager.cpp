@@ -7,13 +7,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
-const QString chromiumId = QStringLiteral("hpgaknobcfejmdilpokjahgnbcmdefil");
-const QString firefoxPackage = QStringLiteral("{3c1f0a52-9d4e-4b7a-a6c8-71e2f5b0d943}.xpi");
+const QString& chromiumId = HsConstants::chromiumExtensionId;
+const QString& firefoxPackage = HsConstants::firefoxExtensionFile;
 
 // A fake file system under a temporary folder, with the base folders of both tables.
 class FakeTree {
@@ -87,6 +89,7 @@ class TestExtensionManager : public QObject {
     Q_OBJECT
 
 private slots:
+    void idsAreTheExtensionsOwn();
     void tablesInModelOrder_data();
     void tablesInModelOrder();
     void detects_data();
@@ -95,6 +98,20 @@ private slots:
     void repeatedChecksAreQuiet();
     void opensTheStorePageInTheBrowser();
 };
+
+// The ids looked for are those the extension's manifests are built with.
+void TestExtensionManager::idsAreTheExtensionsOwn()
+{
+    QFile file(QStringLiteral(HS_EXTENSION_IDENTITY_FILE));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QJsonObject identity = QJsonDocument::fromJson(file.readAll()).object();
+    const QString chromium = identity.value("chromium").toObject().value("id").toString();
+    const QString gecko = identity.value("firefox").toObject().value("id").toString();
+    QCOMPARE(chromium.size(), 32);
+    QCOMPARE(HsConstants::chromiumExtensionId, chromium);
+    QCOMPARE(HsConstants::firefoxExtensionFile, gecko + QStringLiteral(".xpi"));
+    QVERIFY(HsConstants::chromeStoreUrl.endsWith(QLatin1Char('/') + chromium));
+}
 
 void TestExtensionManager::tablesInModelOrder_data()
 {

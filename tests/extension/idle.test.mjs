@@ -1,0 +1,58 @@
+// A block that starts after the browsers sat idle for longer than they let an extension's
+// background live without events is applied at once: node --test idle.test.mjs
+// Both browsers idle side by side against one server, so the wait is spent once.
+import assert from "node:assert/strict";
+import { after, before, describe, it } from "node:test";
+import { RawChromiumDriver } from "./lib/chromium-cdp.mjs";
+import { FirefoxDriver } from "./lib/firefox.mjs";
+import { GuiPeer, HushwellServer, sleep, waitFor } from "./lib/server.mjs";
+import { TestSites } from "./lib/sites.mjs";
+
+// Both browsers stop an idle background after 30 s.
+const IDLE_MS = 45000;
+// A stopped background would be revived by its 30 s alarm only; a live one applies at once.
+const APPLIED_WITHIN_MS = 5000;
+
+describe("extension after a long idle", () => {
+    let sites;
+    let server;
+    let gui;
+    let browsers = [];
+    before(async () => {
+        sites = await new TestSites().start();
+        server = new HushwellServer();
+        await server.start();
+        gui = await new GuiPeer().open();
+        browsers = await Promise.all([
+            RawChromiumDriver.launch({ sitesPort: sites.port }),
+            FirefoxDriver.launch({ sitesPort: sites.port, hosts: ["a.test"], popup: false }),
+        ]);
+        await gui.waitForExtensions(browsers.length);
+    });
+    after(async () => {
+        await Promise.all(browsers.map((browser) => browser.close()));
+        gui?.close();
+        await server?.dispose();
+        await sites?.stop();
+    });
+
+    it("applies a block that arrives after 45 s without traffic", async () => {
+        for (const browser of browsers)
+            assert.equal((await browser.goto(sites.url("a.test"))).url, sites.url("a.test"), browser.name);
+        const countsBefore = gui.texts.length;
+        await sleep(IDLE_MS);
+        // A stopped background drops its connection, even if its alarm brings it back later.
+        const counts = gui.texts.slice(countsBefore).filter((text) => text.startsWith("extensionCount-"));
+        assert.deepEqual(counts, [], "the extensions stayed connected all along");
+
+        const start = Date.now();
+        gui.block(["a.test"]);
+        const delays = await Promise.all(browsers.map(async (browser) => {
+            await waitFor(async () => (await browser.goto(sites.url("a.test"))).url.startsWith(browser.blockedPage()),
+                APPLIED_WITHIN_MS, `${browser.name} to block a.test`, 0);
+            return Date.now() - start;
+        }));
+        browsers.forEach((browser, i) =>
+            console.log(`${browser.name}: blocked ${delays[i]} ms after the block command`));
+    });
+});

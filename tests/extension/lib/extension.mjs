@@ -1,0 +1,105 @@
+// What the tests know of the built extension: where it lies, its ids, its catalogues, and how
+// its popup is read.
+import { accessSync, constants, readFileSync } from "node:fs";
+import { delimiter, dirname, join } from "node:path";
+import { fileURLToPath } from "node:url";
+
+const top = join(dirname(fileURLToPath(import.meta.url)), "..", "..", "..");
+
+export const identity = JSON.parse(readFileSync(join(top, "extension", "identity.json"), "utf8"));
+
+export function extensionDir(browser) {
+    const built = process.env.HUSHWELL_EXTENSION_DIR ?? join(top, "build", "extension");
+    return join(built, browser);
+}
+
+// The catalogue of one locale of the extension, as messages.json has it.
+export function catalogue(locale) {
+    return JSON.parse(readFileSync(join(top, "extension", "src", "_locales", locale, "messages.json"), "utf8"));
+}
+
+// One message of a locale with its placeholders filled, as the browsers' i18n.getMessage does.
+export function message(locale, key, ...values) {
+    const entry = catalogue(locale)[key];
+    if (!entry)
+        throw new Error(`no message ${key} in ${locale}`);
+    const placeholders = entry.placeholders ?? {};
+    return entry.message
+        .replace(/\$([A-Za-z0-9_@]+)\$/g, (_, name) => placeholders[name.toLowerCase()]?.content ?? "")
+        .replace(/\$(\d)/g, (_, digit) => String(values[Number(digit) - 1] ?? ""));
+}
+
+// Evaluated in the popup page: what it shows.
+export const READ_POPUP = `(() => {
+    const on = (id) => document.getElementById(id).dataset.on === "true";
+    const sites = document.getElementById("sites");
+    return {
+        connected: on("connection"),
+        block: on("block"),
+        sites: sites.hidden ? "" : sites.textContent,
+        problems: [...document.querySelectorAll("#problems li")].map((item) => item.dataset.code),
+        problemTexts: [...document.querySelectorAll("#problems li")].map((item) => item.textContent),
+        privateWarning: !document.getElementById("private").hidden,
+    };
+})()`;
+
+// Evaluated in an extension page: the rules in force.
+export const READ_RULES = "(globalThis.browser ?? globalThis.chrome).declarativeNetRequest.getDynamicRules()";
+
+// Evaluated in any page: where it is and, on the blocked page, what it says; null while the
+// page is still loading or the blocked page still looks up its site.
+export const READ_PAGE = `(() => {
+    const blocked = location.pathname === "/blocked.html" && location.protocol.endsWith("-extension:");
+    if (document.readyState !== "complete" || (blocked && document.documentElement.dataset.ready !== "true"))
+        return null;
+    return {
+        url: location.href,
+        title: document.title,
+        heading: document.getElementById("heading")?.textContent ?? "",
+        text: document.getElementById("text")?.textContent ?? "",
+    };
+})()`;
+
+// Chromium's flags for a quiet browser on a machine without a network: no background
+// connections, no first-run pages. Chromium refuses to start as root without --no-sandbox.
+export function chromiumFlags({ hostRules, extension, lang }) {
+    const flags = [
+        "--disable-background-networking",
+        "--disable-component-update",
+        "--disable-sync",
+        "--disable-default-apps",
+        "--no-first-run",
+        "--no-default-browser-check",
+        "--disable-gpu",
+        "--disable-quic",
+        `--host-resolver-rules=${hostRules}`,
+        `--disable-extensions-except=${extension}`,
+        `--load-extension=${extension}`,
+    ];
+    if (lang)
+        flags.push(`--lang=${lang}`);
+    if (process.getuid?.() === 0)
+        flags.push("--no-sandbox");
+    return flags;
+}
+
+// The first of `names` found on PATH; `override` (an environment variable) wins.
+function findProgram(override, names) {
+    if (process.env[override])
+        return process.env[override];
+    for (const folder of (process.env.PATH ?? "").split(delimiter)) {
+        for (const name of names) {
+            const candidate = join(folder, name);
+            try {
+                accessSync(candidate, constants.X_OK);
+                return candidate;
+            } catch {
+                // not here
+            }
+        }
+    }
+    throw new Error(`none of ${names.join(", ")} is on PATH (or set ${override})`);
+}
+
+export const chromiumExecutable = () => findProgram("HUSHWELL_CHROMIUM", ["chromium", "chromium-browser"]);
+export const firefoxExecutable = () => findProgram("HUSHWELL_FIREFOX", ["firefox-esr", "firefox"]);

@@ -1,0 +1,149 @@
+// Firefox ESR with the extension installed through its built-in WebDriver BiDi (Debian has no
+// geckodriver). Host names resolve to the loopback through the network.dns.localDomains pref.
+import { mkdtemp, rm, writeFile } from "node:fs/promises";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { READ_PAGE, READ_POPUP, READ_RULES, extensionDir, firefoxExecutable, identity } from "./extension.mjs";
+import { RpcSocket } from "./rpc.mjs";
+import { endProcess, spawnTracked, waitFor } from "./server.mjs";
+
+// A fixed internal id for the extension, so that the tests know its pages' addresses.
+const EXTENSION_UUID = "6f1b7c3e-5d2a-4e8f-9b0c-1a2b3c4d5e6f";
+
+function userPrefs(prefs) {
+    return Object.entries(prefs)
+        .map(([name, value]) => `user_pref(${JSON.stringify(name)}, ${JSON.stringify(value)});`)
+        .join("\n");
+}
+
+export class FirefoxDriver {
+    // `hosts`: every host name the test will open, on port 80, which leads to `sitesPort`.
+    // `popup`: whether a tab keeps the popup page open for status().
+    static async launch({ hosts = [], sitesPort, prefs = {}, popup = true } = {}) {
+        const driver = new FirefoxDriver();
+        driver.profile = await mkdtemp(join(tmpdir(), "hushwell-firefox-"));
+        await writeFile(join(driver.profile, "user.js"), userPrefs({
+            "network.dns.localDomains": hosts.join(","),
+            "network.socket.forcePort": sitesPort ? `80=${sitesPort}` : "",
+            "extensions.webextensions.uuids": JSON.stringify({ [identity.firefox.id]: EXTENSION_UUID }),
+            "browser.shell.checkDefaultBrowser": false,
+            "browser.startup.homepage_override.mstone": "ignore",
+            "datareporting.policy.dataSubmissionEnabled": false,
+            ...prefs,
+        }));
+        driver.process = spawnTracked(firefoxExecutable(),
+            ["--headless", "--no-remote", "--remote-debugging-port=0", "--profile", driver.profile],
+            { stdio: ["ignore", "pipe", "pipe"] });
+        let output = "";
+        const collect = (chunk) => {
+            output += chunk.toString();
+        };
+        driver.process.stdout.on("data", collect);
+        driver.process.stderr.on("data", collect);
+        const listening = /WebDriver BiDi listening on (ws:\/\/\S+)/;
+        await waitFor(() => listening.test(output) || driver.process.exitCode !== null, 30000, "Firefox's BiDi port");
+        if (!listening.test(output))
+            throw new Error(`Firefox did not start:\n${output}`);
+        driver.bidi = await new RpcSocket().open(`${output.match(listening)[1]}/session`);
+        await driver.bidi.call("session.new", { capabilities: {} });
+        const installed = await driver.bidi.call("webExtension.install",
+            { extensionData: { type: "path", path: extensionDir("firefox") } });
+        driver.extensionId = installed.extension;
+        driver.origin = `moz-extension://${EXTENSION_UUID}`;
+        const tree = await driver.bidi.call("browsingContext.getTree", {});
+        driver.tab = tree.contexts[0].context;
+        if (popup)
+            driver.popup = await driver.openExtensionPage("popup.html");
+        return driver;
+    }
+
+    get name() {
+        return "firefox";
+    }
+
+    get expectedId() {
+        return identity.firefox.id;
+    }
+
+    // BiDi may not navigate to extension pages; a web-accessible page may be opened by a script
+    // and may then open the extension's other pages.
+    async openExtensionPage(path) {
+        const { context } = await this.bidi.call("browsingContext.create", { type: "tab" });
+        await this.evaluate(context, `location.href = ${JSON.stringify(`${this.origin}/blocked.html`)}`);
+        await waitFor(async () => (await this.url(context)).startsWith(`${this.origin}/blocked.html`), 10000,
+            "the blocked page to open");
+        await this.evaluate(context, `location.replace(${JSON.stringify(path)})`);
+        await waitFor(async () => (await this.url(context)) === `${this.origin}/${path}`, 10000, `${path} to open`);
+        return context;
+    }
+
+    async url(context) {
+        const tree = await this.bidi.call("browsingContext.getTree", { root: context, maxDepth: 0 });
+        return tree.contexts[0].url;
+    }
+
+    async evaluate(context, expression) {
+        const answer = await this.bidi.call("script.evaluate",
+            { expression, target: { context }, awaitPromise: true, serializationOptions: { maxObjectDepth: 20 } });
+        if (answer.type === "exception")
+            throw new Error(`script: ${answer.exceptionDetails.text}`);
+        return fromRemote(answer.result);
+    }
+
+    async goto(url, tab = this.tab) {
+        await this.bidi.call("browsingContext.navigate", { context: tab, url, wait: "complete" }).catch(() => {});
+        return this.page(tab);
+    }
+
+    async page(tab = this.tab) {
+        return waitFor(() => this.evaluate(tab, READ_PAGE), 10000, "the page to load");
+    }
+
+    async openTab(url) {
+        const { context } = await this.bidi.call("browsingContext.create", { type: "tab" });
+        await this.bidi.call("browsingContext.navigate", { context, url, wait: "complete" });
+        return context;
+    }
+
+    async closeTab(tab) {
+        await this.bidi.call("browsingContext.close", { context: tab });
+    }
+
+    status() {
+        return this.evaluate(this.popup, READ_POPUP);
+    }
+
+    rules() {
+        return this.evaluate(this.popup, READ_RULES);
+    }
+
+    blockedPage() {
+        return `${this.origin}/blocked.html`;
+    }
+
+    async close() {
+        this.bidi?.close();
+        await endProcess(this.process);
+        await rm(this.profile, { recursive: true, force: true });
+    }
+}
+
+// A BiDi remote value as plain JavaScript.
+function fromRemote(value) {
+    switch (value.type) {
+    case "undefined":
+    case "null":
+        return null;
+    case "string":
+    case "number":
+    case "boolean":
+        return value.value;
+    case "array":
+        return (value.value ?? []).map(fromRemote);
+    case "object":
+        return Object.fromEntries((value.value ?? [])
+            .map(([key, item]) => [typeof key === "string" ? key : fromRemote(key), fromRemote(item)]));
+    default:
+        return value.value;
+    }
+}

@@ -1,0 +1,172 @@
+// The extension's reading of block-state texts and the rules it makes of them, without a browser;
+// and the facts its files must agree on (catalogues, identity).
+import assert from "node:assert/strict";
+import { createHash } from "node:crypto";
+import { readFileSync, readdirSync } from "node:fs";
+import { join } from "node:path";
+import { describe, it } from "node:test";
+import { fileURLToPath } from "node:url";
+import { HOSTS_PER_RULE, buildRules, isBlocked, parseBlockState, parseSite } from "../../extension/src/hsrules.js";
+import { catalogue, identity } from "./lib/extension.mjs";
+
+const source = fileURLToPath(new URL("../../extension/src/", import.meta.url));
+const PAGE = "chrome-extension://id/blocked.html";
+const state = (isWhite, sites) => parseBlockState(JSON.stringify({ isWhite, sites }));
+
+describe("site entries", () => {
+    const cases = [
+        ["example.com", "example.com", ""],
+        ["  https://Example.COM/  ", "example.com", ""],
+        ["HTTP://www.example.com/News", "www.example.com", "/News"],
+        ["ftp://example.com/a b", "example.com", "/a%20b"],
+        ["example.com/find?q=1", "example.com", "/find?q=1"],
+        ["пример.рф/путь", "xn--e1afmkfd.xn--p1ai", "/%D0%BF%D1%83%D1%82%D1%8C"],
+        ["*.example.com", "example.com", ""],
+        ["example.com.", "example.com", ""],
+        ["example.com:8080/x", "example.com", "/x"],
+    ];
+    for (const [text, host, path] of cases) {
+        it(`reads ${JSON.stringify(text)}`, () => {
+            assert.deepEqual(parseSite(text), { text: text.trim(), host, path });
+        });
+    }
+    const refused = ["", "   ", "not a site", "user@example.com", "exa..mple.com", "http://", "a_b c.com", 42, null];
+    for (const bad of refused) {
+        it(`refuses ${JSON.stringify(bad)}`, () => {
+            assert.equal(parseSite(bad), null);
+        });
+    }
+});
+
+describe("block-state texts", () => {
+    const cases = [
+        ["", { block: false, isWhite: false, sites: 0, problems: [] }],
+        ["{}", { block: true, isWhite: false, sites: 0, problems: [] }],
+        ['{"isWhite": true, "sites": ["a.com", "A.com", "https://a.com/", "b.com/x"]}',
+            { block: true, isWhite: true, sites: 2, problems: [] }],
+        ["not json", { block: true, isWhite: false, sites: 0, problems: ["notJson"] }],
+        ['["a.com"]', { block: true, isWhite: false, sites: 0, problems: ["notObject"] }],
+        ["null", { block: true, isWhite: false, sites: 0, problems: ["notObject"] }],
+        ['{"sites": "a.com"}', { block: true, isWhite: false, sites: 0, problems: ["badSiteList"] }],
+        ['{"isWhite": "true", "sites": ["a.com", 7, "", "b c"]}',
+            { block: true, isWhite: false, sites: 1, problems: ["badWhiteFlag", "badSites"] }],
+    ];
+    for (const [text, expected] of cases) {
+        it(`reads ${JSON.stringify(text)}`, () => {
+            const parsed = parseBlockState(text);
+            assert.deepEqual({ ...parsed, sites: parsed.sites.length, problems: parsed.problems.map((p) => p.code) },
+                expected);
+        });
+    }
+    it("counts the entries it skipped", () => {
+        assert.deepEqual(parseBlockState('{"sites": [1, 2, "a.com"]}').problems, [{ code: "badSites", count: 2 }]);
+    });
+});
+
+describe("rules", () => {
+    it("makes nothing while no block runs", () => {
+        assert.deepEqual(buildRules(parseBlockState(""), PAGE), { rules: [], dropped: 0 });
+    });
+
+    it("packs hosts into few rules and gives each path entry its own", () => {
+        const hosts = Array.from({ length: 2500 }, (_, i) => `site${i}.com`);
+        const { rules, dropped } = buildRules(state(false, [...hosts, "b.com/news", "b.com/find?q="]), PAGE);
+        assert.equal(dropped, 0);
+        assert.deepEqual(rules.map((rule) => rule.condition.requestDomains?.length),
+            [HOSTS_PER_RULE, HOSTS_PER_RULE, 500, 1, 1]);
+        assert.deepEqual(rules.map((rule) => rule.id), [1, 2, 3, 4, 5]);
+        for (const rule of rules) {
+            assert.equal(rule.action.type, "redirect");
+            assert.equal(rule.action.redirect.regexSubstitution, `${PAGE}#\\0`);
+            assert.deepEqual(rule.condition.resourceTypes, ["main_frame"]);
+        }
+        const news = new RegExp(rules[3].condition.regexFilter, "i");
+        for (const url of ["http://b.com/news", "https://www.b.com:8443/News/x", "http://b.com/news?x"])
+            assert.ok(news.test(url), url);
+        for (const url of ["http://b.com/newspaper", "http://b.com/news.html", "http://b.com/x/news"])
+            assert.ok(!news.test(url), url);
+        assert.ok(new RegExp(rules[4].condition.regexFilter).test("http://b.com/find?q=cats"));
+    });
+
+    it("turns a white list into one redirect under higher-priority exceptions", () => {
+        const { rules } = buildRules(state(true, ["a.com", "b.com/news"]), PAGE);
+        assert.deepEqual(rules.map((rule) => [rule.action.type, rule.priority]),
+            [["redirect", 1], ["allow", 2], ["allow", 2]]);
+        assert.equal(rules[0].condition.regexFilter, "^https?://.*$");
+        assert.deepEqual(rules[1].condition.requestDomains, ["a.com"]);
+    });
+
+    it("stays within the browser's limits and counts what did not fit", () => {
+        const hosts = Array.from({ length: 3500 }, (_, i) => `site${i}.com`);
+        const paths = ["b.com/one", "b.com/two", `b.com/${"x".repeat(200)}`, "b.com/a*b"];
+        // Two expressions: both go to hosts, so the paths fall back to URL filters.
+        const { rules, dropped } = buildRules(state(false, [...hosts, ...paths]), PAGE, { rules: 4, regexRules: 2 });
+        assert.equal(rules.length, 4);
+        assert.deepEqual(rules.slice(2).map((rule) => rule.condition.urlFilter), ["||b.com/one^", "||b.com/two^"]);
+        assert.equal(dropped, 1500 + 2);
+    });
+
+    it("keeps long paths out of expressions", () => {
+        const { rules } = buildRules(state(false, [`b.com/${"x".repeat(200)}`, "b.com/a*b"]), PAGE);
+        assert.equal(rules[0].condition.urlFilter, `||b.com/${"x".repeat(200)}^`);
+        assert.equal(rules[1].condition.regexFilter, "^https?://[^/?#]+/a\\*b(?:[^A-Za-z0-9_.%-].*)?$");
+    });
+});
+
+describe("which addresses a state blocks", () => {
+    const list = state(false, ["a.com", "b.com/news", "пример.рф"]);
+    const white = state(true, ["a.com", "b.com/news"]);
+    const cases = [
+        [list, "http://a.com/", true],
+        [list, "https://www.a.com:8443/x?y", true],
+        [list, "http://ba.com/", false],
+        [list, "http://b.com/news/today", true],
+        [list, "http://b.com/news?page=2", true],
+        [list, "http://b.com/newspaper", false],
+        [list, "http://b.com/NEWS/x", true],
+        [list, "http://b.com/", false],
+        [list, "http://xn--e1afmkfd.xn--p1ai/", true],
+        [list, "ftp://a.com/", false],
+        [white, "http://www.a.com/", false],
+        [white, "http://b.com/news/x", false],
+        [white, "http://b.com/", true],
+        [white, "https://c.com/", true],
+        [white, "about:blank", false],
+        [parseBlockState(""), "http://a.com/", false],
+    ];
+    for (const [s, url, blocked] of cases) {
+        it(`${s.isWhite ? "white list" : s.block ? "block list" : "no block"}: ${url}`, () => {
+            assert.equal(isBlocked(s, url), blocked);
+        });
+    }
+});
+
+describe("extension files", () => {
+    it("has the same messages and placeholders in every catalogue", () => {
+        const shape = (locale) => Object.fromEntries(Object.entries(catalogue(locale))
+            .map(([key, entry]) => [key, Object.keys(entry.placeholders ?? {}).sort()]));
+        assert.deepEqual(shape("ru"), shape("en"));
+    });
+
+    it("has a message for every name the code and the manifest use", () => {
+        const used = new Set();
+        for (const file of readdirSync(source).filter((name) => /\.(js|json)$/.test(name))) {
+            const text = readFileSync(join(source, file), "utf8");
+            for (const [, name] of text.matchAll(/"((?:extension|blocked|popup)[A-Z]\w*)"/g))
+                used.add(name);
+            for (const [, name] of text.matchAll(/__MSG_(\w+)__/g))
+                used.add(name);
+            for (const [, made, sent] of text.matchAll(/problem\("(\w+)"|code: "(\w+)"/g))
+                used.add(`problem_${made ?? sent}`);
+        }
+        assert.ok(used.has("problem_overLimit") && used.has("popupPrivate") && used.has("extensionName"));
+        const messages = catalogue("en");
+        assert.deepEqual([...used].filter((name) => !(name in messages)), []);
+    });
+
+    it("derives the Chromium id from the public key", () => {
+        const digest = createHash("sha256").update(Buffer.from(identity.chromium.key, "base64")).digest("hex");
+        const id = [...digest.slice(0, 32)].map((digit) => String.fromCharCode(97 + parseInt(digit, 16))).join("");
+        assert.equal(id, identity.chromium.id);
+    });
+});
