@@ -63,6 +63,14 @@ Rectangle {
                     color: cell.selected ? HsStyle.accent : HsStyle.unselectedDayColor
                     activeFocusOnTab: true
                     Keys.onSpacePressed: root.toggleDay(cell.day)
+
+                    Accessible.role: Accessible.CheckBox
+                    Accessible.name: dayLabel.text
+                    Accessible.checkable: true
+                    Accessible.checked: cell.selected
+                    Accessible.focusable: true
+                    Accessible.onPressAction: root.toggleDay(cell.day)
+                    Accessible.onToggleAction: root.toggleDay(cell.day)
                 }
 
                 Rectangle {
