@@ -32,6 +32,16 @@ Item {
         placeholderText: activeFocus ? "" : qsTr("Example: ") + "youtube.com"
         placeholderTextColor: HsStyle.withAlpha(HsStyle.label, 0.5)
         Accessible.name: qsTr("Site address")
+
+        // A long address shows its beginning while the row is not being edited.
+        onTextChanged: {
+            if (!activeFocus)
+                cursorPosition = 0
+        }
+        onActiveFocusChanged: {
+            if (!activeFocus)
+                cursorPosition = 0
+        }
     }
 
     HsRoundButton {
