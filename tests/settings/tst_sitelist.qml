@@ -61,6 +61,8 @@ Item {
 
         function initTestCase() {
             tryCompare(clientManager, "connected", true, 10000)
+            // The server's full state has arrived.
+            tryVerify(() => clientManager.blockList !== null && clientManager.blockList !== undefined, 5000)
         }
 
         function init() {

@@ -81,6 +81,8 @@ HsPaneWithTitle {
             id: row
 
             required property int index
+
+            objectName: "modeRow" + index
             readonly property bool current: ListView.isCurrentItem
             readonly property string icon: ["settings/Icon_Timer", "settings/Icon_Schedule", "settings/Icon_Pomodoro"][index]
             readonly property string title: [qsTr("Timer"), qsTr("Schedule"), qsTr("Pomodoro")][index]

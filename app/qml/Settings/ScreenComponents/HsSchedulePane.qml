@@ -84,6 +84,9 @@ HsPaneWithTitle {
     // the mode, which may have moved on since the page was last shown.
     function enter() {
         updateWarning()
+        // Without rows nothing is built that could mark the rows as loaded.
+        if (intervalView.count === 0)
+            markLoaded()
     }
 
     function leave() {
@@ -147,6 +150,7 @@ HsPaneWithTitle {
     }
 
     Column {
+        objectName: "emptyPlaceholder"
         anchors.centerIn: parent
         anchors.verticalCenterOffset: -30
         opacity: 0.8

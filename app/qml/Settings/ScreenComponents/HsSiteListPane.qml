@@ -211,6 +211,7 @@ HsPaneWithTitle {
     }
 
     Column {
+        objectName: "emptyPlaceholder"
         anchors.centerIn: parent
         anchors.verticalCenterOffset: -30
         opacity: 0.8
