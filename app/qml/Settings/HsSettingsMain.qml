@@ -18,6 +18,8 @@ Window {
     property bool wasExit: false
     // The page to show once the user confirms the question.
     property int moveToTab: 0
+    // The question is open and not yet answered.
+    property bool questionPending: false
 
     readonly property int currentTab: pageView.currentIndex
     // The page entered last, -1 while the window is hidden.
@@ -30,7 +32,7 @@ Window {
         if (tab === pageView.currentIndex)
             return
         // While a question is pending its answer decides; a hidden window holds no edits to guard.
-        if (root.visible && (errorPopup.visible || root.askBeforeLeaving(false, tab)))
+        if (root.visible && (root.questionPending || root.askBeforeLeaving(false, tab)))
             return
         pageView.currentIndex = tab
     }
@@ -53,12 +55,14 @@ Window {
         if (pageView.currentIndex === 2 && siteListPane.hasErrors()) {
             root.wasExit = exit
             root.moveToTab = tab
+            root.questionPending = true
             errorPopup.show(qsTr("Close site list settings?"), qsTr("All incorrect data will be removed"))
             return true
         }
         if (pageView.currentIndex === 3 && schedulePane.checkIntervals()) {
             root.wasExit = exit
             root.moveToTab = tab
+            root.questionPending = true
             errorPopup.show(qsTr("Close schedule settings?"), qsTr("All overlapping intervals will be autocorrected"))
             return true
         }
@@ -104,8 +108,10 @@ Window {
     }
 
     onVisibleChanged: {
-        if (!root.visible)
+        if (!root.visible) {
+            root.questionPending = false
             errorPopup.close()
+        }
         root.updateEnteredTab()
     }
 
@@ -120,6 +126,7 @@ Window {
                 siteListPane.saveOnlyCorrect()
             else if (pageView.currentIndex === 3)
                 schedulePane.autocorrectOnSave()
+            root.questionPending = false
             errorPopup.close()
             settingsSnackbar.hide()
             root.hide()
@@ -253,7 +260,9 @@ Window {
         objectName: "errorPopup"
         anchors.centerIn: Overlay.overlay
 
+        onContinueEditing: root.questionPending = false
         onForget: {
+            root.questionPending = false
             // Only a loaded site list has rows to save: an unloaded one would overwrite the
             // block list with nothing.
             if (siteListPane.isSiteListLoaded)

@@ -79,7 +79,8 @@ HsPaneWithTitle {
         HsButton {
             objectName: "siteButton"
             anchors.horizontalCenter: parent.horizontalCenter
-            width: 160
+            // At least as wide as the same button of the new-version window; longer wording grows it.
+            width: Math.max(160, implicitWidth)
             text: qsTr("Go to site")
             onClicked: {
                 utils.openUrlInDesktopBrowser(config.productPageUrl())

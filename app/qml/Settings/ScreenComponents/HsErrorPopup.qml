@@ -80,9 +80,12 @@ Popup {
             anchors.bottom: parent.bottom
             spacing: 20
 
+            // The fixed width leaves room for the longer wording of other languages.
             HsButton {
                 objectName: "cancelButton"
                 width: 100
+                leftPadding: 10
+                rightPadding: 10
                 text: qsTr("Cancel")
                 Material.background: HsStyle.alternativeButtonColor
                 onClicked: {
@@ -94,6 +97,8 @@ Popup {
             HsButton {
                 objectName: "yesButton"
                 width: 100
+                leftPadding: 10
+                rightPadding: 10
                 text: qsTr("Yes")
                 onClicked: {
                     root.forget()
