@@ -37,13 +37,14 @@ HsPaneWithTitle {
         return invalidCount > 0
     }
 
-    // The values without repeats; each first occurrence stays in its place.
+    // The values without repeats; each first occurrence stays in its place. An object without a
+    // prototype is the lookup: this engine's Set searches linearly, too slow for whole block lists.
     function getUniqueValues(values) {
-        const seen = new Set()
+        const seen = Object.create(null)
         const unique = []
         for (const value of values) {
-            if (!seen.has(value)) {
-                seen.add(value)
+            if (seen[value] !== true) {
+                seen[value] = true
                 unique.push(value)
             }
         }
