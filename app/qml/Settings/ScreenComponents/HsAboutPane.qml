@@ -29,7 +29,8 @@ HsPaneWithTitle {
             anchors.horizontalCenter: parent.horizontalCenter
             width: 180
             height: 180
-            sourceSize: Qt.size(180, 180)
+            sourceSize.width: 180
+            sourceSize.height: 180
             source: utils.iconPath("Placeholder_Pomodoro", HsStyle.nightMode)
         }
 

@@ -38,72 +38,71 @@ Popup {
         }
     }
 
-    contentItem: Item {
-        HsLabel {
-            id: title
-            width: parent.width - 20
-            text: root.titleText
-            font.pixelSize: HsStyle.largeFontSize
-            elide: Text.ElideRight
-        }
+    HsLabel {
+        id: title
+        width: parent.width - 20
+        text: root.titleText
+        font.pixelSize: HsStyle.largeFontSize
+        elide: Text.ElideRight
+    }
 
-        HsLabel {
-            id: description
-            objectName: "description"
-            anchors.top: title.bottom
-            anchors.topMargin: 15
-            width: parent.width
-            text: root.descriptionText
-            wrapMode: Text.WordWrap
-            lineHeight: 1.2
-        }
+    HsLabel {
+        id: description
+        objectName: "description"
+        anchors.top: title.bottom
+        anchors.topMargin: 15
+        width: parent.width
+        text: root.descriptionText
+        wrapMode: Text.WordWrap
+        lineHeight: 1.2
+    }
 
-        HsRoundButton {
-            objectName: "closeButton"
-            anchors.top: parent.top
-            anchors.topMargin: -15
-            anchors.right: parent.right
-            anchors.rightMargin: -15
-            width: 30
-            height: 30
-            image.source: utils.iconPath("Icon_Close_Error", HsStyle.nightMode)
-            image.sourceSize: Qt.size(24, 24)
-            Accessible.name: qsTr("Close")
+    HsRoundButton {
+        objectName: "closeButton"
+        anchors.top: parent.top
+        anchors.topMargin: -15
+        anchors.right: parent.right
+        anchors.rightMargin: -15
+        width: 30
+        height: 30
+        image.source: utils.iconPath("Icon_Close_Error", HsStyle.nightMode)
+        image.sourceSize.width: 24
+        image.sourceSize.height: 24
+        Accessible.name: qsTr("Close")
+        onClicked: {
+            root.continueEditing()
+            root.close()
+        }
+    }
+
+    Row {
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        spacing: 20
+
+        // The fixed width leaves room for the longer wording of other languages.
+        HsButton {
+            objectName: "cancelButton"
+            width: 100
+            leftPadding: 10
+            rightPadding: 10
+            text: qsTr("Cancel")
+            Material.background: HsStyle.alternativeButtonColor
             onClicked: {
                 root.continueEditing()
                 root.close()
             }
         }
 
-        Row {
-            anchors.right: parent.right
-            anchors.bottom: parent.bottom
-            spacing: 20
-
-            // The fixed width leaves room for the longer wording of other languages.
-            HsButton {
-                objectName: "cancelButton"
-                width: 100
-                leftPadding: 10
-                rightPadding: 10
-                text: qsTr("Cancel")
-                Material.background: HsStyle.alternativeButtonColor
-                onClicked: {
-                    root.continueEditing()
-                    root.close()
-                }
-            }
-
-            HsButton {
-                objectName: "yesButton"
-                width: 100
-                leftPadding: 10
-                rightPadding: 10
-                text: qsTr("Yes")
-                onClicked: {
-                    root.forget()
-                    root.close()
-                }
+        HsButton {
+            objectName: "yesButton"
+            width: 100
+            leftPadding: 10
+            rightPadding: 10
+            text: qsTr("Yes")
+            onClicked: {
+                root.forget()
+                root.close()
             }
         }
     }

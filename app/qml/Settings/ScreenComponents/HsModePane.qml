@@ -108,7 +108,8 @@ HsPaneWithTitle {
                 y: 15
                 width: 36
                 height: 36
-                sourceSize: Qt.size(36, 36)
+                sourceSize.width: 36
+                sourceSize.height: 36
                 source: utils.iconPath(row.current ? row.icon : row.icon + "_dis", HsStyle.nightMode)
             }
 

@@ -1,8 +1,5 @@
 import QtQuick
-import QtQuick.Controls
-import "../../SimpleControls"
 import "../../SpecialControls"
-import "../../Singletons"
 
 // The pomodoro durations and counts. The sliders follow the pomodoro timer; what the user
 // sets is stored when the page is left.

@@ -160,7 +160,8 @@ HsPaneWithTitle {
             anchors.horizontalCenter: parent.horizontalCenter
             width: 180
             height: 180
-            sourceSize: Qt.size(180, 180)
+            sourceSize.width: 180
+            sourceSize.height: 180
             source: utils.iconPath("Placeholder_Schedule", HsStyle.nightMode)
         }
 
@@ -201,7 +202,8 @@ HsPaneWithTitle {
                 anchors.centerIn: parent
                 width: 24
                 height: 24
-                sourceSize: Qt.size(24, 24)
+                sourceSize.width: 24
+                sourceSize.height: 24
                 source: utils.iconPath("Icon_Add", HsStyle.nightMode)
             }
         }
@@ -212,35 +214,32 @@ HsPaneWithTitle {
         objectName: "saveButton"
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        width: saveContent.implicitWidth + 24
+        // As wide as its content and 12 px on either side.
         leftPadding: 12
         rightPadding: 12
         text: qsTr("Save")
         enabled: root.scheduleWasChanged
         onClicked: root.save()
 
-        contentItem: Item {
-            Row {
-                id: saveContent
-                anchors.centerIn: parent
-                spacing: 5
+        contentItem: Row {
+            spacing: 5
 
-                HsImage {
-                    anchors.verticalCenter: parent.verticalCenter
-                    width: 24
-                    height: 24
-                    sourceSize: Qt.size(24, 24)
-                    source: utils.iconPath(saveButton.enabled ? "check" : "check_disabled", HsStyle.nightMode)
-                }
+            HsImage {
+                anchors.verticalCenter: parent.verticalCenter
+                width: 24
+                height: 24
+                sourceSize.width: 24
+                sourceSize.height: 24
+                source: utils.iconPath(saveButton.enabled ? "check" : "check_disabled", HsStyle.nightMode)
+            }
 
-                // Drawn like the site list's Save: the foreground colour on a disabled button
-                // would hardly show.
-                HsLabel {
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: saveButton.text
-                    color: saveButton.enabled ? HsStyle.buttonForeground
-                                              : HsStyle.nightMode ? HsStyle.blackDisabled : HsStyle.whiteDisabled
-                }
+            // Drawn like the site list's Save: the foreground colour on a disabled button
+            // would hardly show.
+            HsLabel {
+                anchors.verticalCenter: parent.verticalCenter
+                text: saveButton.text
+                color: saveButton.enabled ? HsStyle.buttonForeground
+                                          : HsStyle.nightMode ? HsStyle.blackDisabled : HsStyle.whiteDisabled
             }
         }
     }

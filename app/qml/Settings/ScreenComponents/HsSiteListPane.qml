@@ -222,7 +222,8 @@ HsPaneWithTitle {
             anchors.horizontalCenter: parent.horizontalCenter
             width: 180
             height: 180
-            sourceSize: Qt.size(180, 180)
+            sourceSize.width: 180
+            sourceSize.height: 180
             source: utils.iconPath("Placeholder_Timer", HsStyle.nightMode)
         }
 
@@ -263,7 +264,8 @@ HsPaneWithTitle {
                 anchors.centerIn: parent
                 width: 24
                 height: 24
-                sourceSize: Qt.size(24, 24)
+                sourceSize.width: 24
+                sourceSize.height: 24
                 source: utils.iconPath("Icon_Add", HsStyle.nightMode)
             }
         }
@@ -274,34 +276,31 @@ HsPaneWithTitle {
         objectName: "saveButton"
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        width: saveContent.implicitWidth + 24
+        // As wide as its content and 12 px on either side.
         leftPadding: 12
         rightPadding: 12
         text: qsTr("Save")
         enabled: root.canSave
         onClicked: root.save()
 
-        contentItem: Item {
-            Row {
-                id: saveContent
-                anchors.centerIn: parent
-                spacing: 5
+        contentItem: Row {
+            spacing: 5
 
-                HsImage {
-                    anchors.verticalCenter: parent.verticalCenter
-                    width: 24
-                    height: 24
-                    sourceSize: Qt.size(24, 24)
-                    source: utils.iconPath(saveButton.enabled ? "check" : "check_disabled", HsStyle.nightMode)
-                }
+            HsImage {
+                anchors.verticalCenter: parent.verticalCenter
+                width: 24
+                height: 24
+                sourceSize.width: 24
+                sourceSize.height: 24
+                source: utils.iconPath(saveButton.enabled ? "check" : "check_disabled", HsStyle.nightMode)
+            }
 
-                HsLabel {
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: saveButton.text
-                    demiBold: true
-                    color: HsStyle.nightMode ? (saveButton.enabled ? HsStyle.black : HsStyle.blackDisabled)
-                                             : (saveButton.enabled ? HsStyle.white : HsStyle.whiteDisabled)
-                }
+            HsLabel {
+                anchors.verticalCenter: parent.verticalCenter
+                text: saveButton.text
+                demiBold: true
+                color: HsStyle.nightMode ? (saveButton.enabled ? HsStyle.black : HsStyle.blackDisabled)
+                                         : (saveButton.enabled ? HsStyle.white : HsStyle.whiteDisabled)
             }
         }
     }
