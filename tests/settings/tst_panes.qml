@@ -1,5 +1,6 @@
 import QtQuick
 import QtTest
+import "settings.js" as Settings
 import "qrc:/qml/Settings"
 
 // The mode, common, pomodoro and extension pages in the real settings window.
@@ -16,37 +17,17 @@ Item {
         name: "Panes"
         when: windowShown
 
-        function rules() {
-            try {
-                return JSON.parse(harness.rules())
-            } catch (e) {
-                return {}
-            }
-        }
-
-        function waitForPage() {
-            const view = findChild(settings, "pageView")
-            tryVerify(() => !view.contentItem.moving
-                      && Math.abs(view.contentItem.contentX - view.currentIndex * view.width) < 1)
-        }
-
         function openOn(tab) {
             if (!settings.visible)
                 settings.showHide()
             settings.changeTab(tab)
             compare(settings.currentTab, tab)
-            waitForPage()
+            Settings.waitForPage(this, settings)
             return settings.pages[tab]
         }
 
-        function viewRow(view, index) {
-            tryVerify(() => view.itemAtIndex(index) !== null)
-            return view.itemAtIndex(index)
-        }
-
         function initTestCase() {
-            tryCompare(clientManager, "connected", true, 10000)
-            tryVerify(() => clientManager.blockList !== null && clientManager.blockList !== undefined, 5000)
+            Settings.waitForServer(this)
         }
 
         function cleanup() {
@@ -66,19 +47,19 @@ Item {
             // Changed elsewhere (an early unlock, for one): the page follows.
             clientManager.appMode = 2
             compare(pane.list.currentIndex, 2)
-            verify(viewRow(pane.list, 2).current)
-            compare(viewRow(pane.list, 2).opacity, 1)
-            compare(viewRow(pane.list, 0).opacity, 0.5)
+            verify(Settings.listRow(this, pane.list, 2).current)
+            compare(Settings.listRow(this, pane.list, 2).opacity, 1)
+            compare(Settings.listRow(this, pane.list, 0).opacity, 0.5)
             // A click on another row sets the mode at once.
-            mouseClick(viewRow(pane.list, 1))
+            mouseClick(Settings.listRow(this, pane.list, 1))
             compare(clientManager.appMode, 1)
-            tryVerify(() => rules().appMode === 1, 5000)
-            compare(viewRow(pane.list, 1).title, "Schedule")
+            tryVerify(() => Settings.rules().appMode === 1, 5000)
+            compare(Settings.listRow(this, pane.list, 1).title, "Schedule")
         }
 
         function test_pomodoro_link_opens_only_on_the_current_row() {
             const pane = openOn(0)
-            const row = viewRow(pane.list, 2)
+            const row = Settings.listRow(this, pane.list, 2)
             const description = findChild(row, "description")
             // Find a point on the link.
             let linkPoint = null
@@ -176,9 +157,9 @@ Item {
             tryCompare(label, "text", "Active extensions: 1", 5000)
             compare(dot.color, "#73d216")
 
-            const chromium = viewRow(pane.list, 0)
-            const firefox = viewRow(pane.list, 1)
-            const vivaldi = viewRow(pane.list, 2)
+            const chromium = Settings.listRow(this, pane.list, 0)
+            const firefox = Settings.listRow(this, pane.list, 1)
+            const vivaldi = Settings.listRow(this, pane.list, 2)
             compare(chromium.name, "Chromium")
             compare(findChild(chromium, "linkButton").text, "Download")
             compare(findChild(firefox, "linkButton").text, "Remove")
@@ -197,7 +178,7 @@ Item {
 
         function test_extension_page_does_not_poll_when_left() {
             const pane = openOn(5)
-            const chromium = viewRow(pane.list, 0)
+            const chromium = Settings.listRow(this, pane.list, 0)
             compare(findChild(chromium, "linkButton").text, "Download")
             settings.changeTab(0)
             verify(!findChild(pane, "pollTimer").running)

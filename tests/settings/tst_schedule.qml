@@ -1,5 +1,6 @@
 import QtQuick
 import QtTest
+import "settings.js" as Settings
 import "qrc:/qml/Settings"
 
 // The schedule page in the real settings window, sending to the real server.
@@ -21,79 +22,27 @@ Item {
         property var pane
         property var snackbar
 
-        function rules() {
-            try {
-                return JSON.parse(harness.rules())
-            } catch (e) {
-                return {}
-            }
-        }
-
-        // The schedule as the server stored it: [start, end, days] per row.
-        function storedRows() {
-            const list = rules().intervalList || []
-            return JSON.stringify(list.map(row => [row.start, row.end, row.days]))
-        }
-
-        function modelRows() {
-            const rows = []
-            for (let i = 0; i < clientManager.intervalModel.count; ++i) {
-                const row = clientManager.intervalModel.get(i)
-                rows.push([row.start, row.end, row.days])
-            }
-            return JSON.stringify(rows)
-        }
-
-        // Replaces the schedule on both sides, as if it had come from the server.
-        function setRows(rows) {
-            clientManager.intervalModel.clear()
-            for (const values of rows) {
-                clientManager.addEmptyInterval()
-                const row = clientManager.intervalModel.get(clientManager.intervalModel.count - 1)
-                row.start = values[0]
-                row.end = values[1]
-                row.days = values[2]
-            }
-            clientManager.sendIntervals()
-            tryVerify(() => storedRows() === JSON.stringify(rows), 5000)
-        }
-
-        function waitForPage() {
-            const view = findChild(settings, "pageView")
-            tryVerify(() => !view.contentItem.moving
-                      && Math.abs(view.contentItem.contentX - view.currentIndex * view.width) < 1)
-        }
-
         function open(rows) {
-            setRows(rows)
+            Settings.setRows(this, rows)
             settings = createTemporaryObject(windowComponent, scene)
             pane = findChild(settings, "schedulePane")
             snackbar = findChild(settings, "settingsSnackbar")
             settings.showHide()
             settings.changeTab(3)
-            waitForPage()
+            Settings.waitForPage(this, settings)
             tryVerify(() => pane.scheduleWasLoaded)
         }
 
         function row(index) {
-            pane.list.positionViewAtIndex(index, ListView.Contain)
-            tryVerify(() => pane.list.itemAtIndex(index) !== null)
-            return pane.list.itemAtIndex(index)
+            return Settings.listRow(this, pane.list, index)
         }
 
         function saveButton() {
             return findChild(pane, "saveButton")
         }
 
-        function today() {
-            const day = new Date().getDay()
-            return day === 0 ? 7 : day
-        }
-
         function initTestCase() {
-            tryCompare(clientManager, "connected", true, 10000)
-            // The server's full state has arrived.
-            tryVerify(() => clientManager.blockList !== null && clientManager.blockList !== undefined, 5000)
+            Settings.waitForServer(this)
         }
 
         function cleanup() {
@@ -102,7 +51,7 @@ Item {
                 findChild(settings, "errorPopup").close()
                 settings.visible = false
             }
-            setRows([])
+            Settings.setRows(this, [])
         }
 
         function test_building_rows_is_no_change() {
@@ -128,15 +77,15 @@ Item {
 
             tryCompare(snackbar, "opacity", 1, 1000)
             mouseClick(findChild(snackbar, "confirmAction"))
-            compare(modelRows(), JSON.stringify([[9 * 3600, 11 * 3600, "1"]]))
+            compare(Settings.modelRows(), JSON.stringify([[9 * 3600, 11 * 3600, "1"]]))
             compare(pane.list.highlightRows, [])
             // Nothing is sent before the next Save.
             wait(300)
-            compare(storedRows(), JSON.stringify([[9 * 3600, 10 * 3600, "1"], [9.5 * 3600, (10 * 60 + 55) * 60, "1"]]))
+            compare(Settings.storedRows(), JSON.stringify([[9 * 3600, 10 * 3600, "1"], [9.5 * 3600, (10 * 60 + 55) * 60, "1"]]))
             verify(saveButton().enabled)
 
             mouseClick(saveButton())
-            tryVerify(() => storedRows() === JSON.stringify([[9 * 3600, 11 * 3600, "1"]]), 5000)
+            tryVerify(() => Settings.storedRows() === JSON.stringify([[9 * 3600, 11 * 3600, "1"]]), 5000)
             verify(!saveButton().enabled)
             tryVerify(() => findChild(settings, "settingsToast").opacity > 0)
         }
@@ -158,18 +107,18 @@ Item {
             compare(snackbar.state, "hidden")
             mouseClick(saveButton())
             compare(pane.list.highlightRows, [])
-            tryVerify(() => storedRows() === JSON.stringify([[(8 * 60 + 55) * 60, 10 * 3600, "1"], [9.5 * 3600, 11 * 3600, "2"]]), 5000)
+            tryVerify(() => Settings.storedRows() === JSON.stringify([[(8 * 60 + 55) * 60, 10 * 3600, "1"], [9.5 * 3600, 11 * 3600, "2"]]), 5000)
         }
 
         function test_leaving_sends_unless_rows_overlap() {
             open([[9 * 3600, 10 * 3600, "1"]])
             findChild(row(0), "endBox").increase()
             settings.changeTab(0)
-            tryVerify(() => storedRows() === JSON.stringify([[9 * 3600, (10 * 60 + 5) * 60, "1"]]), 5000)
+            tryVerify(() => Settings.storedRows() === JSON.stringify([[9 * 3600, (10 * 60 + 5) * 60, "1"]]), 5000)
             verify(!pane.scheduleWasChanged)
 
             settings.changeTab(3)
-            waitForPage()
+            Settings.waitForPage(this, settings)
             mouseClick(findChild(pane, "addButton"))
             const added = row(1)
             findChild(added, "startBox").value = 9 * 60 + 30
@@ -179,7 +128,7 @@ Item {
             settings.visible = false
             compare(pane.list.highlightRows, [])
             wait(300)
-            compare(storedRows(), JSON.stringify([[9 * 3600, (10 * 60 + 5) * 60, "1"]]))
+            compare(Settings.storedRows(), JSON.stringify([[9 * 3600, (10 * 60 + 5) * 60, "1"]]))
         }
 
         function test_removing_the_last_row() {
@@ -190,7 +139,7 @@ Item {
             tryVerify(() => findChild(pane, "emptyPlaceholder").visible)
             verify(saveButton().enabled)
             mouseClick(saveButton())
-            tryVerify(() => storedRows() === "[]", 5000)
+            tryVerify(() => Settings.storedRows() === "[]", 5000)
         }
 
         function test_added_row_is_a_change() {
@@ -212,13 +161,13 @@ Item {
             findChild(added, "startBox").value = Math.min(1435, minute - minute % 5)
             findChild(added, "endBox").value = Math.min(1440, minute - minute % 5 + 60)
             verify(!warning.visible)
-            findChild(added, "daySelector").toggleDay(today())
+            findChild(added, "daySelector").toggleDay(Settings.today())
             verify(warning.visible)
             compare(warning.text, "Blocking the app immediately after saving")
-            findChild(added, "daySelector").toggleDay(today())
+            findChild(added, "daySelector").toggleDay(Settings.today())
             verify(!warning.visible)
             // Not in Timer mode.
-            findChild(added, "daySelector").toggleDay(today())
+            findChild(added, "daySelector").toggleDay(Settings.today())
             verify(warning.visible)
             clientManager.appMode = 0
             findChild(added, "startBox").decrease()

@@ -29,6 +29,9 @@ public slots:
             std::exit(1);
         }
         m_harness = new SettingsHarness(m_server, this);
+        // The tests read English texts in the light theme, whatever an earlier run left.
+        HsConfig::instance()->set_localeIndex(0);
+        HsConfig::instance()->set_darkMode(0);
         m_clientManager = new HsClientManager(this);
         m_pomodoroManager = new HsPomodoroManager(this);
         m_extensionManager = new HsExtensionManager(m_harness->browsers(), this);

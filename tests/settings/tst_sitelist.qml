@@ -1,5 +1,6 @@
 import QtQuick
 import QtTest
+import "settings.js" as Settings
 import "qrc:/qml/Settings"
 
 // The site list page in the real settings window, saving to the real server.
@@ -21,24 +22,8 @@ Item {
         property var pane
         property var snackbar
 
-        // The rules file as the server last wrote it; {} while it is being replaced.
-        function rules() {
-            try {
-                return JSON.parse(harness.rules())
-            } catch (e) {
-                return { blockList: { sites: [] } }
-            }
-        }
-
-        function sendSites(sites) {
-            clientManager.blockList = { isWhite: false, sites: sites }
-            tryVerify(() => JSON.stringify(rules().blockList.sites) === JSON.stringify(sites), 5000)
-        }
-
         function row(index) {
-            pane.list.positionViewAtIndex(index, ListView.Contain)
-            tryVerify(() => pane.list.itemAtIndex(index) !== null)
-            return pane.list.itemAtIndex(index)
+            return Settings.listRow(this, pane.list, index)
         }
 
         function addRow() {
@@ -52,28 +37,19 @@ Item {
             return findChild(pane, "saveButton")
         }
 
-        // The page view slides to the chosen page.
-        function waitForPage() {
-            const view = findChild(settings, "pageView")
-            tryVerify(() => !view.contentItem.moving
-                      && Math.abs(view.contentItem.contentX - view.currentIndex * view.width) < 1)
-        }
-
         function initTestCase() {
-            tryCompare(clientManager, "connected", true, 10000)
-            // The server's full state has arrived.
-            tryVerify(() => clientManager.blockList !== null && clientManager.blockList !== undefined, 5000)
+            Settings.waitForServer(this)
         }
 
         function init() {
-            sendSites(["news.example.org", "video.example.com"])
+            Settings.setSites(this, ["news.example.org", "video.example.com"])
             settings = createTemporaryObject(windowComponent, scene)
             pane = findChild(settings, "siteListPane")
             snackbar = findChild(settings, "settingsSnackbar")
             settings.showHide()
             settings.changeTab(2)
             verify(pane.shown)
-            waitForPage()
+            Settings.waitForPage(this, settings)
         }
 
         function cleanup() {
@@ -148,8 +124,8 @@ Item {
             mouseClick(saveButton())
             verify(!saveButton().enabled)
             tryVerify(() => findChild(settings, "settingsToast").opacity > 0)
-            tryVerify(() => rules().blockList.isWhite === true, 5000)
-            compare(rules().blockList.sites, ["news.example.org", "News.example.org", "video.example.com"])
+            tryVerify(() => (Settings.rules().blockList || {}).isWhite === true, 5000)
+            compare(Settings.storedSites(), JSON.stringify(["news.example.org", "News.example.org", "video.example.com"]))
             compare(clientManager.blockList.sites, ["news.example.org", "News.example.org", "video.example.com"])
         }
 
@@ -185,10 +161,10 @@ Item {
             compare(snackbar.state, "visible")
             settings.changeTab(0)
             compare(snackbar.state, "hidden")
-            tryVerify(() => rules().blockList.sites.length === 1, 5000)
+            tryVerify(() => Settings.storedSites() === JSON.stringify(["video.example.com"]), 5000)
             snackbar.confirmButtonClicked()
             settings.changeTab(2)
-            waitForPage()
+            Settings.waitForPage(this, settings)
             compare(pane.rows.count, 1)
             compare(row(0).url, "video.example.com")
         }
@@ -206,8 +182,7 @@ Item {
             addRow().url = "nonsense"
             // The main window may hide the window directly; leaving drops the invalid row.
             settings.visible = false
-            tryVerify(() => rules().blockList.sites.length === 3, 5000)
-            compare(rules().blockList.sites, ["news.example.org", "video.example.com", "new.example.net"])
+            tryVerify(() => Settings.storedSites() === JSON.stringify(["news.example.org", "video.example.com", "new.example.net"]), 5000)
         }
 
         function test_entering_builds_rows_on_demand() {

@@ -1,5 +1,6 @@
 import QtQuick
 import QtTest
+import "settings.js" as Settings
 import "qrc:/qml/Settings"
 
 // The settings window as the main window drives it: opening, closing, changing pages, the
@@ -23,34 +24,8 @@ Item {
         property var sitePane
         property var schedulePane
 
-        function rules() {
-            try {
-                return JSON.parse(harness.rules())
-            } catch (e) {
-                return {}
-            }
-        }
-
-        function storedSites() {
-            const blockList = rules().blockList || {}
-            return JSON.stringify(blockList.sites || [])
-        }
-
-        function storedRows() {
-            const list = rules().intervalList || []
-            return JSON.stringify(list.map(row => [row.start, row.end, row.days]))
-        }
-
-        function waitForPage() {
-            const view = findChild(settings, "pageView")
-            tryVerify(() => !view.contentItem.moving
-                      && Math.abs(view.contentItem.contentX - view.currentIndex * view.width) < 1)
-        }
-
         function siteRow(index) {
-            sitePane.list.positionViewAtIndex(index, ListView.Contain)
-            tryVerify(() => sitePane.list.itemAtIndex(index) !== null)
-            return sitePane.list.itemAtIndex(index)
+            return Settings.listRow(this, sitePane.list, index)
         }
 
         function addSiteRow(text) {
@@ -60,25 +35,12 @@ Item {
             return row
         }
 
-        function setRows(rows) {
-            clientManager.intervalModel.clear()
-            for (const values of rows) {
-                clientManager.addEmptyInterval()
-                const row = clientManager.intervalModel.get(clientManager.intervalModel.count - 1)
-                row.start = values[0]
-                row.end = values[1]
-                row.days = values[2]
-            }
-            clientManager.sendIntervals()
-            tryVerify(() => storedRows() === JSON.stringify(rows), 5000)
-        }
-
         function openOn(tab) {
             settings.showHide()
             verify(settings.visible)
             settings.changeTab(tab)
             compare(settings.currentTab, tab)
-            waitForPage()
+            Settings.waitForPage(this, settings)
         }
 
         function answer(buttonName) {
@@ -87,21 +49,13 @@ Item {
             tryCompare(popup, "visible", false)
         }
 
-        function today() {
-            const day = new Date().getDay()
-            return day === 0 ? 7 : day
-        }
-
         function initTestCase() {
-            tryCompare(clientManager, "connected", true, 10000)
-            // The server's full state has arrived.
-            tryVerify(() => clientManager.blockList !== null && clientManager.blockList !== undefined, 5000)
+            Settings.waitForServer(this)
         }
 
         function init() {
-            clientManager.blockList = { isWhite: false, sites: ["news.example.org"] }
-            tryVerify(() => storedSites() === JSON.stringify(["news.example.org"]), 5000)
-            setRows([])
+            Settings.setSites(this, ["news.example.org"])
+            Settings.setRows(this, [])
             settings = createTemporaryObject(windowComponent, scene)
             popup = findChild(settings, "errorPopup")
             sitePane = findChild(settings, "siteListPane")
@@ -114,7 +68,7 @@ Item {
             tryCompare(clientManager, "unblockTime", 0, 5000)
             popup.close()
             settings.visible = false
-            setRows([])
+            Settings.setRows(this, [])
             config.localeIndex = 0
         }
 
@@ -164,7 +118,7 @@ Item {
             mouseClick(findChild(settings.contentItem, "menuButton1"))
             answer("yesButton")
             compare(settings.currentTab, 1)
-            tryVerify(() => storedSites() === JSON.stringify(["news.example.org", "fine.example.com"]), 5000)
+            tryVerify(() => Settings.storedSites() === JSON.stringify(["news.example.org", "fine.example.com"]), 5000)
             // The dropped row is gone when the page is shown again.
             settings.changeTab(2)
             compare(sitePane.rows.count, 2)
@@ -179,11 +133,11 @@ Item {
             verify(settings.visible)
             answer("yesButton")
             verify(!settings.visible)
-            tryVerify(() => storedSites() === JSON.stringify(["news.example.org"]), 5000)
+            tryVerify(() => Settings.storedSites() === JSON.stringify(["news.example.org"]), 5000)
         }
 
         function test_closing_with_overlaps() {
-            setRows([[9 * 3600, 10 * 3600, "1"], [9.5 * 3600, 11 * 3600, "1"]])
+            Settings.setRows(this, [[9 * 3600, 10 * 3600, "1"], [9.5 * 3600, 11 * 3600, "1"]])
             openOn(3)
             // From the title bar.
             settings.close()
@@ -200,19 +154,19 @@ Item {
             verify(!settings.wasExit)
             answer("yesButton")
             compare(settings.currentTab, 0)
-            tryVerify(() => storedRows() === JSON.stringify([[9 * 3600, 11 * 3600, "1"]]), 5000)
+            tryVerify(() => Settings.storedRows() === JSON.stringify([[9 * 3600, 11 * 3600, "1"]]), 5000)
         }
 
         function test_question_from_the_schedule_keeps_the_site_list() {
             // The site list page was never shown: answering the schedule's question must not
             // save its empty rows over the block list.
-            setRows([[9 * 3600, 10 * 3600, "1"], [9.5 * 3600, 11 * 3600, "1"]])
+            Settings.setRows(this, [[9 * 3600, 10 * 3600, "1"], [9.5 * 3600, 11 * 3600, "1"]])
             openOn(3)
             settings.changeTab(0)
             answer("yesButton")
-            tryVerify(() => storedRows() === JSON.stringify([[9 * 3600, 11 * 3600, "1"]]), 5000)
+            tryVerify(() => Settings.storedRows() === JSON.stringify([[9 * 3600, 11 * 3600, "1"]]), 5000)
             wait(300)
-            compare(storedSites(), JSON.stringify(["news.example.org"]))
+            compare(Settings.storedSites(), JSON.stringify(["news.example.org"]))
         }
 
         function test_block_start_saves_and_hides() {
@@ -225,7 +179,7 @@ Item {
             clientManager.sendBlock(utils.secsSinceEpochUTC() + 600)
             tryVerify(() => !settings.visible, 5000)
             verify(!popup.visible)
-            tryVerify(() => storedSites() === JSON.stringify(["news.example.org", "video.example.com"]), 5000)
+            tryVerify(() => Settings.storedSites() === JSON.stringify(["news.example.org", "video.example.com"]), 5000)
             // The extension blocks what was saved.
             tryVerify(() => harness.extensionTexts().some(text => text.indexOf("video.example.com") >= 0), 5000)
             harness.closeExtensions()
@@ -234,20 +188,17 @@ Item {
         function test_schedule_row_covering_now_starts_a_block() {
             openOn(0)
             const modes = findChild(settings, "modePane")
-            tryVerify(() => modes.list.itemAtIndex(1) !== null)
-            mouseClick(modes.list.itemAtIndex(1))
-            tryVerify(() => rules().appMode === 1, 5000)
+            mouseClick(Settings.listRow(this, modes.list, 1))
+            tryVerify(() => Settings.rules().appMode === 1, 5000)
             settings.changeTab(3)
-            waitForPage()
+            Settings.waitForPage(this, settings)
             mouseClick(findChild(schedulePane, "addButton"))
-            schedulePane.list.positionViewAtIndex(0, ListView.Contain)
-            tryVerify(() => schedulePane.list.itemAtIndex(0) !== null)
-            const row = schedulePane.list.itemAtIndex(0)
+            const row = Settings.listRow(this, schedulePane.list, 0)
             const now = new Date()
             const minute = now.getHours() * 60 + now.getMinutes()
             findChild(row, "startBox").value = Math.min(1435, minute - minute % 5)
             findChild(row, "endBox").value = Math.min(1440, minute - minute % 5 + 60)
-            findChild(row, "daySelector").toggleDay(today())
+            findChild(row, "daySelector").toggleDay(Settings.today())
             verify(findChild(schedulePane, "immediateBlockWarning").visible)
             mouseClick(findChild(schedulePane, "saveButton"))
             verify(!findChild(schedulePane, "immediateBlockWarning").visible)
@@ -266,8 +217,7 @@ Item {
             compare(findChild(settings, "browserToast").text, "Браузер запускается")
             compare(findChild(settings, "settingsToast").text, "Сохранено")
             const modes = findChild(settings, "modePane")
-            tryVerify(() => modes.list.itemAtIndex(0) !== null)
-            compare(modes.list.itemAtIndex(0).title, "Таймер")
+            compare(Settings.listRow(this, modes.list, 0).title, "Таймер")
             config.localeIndex = 0
             compare(settings.title, "Settings")
             compare(findChild(settings.contentItem, "menuButton2").text, "Site list")
