@@ -144,6 +144,7 @@ HsPaneWithTitle {
                     lineHeight: 18
                     lineHeightMode: Text.FixedHeight
                     linkColor: root.openedLinks.indexOf(row.index) >= 0 ? HsStyle.clickedLink : HsStyle.accent
+                    Accessible.name: text.replace(/<[^>]*>/g, "")
                 }
             }
 
