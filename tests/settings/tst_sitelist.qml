@@ -156,6 +156,21 @@ Item {
             compare(snackbar.state, "hidden")
         }
 
+        function test_removing_an_empty_row_keeps_the_undo() {
+            row(0).url = ""
+            addRow()
+            mouseClick(findChild(row(1), "removeButton"))
+            compare(snackbar.messageText, "Site video.example.com removed")
+            // An empty row above it goes too: undo still brings the site back where it stood.
+            mouseClick(findChild(row(0), "removeButton"))
+            compare(pane.rows.count, 1)
+            tryCompare(snackbar, "opacity", 1, 1000)
+            mouseClick(findChild(snackbar, "confirmAction"))
+            compare(pane.rows.count, 2)
+            compare(row(0).url, "video.example.com")
+            compare(row(1).url, "")
+        }
+
         function test_undo_after_leaving_does_nothing() {
             mouseClick(findChild(row(0), "removeButton"))
             compare(snackbar.state, "visible")

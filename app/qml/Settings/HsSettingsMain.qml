@@ -29,7 +29,7 @@ Window {
                                   aboutPane]
 
     function changeTab(tab) {
-        if (tab === pageView.currentIndex)
+        if (tab === pageView.currentIndex || tab < 0 || tab >= root.pages.length)
             return
         // While a question is pending its answer decides; a hidden window holds no edits to guard.
         if (root.visible && (root.questionPending || root.askBeforeLeaving(false, tab)))

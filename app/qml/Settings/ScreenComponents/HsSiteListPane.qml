@@ -96,6 +96,8 @@ HsPaneWithTitle {
     }
 
     function editRow(index, text) {
+        if (index < 0 || index >= rowModel.count)
+            return
         const old = rowModel.get(index).value
         if (old === text)
             return
