@@ -1,6 +1,7 @@
 #include "hsconfig.h"
 
 #include "hsautostart.h"
+#include "hsbuildinfo.h"
 #include "hsconstants.h"
 #include "updater.h"
 
@@ -89,6 +90,16 @@ QString HsConfig::settingsFilePath()
 QUrl HsConfig::updateUrl()
 {
     return QUrl(QStringLiteral("https://" HS_UPDATE_HOST "/hushwell/version.txt"));
+}
+
+QString HsConfig::productPageUrl() const
+{
+    // The English page lies in the folder en/; the Russian one at the site's root.
+    QString site = QStringLiteral(HS_SITE_URL);
+    if (!site.endsWith(QLatin1Char('/')))
+        site += QLatin1Char('/');
+    const QString folder = m_localeIndex == 1 ? QString() : QStringLiteral("en/");
+    return site + folder + HsConstants::applicationName.toLower();
 }
 
 QVariant HsConfig::readValue(const QString& key, const QVariant& defaultValue) const

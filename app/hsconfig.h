@@ -51,6 +51,8 @@ public:
 
     static QString settingsFilePath();
     static QUrl updateUrl();
+    // The product's page on the maker's web site in the current language.
+    Q_INVOKABLE QString productPageUrl() const;
 
 public slots:
     bool set_darkMode(int darkMode);

@@ -2,10 +2,190 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US">
 <context>
+    <name>HsAboutPane</name>
+    <message>
+        <source>Blocks distracting sites for a time you choose, by a schedule or by pomodoro</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Version %1, revision %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Go to site</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>HsCommonPane</name>
+    <message>
+        <source>Common</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Night mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Autostart</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show notifications</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>HsErrorPopup</name>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>HsExtensionPane</name>
+    <message>
+        <source>Extensions</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Active extensions: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>HsInitManager</name>
     <message>
         <source>Application already running.
 You can run only one instance of application.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>HsIntervalDelegate</name>
+    <message>
+        <source>Remove</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>HsModePane</name>
+    <message>
+        <source>Mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Timer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Schedule</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pomodoro</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>In this mode, you can block sites for an arbitrary period of time. The schedule is ignored</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>In this mode, sites are blocked automatically, according to a schedule. You can configure it on the appropriate tab</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>In this mode, sites are blocked automatically, during working periods according to the &apos;Tomato Method&apos;, you can &lt;a href=&quot;https://en.wikipedia.org/wiki/Pomodoro_Technique&quot;&gt;read about it here&lt;/a&gt;, and adjust the intervals on the appropriate tab</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>HsPomodoroPane</name>
+    <message>
+        <source>Pomodoro</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pomodoro duration</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>min.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Short break duration</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Long break duration</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Number of pomodoro per day</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>pcs.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Number of pomodoro per round</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>HsSchedulePane</name>
+    <message>
+        <source>We found the error during saving: highlighted intervals is overlapping. Do you want to fix them manually or automatically?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Manually</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Automatically</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Schedule</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Schedule is empty</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Blocking the app immediately after saving</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -43,11 +223,100 @@ You can run only one instance of application.</source>
         <source>About</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Close site list settings?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>All incorrect data will be removed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close schedule settings?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>All overlapping intervals will be autocorrected</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The browser is starting</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>HsSiteDelegate</name>
     <message>
         <source>Example: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Site address</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>HsSiteListPane</name>
+    <message>
+        <source>Site %1 removed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Site list</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>White list</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Site list is empty</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Incorrect address</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>HsSpinBox</name>
+    <message>
+        <source>Later</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Earlier</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hours</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Minutes</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>HsToast</name>
+    <message>
+        <source>Saved</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -9,6 +9,7 @@ Item {
 
     HsSiteDelegate {
         id: siteRow
+        index: 0
         width: 300
     }
 

@@ -10,7 +10,24 @@ Item {
     Component {
         id: rowComponent
         HsSiteDelegate {
+            index: 0
             width: 300
+        }
+    }
+
+    ListView {
+        id: list
+
+        property var removed: []
+
+        y: 60
+        width: 300
+        height: 120
+        model: ["news.example.org", "example.com"]
+        delegate: HsSiteDelegate {
+            required property string modelData
+            url: modelData
+            onRemove: removeIndex => list.removed.push(removeIndex)
         }
     }
 
@@ -29,6 +46,14 @@ Item {
         function test_error_uses_the_address_rule(data) {
             const row = createTemporaryObject(rowComponent, scene, { url: data.url })
             compare(row.error, data.error)
+        }
+
+        function test_remove_names_the_row_in_a_list() {
+            const second = list.itemAtIndex(1)
+            verify(second)
+            const button = findChild(second, "removeButton")
+            mouseClick(button)
+            compare(list.removed, [1])
         }
 
         function test_placeholder_hidden_while_focused() {

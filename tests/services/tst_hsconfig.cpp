@@ -242,6 +242,19 @@ void TestHsConfig::buildFacts()
     QCOMPARE(url.scheme(), QStringLiteral("https"));
     QCOMPARE(url.path(), QStringLiteral("/hushwell/version.txt"));
     QVERIFY(!url.host().isEmpty());
+
+    // The product's page: in the folder en/ unless the language is Russian.
+    const struct {
+        int localeIndex;
+        const char* path;
+    } pages[] = { { 0, "/en/hushwell" }, { 1, "/hushwell" }, { 7, "/en/hushwell" } };
+    for (const auto& page : pages) {
+        config.set_localeIndex(page.localeIndex);
+        const QUrl site(config.productPageUrl());
+        QCOMPARE(site.scheme(), QStringLiteral("https"));
+        QVERIFY(!site.host().isEmpty());
+        QCOMPARE(site.path(), QString::fromLatin1(page.path));
+    }
 }
 
 void TestHsConfig::autostartFollowsTheEntry()

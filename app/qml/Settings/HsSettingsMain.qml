@@ -5,9 +5,12 @@ import QtQuick.Controls.Material
 import "../SimpleControls"
 import "../SpecialControls"
 import "../Singletons"
+import "./ScreenComponents"
 
 // The settings window: a menu on the left and the seven pages on the right. It lives as long
-// as the program and is only shown and hidden.
+// as the program and is only shown and hidden. A page loads when it is entered (shown while
+// the window is visible) and commits when it is left; the site list and the schedule ask
+// before they are left with bad input.
 Window {
     id: root
 
@@ -15,11 +18,21 @@ Window {
     property bool wasExit: false
     // The page to show once the user confirms the question.
     property int moveToTab: 0
+    // The question is open and not yet answered.
+    property bool questionPending: false
 
     readonly property int currentTab: pageView.currentIndex
+    // The page entered last, -1 while the window is hidden.
+    property int enteredTab: -1
+    // The pages, in menu order.
+    readonly property var pages: [modePane, commonPane, siteListPane, schedulePane, pomodoroPane, extensionPane,
+                                  aboutPane]
 
     function changeTab(tab) {
-        if (tab === pageView.currentIndex)
+        if (tab === pageView.currentIndex || tab < 0 || tab >= root.pages.length)
+            return
+        // While a question is pending its answer decides; a hidden window holds no edits to guard.
+        if (root.visible && (root.questionPending || root.askBeforeLeaving(false, tab)))
             return
         pageView.currentIndex = tab
     }
@@ -31,8 +44,46 @@ Window {
             root.requestActivate()
             return
         }
+        if (root.askBeforeLeaving(true, 0))
+            return
         pageView.currentIndex = 0
         root.hide()
+    }
+
+    // Opens the question when the shown page holds bad input; true when it did.
+    function askBeforeLeaving(exit, tab) {
+        if (pageView.currentIndex === 2 && siteListPane.hasErrors()) {
+            root.wasExit = exit
+            root.moveToTab = tab
+            root.questionPending = true
+            errorPopup.show(qsTr("Close site list settings?"), qsTr("All incorrect data will be removed"))
+            return true
+        }
+        if (pageView.currentIndex === 3 && schedulePane.checkIntervals()) {
+            root.wasExit = exit
+            root.moveToTab = tab
+            root.questionPending = true
+            errorPopup.show(qsTr("Close schedule settings?"), qsTr("All overlapping intervals will be autocorrected"))
+            return true
+        }
+        return false
+    }
+
+    function updateEnteredTab() {
+        const tab = root.visible ? pageView.currentIndex : -1
+        if (tab === root.enteredTab)
+            return
+        if (root.enteredTab >= 0) {
+            const left = root.pages[root.enteredTab]
+            left.leave()
+            left.shown = false
+        }
+        root.enteredTab = tab
+        if (tab >= 0) {
+            const entered = root.pages[tab]
+            entered.shown = true
+            entered.enter()
+        }
     }
 
     title: qsTr("Settings")
@@ -48,11 +99,38 @@ Window {
 
     Material.theme: HsStyle.nightMode ? Material.Dark : Material.Light
     Material.accent: HsStyle.accent
+    Material.background: HsStyle.settingsBackground
 
     onClosing: function (close) {
         // The title bar's close goes through the same rules as the main window's buttons.
         close.accepted = false
         root.showHide()
+    }
+
+    onVisibleChanged: {
+        if (!root.visible) {
+            root.questionPending = false
+            errorPopup.close()
+        }
+        root.updateEnteredTab()
+    }
+
+    // A block that starts while the window is open ends the editing without a question: the
+    // shown page keeps what is valid (or corrected), and the window goes.
+    Connections {
+        target: clientManager
+        function onUnblockTimeChanged(unblockTime) {
+            if (!root.visible || unblockTime <= 0)
+                return
+            if (pageView.currentIndex === 2)
+                siteListPane.saveOnlyCorrect()
+            else if (pageView.currentIndex === 3)
+                schedulePane.autocorrectOnSave()
+            root.questionPending = false
+            errorPopup.close()
+            settingsSnackbar.hide()
+            root.hide()
+        }
     }
 
     Column {
@@ -65,21 +143,16 @@ Window {
         spacing: 15
 
         Repeater {
-            model: [
-                { text: qsTr("Mode"), icon: "settings/Icon_Mode" },
-                { text: qsTr("Common"), icon: "settings/Icon_Settings" },
-                { text: qsTr("Site list"), icon: "settings/Icon_Black_List" },
-                { text: qsTr("Schedule"), icon: "settings/Icon_Schedule" },
-                { text: qsTr("Pomodoro"), icon: "settings/Icon_Pomodoro" },
-                { text: qsTr("Extensions"), icon: "settings/Icon_Extensions" }
-            ]
+            model: 6
 
             HsMenuButton {
-                required property var modelData
                 required property int index
 
-                text: modelData.text
-                iconName: modelData.icon
+                objectName: "menuButton" + index
+                text: [qsTr("Mode"), qsTr("Common"), qsTr("Site list"), qsTr("Schedule"), qsTr("Pomodoro"),
+                       qsTr("Extensions")][index]
+                iconName: ["settings/Icon_Mode", "settings/Icon_Settings", "settings/Icon_Black_List",
+                           "settings/Icon_Schedule", "settings/Icon_Pomodoro", "settings/Icon_Extensions"][index]
                 highlighted: pageView.currentIndex === index
                 onClicked: root.changeTab(index)
             }
@@ -87,6 +160,7 @@ Window {
     }
 
     HsMenuButton {
+        objectName: "menuButton6"
         x: menu.x
         y: root.height - 30 - height
         text: qsTr("About")
@@ -104,24 +178,102 @@ Window {
         height: root.height - 40
         padding: 0
         shadowEnabled: true
-        clip: true
+        focusPolicy: Qt.NoFocus
 
         SwipeView {
             id: pageView
+            objectName: "pageView"
 
             anchors.fill: parent
             interactive: false
             focusPolicy: Qt.NoFocus
             clip: true
 
-            // The pages, in menu order.
-            Item {}
-            Item {}
-            Item {}
-            Item {}
-            Item {}
-            Item {}
-            Item {}
+            onCurrentIndexChanged: root.updateEnteredTab()
+
+            HsModePane {
+                id: modePane
+                objectName: "modePane"
+                browserToast: browserToast
+            }
+            HsCommonPane {
+                id: commonPane
+                objectName: "commonPane"
+            }
+            HsSiteListPane {
+                id: siteListPane
+                objectName: "siteListPane"
+                settingsToast: settingsToast
+                settingsSnackbar: settingsSnackbar
+            }
+            HsSchedulePane {
+                id: schedulePane
+                objectName: "schedulePane"
+                settingsToast: settingsToast
+                settingsSnackbar: settingsSnackbar
+            }
+            HsPomodoroPane {
+                id: pomodoroPane
+                objectName: "pomodoroPane"
+            }
+            HsExtensionPane {
+                id: extensionPane
+                objectName: "extensionPane"
+            }
+            HsAboutPane {
+                id: aboutPane
+                objectName: "aboutPane"
+                browserToast: browserToast
+            }
+        }
+    }
+
+    HsToast {
+        id: settingsToast
+        objectName: "settingsToast"
+        anchors.right: parent.right
+        anchors.rightMargin: 250
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 40
+    }
+
+    HsToast {
+        id: browserToast
+        objectName: "browserToast"
+        anchors.right: parent.right
+        anchors.rightMargin: 250
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 40
+        text: qsTr("The browser is starting")
+    }
+
+    HsSnackbar {
+        id: settingsSnackbar
+        objectName: "settingsSnackbar"
+        x: 20
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 20
+    }
+
+    HsErrorPopup {
+        id: errorPopup
+        objectName: "errorPopup"
+        anchors.centerIn: Overlay.overlay
+
+        onContinueEditing: root.questionPending = false
+        onForget: {
+            root.questionPending = false
+            // Only a loaded site list has rows to save: an unloaded one would overwrite the
+            // block list with nothing.
+            if (siteListPane.isSiteListLoaded)
+                siteListPane.saveOnlyCorrect()
+            schedulePane.autocorrectOnSave()
+            if (root.wasExit) {
+                settingsSnackbar.hide()
+                root.hide()
+            } else {
+                pageView.currentIndex = root.moveToTab
+            }
         }
     }
 }

@@ -54,6 +54,14 @@ Rectangle {
                 width: 27
                 height: 24
 
+                // On the cell: a label keeps the role of static text whatever it is given.
+                Accessible.role: Accessible.CheckBox
+                Accessible.name: dayLabel.text
+                Accessible.checkable: true
+                Accessible.checked: cell.selected
+                Accessible.onPressAction: root.toggleDay(cell.day)
+                Accessible.onToggleAction: root.toggleDay(cell.day)
+
                 HsLabel {
                     id: dayLabel
                     objectName: "day" + cell.day

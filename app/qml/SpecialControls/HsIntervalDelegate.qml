@@ -7,19 +7,20 @@ import "../Singletons"
 FocusScope {
     id: root
 
+    // Set by the list: the row's number and its model row (seconds after midnight and a day
+    // string), which the row also writes.
+    required property int index
+    required property var model
+
     readonly property alias startTime: startBox.value
     readonly property alias endTime: endBox.value
     readonly property alias days: daySelector.selectedDays
-    // qmllint disable unqualified
     // The list's `highlightRows`: the rows of the last overlap found.
     readonly property var highlightRows: ListView.view ? ListView.view["highlightRows"] : undefined
     readonly property bool error: highlightRows ? highlightRows.indexOf(index) >= 0 : false
-    // The model row (seconds after midnight and a day string); `model` and `index` are given
-    // to every list delegate.
     readonly property int modelStart: model.start
     readonly property int modelEnd: model.end
     readonly property string modelDays: model.days
-    // qmllint enable unqualified
     property bool built: false
 
     signal created()
@@ -37,7 +38,7 @@ FocusScope {
     onActiveFocusChanged: {
         if (activeFocus) {
             if (ListView.view)
-                ListView.view.currentIndex = index // qmllint disable unqualified
+                ListView.view.currentIndex = root.index
         } else {
             startBox.focus = true
         }
@@ -47,9 +48,9 @@ FocusScope {
         // The boxes may have pulled a stored time into their limits: keep the row and the
         // interval alike. Building the row is not an edit, so nothing is announced.
         if (startBox.value * 60 !== modelStart)
-            model.start = startBox.value * 60 // qmllint disable unqualified
+            root.model.start = startBox.value * 60
         if (endBox.value * 60 !== modelEnd)
-            model.end = endBox.value * 60 // qmllint disable unqualified
+            root.model.end = endBox.value * 60
         built = true
         created()
     }
@@ -65,7 +66,7 @@ FocusScope {
             HsLabel {
                 anchors.verticalCenter: parent.verticalCenter
                 width: 24
-                text: (index + 1) + "." // qmllint disable unqualified
+                text: (root.index + 1) + "."
                 font.pixelSize: HsStyle.smallFontSize
                 opacity: 0.6
             }
@@ -81,7 +82,7 @@ FocusScope {
                 onValueChanged: {
                     if (!root.built || value * 60 === root.modelStart)
                         return
-                    model.start = value * 60 // qmllint disable unqualified
+                    root.model.start = value * 60
                     root.changed()
                 }
             }
@@ -105,7 +106,7 @@ FocusScope {
                 onValueChanged: {
                     if (!root.built || value * 60 === root.modelEnd)
                         return
-                    model.end = value * 60 // qmllint disable unqualified
+                    root.model.end = value * 60
                     root.changed()
                 }
             }
@@ -120,7 +121,7 @@ FocusScope {
             onSelectedDaysChanged: {
                 if (!root.built || selectedDays === root.modelDays)
                     return
-                model.days = selectedDays // qmllint disable unqualified
+                root.model.days = selectedDays
                 root.changed()
             }
         }
@@ -132,6 +133,7 @@ FocusScope {
             height: 30
             image.source: utils.iconPath("Icon_Close", HsStyle.nightMode)
             image.sourceSize: Qt.size(24, 24)
+            Accessible.name: qsTr("Remove")
             onClicked: {
                 root.removed()
                 root.changed()

@@ -18,6 +18,11 @@ Item {
     height: 48
     activeFocusOnTab: true
 
+    Accessible.role: Accessible.Button
+    Accessible.name: root.text
+    Accessible.focusable: true
+    Accessible.onPressAction: root.clicked()
+
     Ripple {
         anchors.fill: parent
         clipRadius: root.radius

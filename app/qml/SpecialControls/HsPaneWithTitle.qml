@@ -21,6 +21,8 @@ HsPane {
             x: 20
             y: 20
             text: control.title
+            // A card without a title has nothing to read out.
+            visible: text.length > 0
             font.pixelSize: HsStyle.largeFontSize
             demiBold: true
         }

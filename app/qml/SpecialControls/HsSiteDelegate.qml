@@ -6,6 +6,8 @@ import "../Singletons"
 Item {
     id: root
 
+    // The row of the list; views set it, a row made on its own is given it.
+    required property int index
     property alias url: field.text
     readonly property bool error: field.text.length > 0 && !utils.isValidSiteAddress(field.text)
     readonly property bool highlighted: field.activeFocus
@@ -29,18 +31,29 @@ Item {
         opacity: activeFocus ? 1 : 0.8
         placeholderText: activeFocus ? "" : qsTr("Example: ") + "youtube.com"
         placeholderTextColor: HsStyle.withAlpha(HsStyle.label, 0.5)
+        Accessible.name: qsTr("Site address")
+
+        // A long address shows its beginning while the row is not being edited.
+        onTextChanged: {
+            if (!activeFocus)
+                cursorPosition = 0
+        }
+        onActiveFocusChanged: {
+            if (!activeFocus)
+                cursorPosition = 0
+        }
     }
 
     HsRoundButton {
+        objectName: "removeButton"
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
         width: 30
         height: 30
         image.source: utils.iconPath("Icon_Close", HsStyle.nightMode)
         image.sourceSize: Qt.size(24, 24)
-        // qmllint disable unqualified
-        onClicked: root.remove(index) // the row's index, given to every list delegate
-        // qmllint enable unqualified
+        Accessible.name: qsTr("Remove")
+        onClicked: root.remove(root.index)
     }
 
     Rectangle {

@@ -31,6 +31,7 @@ Item {
             to: 10
             stepSize: 1
             snapMode: Slider.SnapAlways
+            Accessible.name: root.text
         }
 
         HsHSpacer {

@@ -72,6 +72,10 @@ FocusScope {
         height: box.height
         enabled: canStep
 
+        Accessible.role: Accessible.Button
+        Accessible.name: up ? qsTr("Later") : qsTr("Earlier")
+        Accessible.onPressAction: area.step()
+
         onClicked: {
             step()
             // Ends any editing in the fields.
@@ -163,6 +167,7 @@ FocusScope {
                     box: root
                     focus: true
                     valueDigits: root.hoursText
+                    Accessible.name: qsTr("Hours")
                     // Blank, 0 or 1 and any digit; or 2 and a digit up to 3.
                     validator: RegularExpressionValidator { regularExpression: /^(?:[_ 01][_ 0-9]?|2[_ 0-3]?)?$/ }
 
@@ -194,6 +199,7 @@ FocusScope {
                     objectName: "minutesField"
                     box: root
                     valueDigits: root.minutesText
+                    Accessible.name: qsTr("Minutes")
                     validator: RegularExpressionValidator { regularExpression: /^(?:[_ 0-5][_ 0-9]?)?$/ }
 
                     onTextEdited: {

@@ -1,0 +1,92 @@
+import QtQuick
+import "../../SimpleControls"
+import "../../SpecialControls"
+import "../../Singletons"
+
+// What the program is, which build this is, who makes it, and a link to the product's page.
+HsPaneWithTitle {
+    id: root
+
+    // Set by the settings window.
+    property bool shown: false
+    property HsToast browserToast
+
+    function enter() {
+    }
+
+    function leave() {
+    }
+
+    enabled: shown
+
+    Column {
+        anchors.centerIn: parent
+        anchors.verticalCenterOffset: -25
+        width: parent.width
+        spacing: 10
+
+        HsImage {
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: 180
+            height: 180
+            sourceSize.width: 180
+            sourceSize.height: 180
+            source: utils.iconPath("Placeholder_Pomodoro", HsStyle.nightMode)
+        }
+
+        HsLabel {
+            anchors.horizontalCenter: parent.horizontalCenter
+            // The product's name is not translated.
+            text: "Hushwell"
+            font.pixelSize: HsStyle.xLargeFontSize
+            demiBold: true
+        }
+
+        HsLabel {
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.WordWrap
+            text: qsTr("Blocks distracting sites for a time you choose, by a schedule or by pomodoro")
+            opacity: 0.8
+        }
+
+        // Selectable, so that it can be copied into a bug report.
+        TextEdit {
+            objectName: "versionText"
+            anchors.horizontalCenter: parent.horizontalCenter
+            readOnly: true
+            selectByMouse: true
+            text: qsTr("Version %1, revision %2").arg(config.appVersion).arg(config.appCommit)
+            color: HsStyle.label
+            selectionColor: HsStyle.accent
+            selectedTextColor: HsStyle.buttonForeground
+            font.pixelSize: HsStyle.smallFontSize
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+        }
+
+        HsLabel {
+            anchors.horizontalCenter: parent.horizontalCenter
+            // The maker line is not translated.
+            text: "© " + config.appVersionYear + " Corvantis"
+            opacity: 0.8
+        }
+
+        HsVSpacer {
+            height: 10
+        }
+
+        HsButton {
+            objectName: "siteButton"
+            anchors.horizontalCenter: parent.horizontalCenter
+            // At least as wide as the same button of the new-version window; longer wording grows it.
+            width: Math.max(160, implicitWidth)
+            text: qsTr("Go to site")
+            onClicked: {
+                utils.openUrlInDesktopBrowser(config.productPageUrl())
+                root.browserToast.show()
+            }
+        }
+    }
+}

@@ -1,0 +1,109 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import "../../SimpleControls"
+import "../../Singletons"
+
+// The question asked before a page with bad input is left. It closes only through its buttons.
+Popup {
+    id: root
+
+    property string titleText
+    property string descriptionText
+
+    // "Yes": the user agrees to lose or correct the bad input.
+    signal forget()
+    // "Cancel" or the close icon: the user stays on the page.
+    signal continueEditing()
+
+    function show(title, description) {
+        titleText = title
+        descriptionText = description
+        open()
+    }
+
+    width: 390
+    height: description.height + 130
+    padding: 20
+    modal: true
+    closePolicy: Popup.NoAutoClose
+
+    background: Rectangle {
+        radius: 4
+        color: HsStyle.errorPopupBackground
+
+        layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
+        layer.effect: HsElevationEffect {
+            elevation: 24
+        }
+    }
+
+    HsLabel {
+        id: title
+        width: parent.width - 20
+        text: root.titleText
+        font.pixelSize: HsStyle.largeFontSize
+        elide: Text.ElideRight
+    }
+
+    HsLabel {
+        id: description
+        objectName: "description"
+        anchors.top: title.bottom
+        anchors.topMargin: 15
+        width: parent.width
+        text: root.descriptionText
+        wrapMode: Text.WordWrap
+        lineHeight: 1.2
+    }
+
+    HsRoundButton {
+        objectName: "closeButton"
+        anchors.top: parent.top
+        anchors.topMargin: -15
+        anchors.right: parent.right
+        anchors.rightMargin: -15
+        width: 30
+        height: 30
+        image.source: utils.iconPath("Icon_Close_Error", HsStyle.nightMode)
+        image.sourceSize.width: 24
+        image.sourceSize.height: 24
+        Accessible.name: qsTr("Close")
+        onClicked: {
+            root.continueEditing()
+            root.close()
+        }
+    }
+
+    Row {
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        spacing: 20
+
+        // The fixed width leaves room for the longer wording of other languages.
+        HsButton {
+            objectName: "cancelButton"
+            width: 100
+            leftPadding: 10
+            rightPadding: 10
+            text: qsTr("Cancel")
+            Material.background: HsStyle.alternativeButtonColor
+            onClicked: {
+                root.continueEditing()
+                root.close()
+            }
+        }
+
+        HsButton {
+            objectName: "yesButton"
+            width: 100
+            leftPadding: 10
+            rightPadding: 10
+            text: qsTr("Yes")
+            onClicked: {
+                root.forget()
+                root.close()
+            }
+        }
+    }
+}

@@ -1,0 +1,122 @@
+import QtQuick
+import "../../SimpleControls"
+import "../../SpecialControls"
+import "../../Singletons"
+
+// Connected extensions and, per known browser, a link to the extension's store page.
+HsPaneWithTitle {
+    id: root
+
+    // Set by the settings window.
+    property bool shown: false
+    // For tests: the browsers' view.
+    readonly property alias list: browserView
+
+    function enter() {
+    }
+
+    function leave() {
+    }
+
+    title: qsTr("Extensions")
+    enabled: shown
+
+    // The browsers' files are looked at again while the page is shown.
+    Timer {
+        objectName: "pollTimer"
+        interval: 2000
+        repeat: true
+        running: root.shown
+        onTriggered: extensionManager.checkInstalled()
+    }
+
+    Row {
+        id: status
+        x: 8
+        spacing: 18
+
+        Rectangle {
+            objectName: "dot"
+            anchors.verticalCenter: parent.verticalCenter
+            width: 8
+            height: 8
+            radius: 4
+            color: clientManager.extensionCount > 0 ? HsStyle.lightGreen : HsStyle.brightRed
+        }
+
+        HsLabel {
+            objectName: "countLabel"
+            anchors.verticalCenter: parent.verticalCenter
+            text: qsTr("Active extensions: %1").arg(clientManager.extensionCount)
+            // A newly connected extension was just installed somewhere: look again at once.
+            onTextChanged: extensionManager.checkInstalled()
+        }
+    }
+
+    ListView {
+        id: browserView
+        objectName: "browserList"
+
+        anchors.top: status.bottom
+        anchors.topMargin: 20
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        model: extensionManager.browserModel
+
+        delegate: Item {
+            id: row
+
+            required property string name
+            required property bool installed
+            required property bool extensionInstalled
+            required property var qtObject
+
+            width: browserView.width
+            height: 50
+
+            Item {
+                anchors.fill: parent
+                enabled: row.installed
+                opacity: row.installed ? 1 : 0.5
+
+                HsLabel {
+                    anchors.left: parent.left
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: row.name
+                }
+
+                HsButton {
+                    id: linkButton
+                    objectName: "linkButton"
+                    anchors.right: parent.right
+                    anchors.rightMargin: 5
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: row.extensionInstalled ? qsTr("Remove") : qsTr("Download")
+                    Accessible.description: row.name
+                    onClicked: row.qtObject.openExtensionLink()
+                }
+
+                Rectangle {
+                    anchors.centerIn: linkButton
+                    width: linkButton.width + 10
+                    height: linkButton.height + 10
+                    radius: linkButton.radius
+                    color: "transparent"
+                    border.width: 1
+                    border.color: HsStyle.accent
+                    visible: linkButton.visualFocus
+                }
+            }
+
+            Rectangle {
+                anchors.bottom: parent.bottom
+                width: parent.width
+                height: 1
+                color: HsStyle.delegateUnderline
+            }
+        }
+    }
+}

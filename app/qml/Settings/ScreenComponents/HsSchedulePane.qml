@@ -1,0 +1,246 @@
+import QtQuick
+import QtQuick.Controls
+import "../../SimpleControls"
+import "../../SpecialControls"
+import "../../Singletons"
+
+// The schedule editor. The rows edit the GUI's own interval list in place; the list reaches
+// the server only when it is sent (on Save, and on leaving the page without overlaps).
+HsPaneWithTitle {
+    id: root
+
+    // Set by the settings window.
+    property bool shown: false
+    property HsToast settingsToast
+    property HsSnackbar settingsSnackbar
+
+    // The rows have been built; only edits after that count as changes.
+    property bool scheduleWasLoaded: false
+    // Changed since last sent: enables Save.
+    property bool scheduleWasChanged: false
+    // Saving now would start a block at once.
+    property bool immediateBlock: false
+    // For tests: the rows' view.
+    readonly property alias list: intervalView
+
+    // Highlights the first overlapping pair; true when there is one.
+    function checkIntervals() {
+        intervalView.highlightRows = clientManager.checkIntervals()
+        return intervalView.highlightRows.length > 0
+    }
+
+    function autocorrectOnSave() {
+        intervalView.highlightRows = []
+        clientManager.mergeIntervals(true)
+        clientManager.sendIntervals()
+    }
+
+    function showErrorSnackbar() {
+        settingsSnackbar.show(qsTr("We found the error during saving: highlighted intervals is overlapping. Do you want to fix them manually or automatically?"),
+                              qsTr("Manually"), qsTr("Automatically"), false)
+    }
+
+    function updateWarning() {
+        immediateBlock = clientManager.checkImmediatelyBlock()
+    }
+
+    function markLoaded() {
+        scheduleWasLoaded = true
+    }
+
+    function save() {
+        if (checkIntervals()) {
+            showErrorSnackbar()
+            return
+        }
+        immediateBlock = false
+        clientManager.sendIntervals()
+        settingsToast.show()
+        scheduleWasChanged = false
+    }
+
+    function addInterval() {
+        clientManager.addEmptyInterval()
+        intervalView.forceLayout()
+        intervalView.positionViewAtEnd()
+        scheduleWasChanged = true
+    }
+
+    function rowChanged() {
+        if (scheduleWasLoaded && shown)
+            scheduleWasChanged = true
+        updateWarning()
+        settingsSnackbar.hide()
+    }
+
+    function removeRow(index) {
+        clientManager.intervalModel.remove(index)
+        if (shown)
+            scheduleWasChanged = true
+        updateWarning()
+    }
+
+    // The rows always show the live list: nothing to load. The warning follows the clock and
+    // the mode, which may have moved on since the page was last shown.
+    function enter() {
+        updateWarning()
+        // Without rows nothing is built that could mark the rows as loaded.
+        if (intervalView.count === 0)
+            markLoaded()
+    }
+
+    function leave() {
+        settingsSnackbar.hide()
+        if (checkIntervals()) {
+            intervalView.highlightRows = []
+            return
+        }
+        clientManager.sendIntervals()
+        scheduleWasChanged = false
+    }
+
+    title: qsTr("Schedule")
+    enabled: shown
+
+    Connections {
+        target: root.settingsSnackbar
+        function onConfirmButtonClicked() {
+            if (!root.shown)
+                return
+            intervalView.highlightRows = []
+            clientManager.mergeIntervals()
+        }
+    }
+
+    ListView {
+        id: intervalView
+        objectName: "intervalList"
+
+        // The rows of the last overlap found, read by the rows themselves.
+        property var highlightRows: []
+
+        anchors.top: parent.top
+        anchors.left: parent.left
+        anchors.bottom: saveButton.top
+        anchors.bottomMargin: 20
+        width: parent.width + 7
+        spacing: 18
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        model: clientManager.intervalModel
+
+        ScrollBar.vertical: HsScrollBar {
+            parent: root
+            x: root.width - width
+            y: 0
+            height: root.height
+            policy: intervalView.contentHeight > intervalView.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+        }
+
+        delegate: HsIntervalDelegate {
+            id: row
+            onCreated: {
+                Qt.callLater(root.updateWarning)
+                // Rows built in one go are all in place by the time this runs.
+                Qt.callLater(root.markLoaded)
+            }
+            onChanged: root.rowChanged()
+            onRemoved: root.removeRow(row.index)
+        }
+    }
+
+    Column {
+        objectName: "emptyPlaceholder"
+        anchors.centerIn: parent
+        anchors.verticalCenterOffset: -30
+        opacity: 0.8
+        visible: intervalView.count === 0
+
+        HsImage {
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: 180
+            height: 180
+            sourceSize.width: 180
+            sourceSize.height: 180
+            source: utils.iconPath("Placeholder_Schedule", HsStyle.nightMode)
+        }
+
+        HsVSpacer {
+            height: 10
+        }
+
+        HsLabel {
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: qsTr("Schedule is empty")
+            font.pixelSize: HsStyle.mediumFontSize
+        }
+    }
+
+    HsLabel {
+        objectName: "immediateBlockWarning"
+        x: 5
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 10
+        text: qsTr("Blocking the app immediately after saving")
+        color: HsStyle.red
+        visible: root.immediateBlock
+    }
+
+    HsButtonMiddle {
+        objectName: "addButton"
+        anchors.right: saveButton.left
+        anchors.rightMargin: 15
+        anchors.bottom: parent.bottom
+        width: 36
+        leftPadding: 0
+        rightPadding: 0
+        text: qsTr("Add")
+        onClicked: root.addInterval()
+
+        contentItem: Item {
+            HsImage {
+                anchors.centerIn: parent
+                width: 24
+                height: 24
+                sourceSize.width: 24
+                sourceSize.height: 24
+                source: utils.iconPath("Icon_Add", HsStyle.nightMode)
+            }
+        }
+    }
+
+    HsButtonMiddle {
+        id: saveButton
+        objectName: "saveButton"
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        // As wide as its content and 12 px on either side.
+        leftPadding: 12
+        rightPadding: 12
+        text: qsTr("Save")
+        enabled: root.scheduleWasChanged
+        onClicked: root.save()
+
+        contentItem: Row {
+            spacing: 5
+
+            HsImage {
+                anchors.verticalCenter: parent.verticalCenter
+                width: 24
+                height: 24
+                sourceSize.width: 24
+                sourceSize.height: 24
+                source: utils.iconPath(saveButton.enabled ? "check" : "check_disabled", HsStyle.nightMode)
+            }
+
+            // Drawn like the site list's Save: the foreground colour on a disabled button
+            // would hardly show.
+            HsLabel {
+                anchors.verticalCenter: parent.verticalCenter
+                text: saveButton.text
+                color: saveButton.enabled ? HsStyle.buttonForeground
+                                          : HsStyle.nightMode ? HsStyle.blackDisabled : HsStyle.whiteDisabled
+            }
+        }
+    }
+}

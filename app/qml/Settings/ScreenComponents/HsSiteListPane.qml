@@ -1,0 +1,309 @@
+import QtQuick
+import QtQuick.Controls
+import "../../SimpleControls"
+import "../../SpecialControls"
+import "../../Singletons"
+
+// The site list page: the addresses to block, edited row by row. The valid rows are saved as
+// the block list on Save and whenever the page is left.
+HsPaneWithTitle {
+    id: root
+
+    // Set by the settings window.
+    property bool shown: false
+    property HsToast settingsToast
+    property HsSnackbar settingsSnackbar
+
+    property bool isSiteListLoaded: false
+    property bool isSiteListChanged: false
+    property int indexOfRemovedUrl: -1
+    property string removedUrl: ""
+    // The address rule with a regular expression's test(). The rule itself lives in
+    // utils.isValidSiteAddress, which the rows use too, so rows and page always agree.
+    readonly property var urlValidator: ({ test: text => utils.isValidSiteAddress(text) })
+    // Non-empty rows that fail the rule. Kept up to date row by row, so that no keystroke
+    // looks at the whole list.
+    property int invalidCount: 0
+    readonly property bool canSave: isSiteListChanged && invalidCount === 0
+    // For tests and benchmarks: the rows and their view.
+    readonly property alias rows: rowModel
+    readonly property alias list: siteView
+
+    function isInvalid(text) {
+        return text.length > 0 && !urlValidator.test(text)
+    }
+
+    function hasErrors() {
+        return invalidCount > 0
+    }
+
+    // The values without repeats; each first occurrence stays in its place. An object without a
+    // prototype is the lookup: this engine's Set searches linearly, too slow for whole block lists.
+    function getUniqueValues(values) {
+        const seen = Object.create(null)
+        const unique = []
+        for (const value of values) {
+            if (seen[value] !== true) {
+                seen[value] = true
+                unique.push(value)
+            }
+        }
+        return unique
+    }
+
+    function elideUrl(url, length) {
+        return url.length < length ? url : url.substring(0, length - 3) + "..."
+    }
+
+    function init() {
+        const blockList = clientManager.blockList
+        const sites = blockList && Array.isArray(blockList.sites) ? blockList.sites : []
+        const loaded = sites.map(site => ({ value: String(site) }))
+        rowModel.clear()
+        rowModel.append(loaded)
+        if (blockList && blockList.isWhite !== undefined)
+            whiteList.checked = blockList.isWhite === true
+        let invalid = 0
+        for (const row of loaded) {
+            if (isInvalid(row.value))
+                invalid += 1
+        }
+        invalidCount = invalid
+        indexOfRemovedUrl = -1
+        removedUrl = ""
+        isSiteListChanged = false
+        isSiteListLoaded = true
+    }
+
+    function saveOnlyCorrect() {
+        const valid = []
+        for (let i = 0; i < rowModel.count; ++i) {
+            const value = rowModel.get(i).value
+            if (urlValidator.test(value))
+                valid.push(value)
+        }
+        clientManager.blockList = { isWhite: whiteList.checked, sites: getUniqueValues(valid) }
+        isSiteListChanged = false
+    }
+
+    function addRow() {
+        rowModel.append({ value: "" })
+        siteView.forceLayout()
+        siteView.positionViewAtEnd()
+        const row = siteView.itemAtIndex(rowModel.count - 1)
+        if (row)
+            row.textField.forceActiveFocus()
+    }
+
+    function editRow(index, text) {
+        if (index < 0 || index >= rowModel.count)
+            return
+        const old = rowModel.get(index).value
+        if (old === text)
+            return
+        if (isSiteListLoaded)
+            isSiteListChanged = true
+        invalidCount += (isInvalid(text) ? 1 : 0) - (isInvalid(old) ? 1 : 0)
+        rowModel.setProperty(index, "value", text)
+        settingsSnackbar.hide()
+    }
+
+    function removeRow(index) {
+        if (index < 0 || index >= rowModel.count)
+            return
+        const text = rowModel.get(index).value
+        if (isSiteListLoaded)
+            isSiteListChanged = true
+        if (isInvalid(text))
+            invalidCount -= 1
+        rowModel.remove(index)
+        if (text.length === 0) {
+            // Nothing to bring back: an earlier removal stays undoable, at its shifted place.
+            if (index < indexOfRemovedUrl)
+                indexOfRemovedUrl -= 1
+            return
+        }
+        indexOfRemovedUrl = index
+        removedUrl = text
+        settingsSnackbar.show(qsTr("Site %1 removed").arg(elideUrl(text, 26)), "", qsTr("Undo"), true)
+    }
+
+    function undoRemove() {
+        if (!shown || indexOfRemovedUrl < 0)
+            return
+        const at = Math.min(indexOfRemovedUrl, rowModel.count)
+        const text = removedUrl
+        indexOfRemovedUrl = -1
+        removedUrl = ""
+        rowModel.insert(at, { value: text })
+        if (isInvalid(text))
+            invalidCount += 1
+        if (isSiteListLoaded)
+            isSiteListChanged = true
+    }
+
+    function save() {
+        saveOnlyCorrect()
+        settingsToast.show()
+    }
+
+    function enter() {
+        init()
+    }
+
+    function leave() {
+        isSiteListLoaded = false
+        isSiteListChanged = false
+        saveOnlyCorrect()
+        settingsSnackbar.hide()
+    }
+
+    title: qsTr("Site list")
+    enabled: shown
+
+    ListModel {
+        id: rowModel
+    }
+
+    Connections {
+        target: root.settingsSnackbar
+        function onConfirmButtonClicked() {
+            root.undoRemove()
+        }
+    }
+
+    HsCheckBox {
+        id: whiteList
+        objectName: "whiteList"
+        // The box, not its padding, lines up with the rows.
+        x: -leftPadding
+        text: qsTr("White list")
+        visible: rowModel.count > 0
+    }
+
+    ListView {
+        id: siteView
+        objectName: "siteList"
+
+        anchors.top: whiteList.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: saveButton.top
+        anchors.bottomMargin: 20
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        model: rowModel
+
+        ScrollBar.vertical: HsScrollBar {
+            parent: root
+            x: root.width - width
+            y: 0
+            height: root.height
+            policy: siteView.contentHeight > siteView.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+        }
+
+        delegate: HsSiteDelegate {
+            id: row
+
+            required property string value
+
+            url: row.value
+            onUrlChanged: root.editRow(row.index, row.url)
+            onRemove: removeIndex => root.removeRow(removeIndex)
+        }
+    }
+
+    Column {
+        objectName: "emptyPlaceholder"
+        anchors.centerIn: parent
+        anchors.verticalCenterOffset: -30
+        opacity: 0.8
+        visible: rowModel.count === 0
+
+        HsImage {
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: 180
+            height: 180
+            sourceSize.width: 180
+            sourceSize.height: 180
+            source: utils.iconPath("Placeholder_Timer", HsStyle.nightMode)
+        }
+
+        HsVSpacer {
+            height: 10
+        }
+
+        HsLabel {
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: qsTr("Site list is empty")
+            font.pixelSize: HsStyle.mediumFontSize
+        }
+    }
+
+    HsLabel {
+        objectName: "incorrectAddress"
+        anchors.left: parent.left
+        anchors.verticalCenter: saveButton.verticalCenter
+        text: qsTr("Incorrect address")
+        color: HsStyle.labelBlockTimer
+        visible: root.invalidCount > 0
+    }
+
+    HsButtonMiddle {
+        id: addButton
+        objectName: "addButton"
+        anchors.right: saveButton.left
+        anchors.rightMargin: 15
+        anchors.bottom: parent.bottom
+        width: 36
+        leftPadding: 0
+        rightPadding: 0
+        text: qsTr("Add")
+        onClicked: root.addRow()
+
+        contentItem: Item {
+            HsImage {
+                anchors.centerIn: parent
+                width: 24
+                height: 24
+                sourceSize.width: 24
+                sourceSize.height: 24
+                source: utils.iconPath("Icon_Add", HsStyle.nightMode)
+            }
+        }
+    }
+
+    HsButtonMiddle {
+        id: saveButton
+        objectName: "saveButton"
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        // As wide as its content and 12 px on either side.
+        leftPadding: 12
+        rightPadding: 12
+        text: qsTr("Save")
+        enabled: root.canSave
+        onClicked: root.save()
+
+        contentItem: Row {
+            spacing: 5
+
+            HsImage {
+                anchors.verticalCenter: parent.verticalCenter
+                width: 24
+                height: 24
+                sourceSize.width: 24
+                sourceSize.height: 24
+                source: utils.iconPath(saveButton.enabled ? "check" : "check_disabled", HsStyle.nightMode)
+            }
+
+            HsLabel {
+                anchors.verticalCenter: parent.verticalCenter
+                text: saveButton.text
+                demiBold: true
+                color: HsStyle.nightMode ? (saveButton.enabled ? HsStyle.black : HsStyle.blackDisabled)
+                                         : (saveButton.enabled ? HsStyle.white : HsStyle.whiteDisabled)
+            }
+        }
+    }
+}

@@ -1,0 +1,168 @@
+import QtQuick
+import QtTest
+import "qrc:/qml/Settings/ScreenComponents"
+
+Item {
+    id: scene
+    width: 800
+    height: 600
+
+    HsToast {
+        id: toast
+        x: 20
+        y: 20
+    }
+
+    HsSnackbar {
+        id: autoSnackbar
+        x: 20
+        y: 100
+    }
+
+    HsSnackbar {
+        id: stickySnackbar
+        x: 20
+        y: 300
+    }
+
+    HsErrorPopup {
+        id: popup
+        x: 300
+        y: 200
+    }
+
+    SignalSpy { id: confirmSpy; target: stickySnackbar; signalName: "confirmButtonClicked" }
+    SignalSpy { id: dismissSpy; target: stickySnackbar; signalName: "dismissButtonClicked" }
+    SignalSpy { id: forgetSpy; target: popup; signalName: "forget" }
+    SignalSpy { id: continueSpy; target: popup; signalName: "continueEditing" }
+
+    TestCase {
+        name: "Feedback"
+        when: windowShown
+
+        function cleanup() {
+            autoSnackbar.hide()
+            stickySnackbar.hide()
+            tryCompare(stickySnackbar, "visible", false, 3000)
+            tryCompare(autoSnackbar, "visible", false, 3000)
+            confirmSpy.clear()
+            dismissSpy.clear()
+            popup.close()
+            forgetSpy.clear()
+            continueSpy.clear()
+        }
+
+        function test_toast_restarts_while_shown() {
+            compare(toast.text, "Saved")
+            compare(toast.visible, false)
+            toast.show()
+            tryCompare(toast, "opacity", 1, 1000)
+            wait(1500)
+            // Without the restart it would start fading 750 ms from now.
+            toast.show()
+            wait(1800)
+            compare(toast.opacity, 1)
+            tryCompare(toast, "opacity", 0, 2500)
+            compare(toast.visible, false)
+        }
+
+        function test_snackbar_height_follows_the_message() {
+            // The action row is laid out on the next frame.
+            const message = findChild(stickySnackbar, "message")
+            const actions = findChild(stickySnackbar, "actions")
+            stickySnackbar.show("Short", "", "Undo", false)
+            tryVerify(() => actions.width > 0)
+            verify(!stickySnackbar.actionsBelow)
+            compare(stickySnackbar.height, message.height + 30)
+
+            stickySnackbar.show("A message long enough to wrap onto a second line of the snackbar for sure",
+                                "Manually", "Automatically", false)
+            tryVerify(() => stickySnackbar.actionsBelow)
+            verify(message.lineCount > 1)
+            compare(stickySnackbar.height, message.height + 30 + actions.height + 15)
+
+            // One line that would run into the actions also puts them below.
+            stickySnackbar.show("Short", "", "Undo", false)
+            tryVerify(() => !stickySnackbar.actionsBelow)
+            stickySnackbar.show("A message that takes most of a line", "Manually", "Automatically", false)
+            tryVerify(() => stickySnackbar.actionsBelow)
+            compare(message.lineCount, 1)
+        }
+
+        function test_only_the_first_click_counts() {
+            stickySnackbar.show("Site x removed", "Keep", "Undo", false)
+            tryCompare(stickySnackbar, "opacity", 1, 1000)
+            const confirm = findChild(stickySnackbar, "confirmAction")
+            const dismiss = findChild(stickySnackbar, "dismissAction")
+            compare(confirm.text, "Undo")
+            mouseClick(confirm)
+            mouseClick(confirm)
+            mouseClick(dismiss)
+            compare(confirmSpy.count, 1)
+            compare(dismissSpy.count, 0)
+            compare(stickySnackbar.state, "hidden")
+            tryCompare(stickySnackbar, "visible", false, 2000)
+            compare(stickySnackbar.isAnyButtonClicked, false)
+            // A new show takes one click again.
+            stickySnackbar.show("Site y removed", "", "Undo", false)
+            verify(!findChild(stickySnackbar, "dismissAction").visible)
+            mouseClick(confirm)
+            compare(confirmSpy.count, 2)
+        }
+
+        function test_auto_hide_and_hover_revival() {
+            const shownAt = Date.now()
+            autoSnackbar.show("Site news.example.org removed", "", "Undo", true)
+            stickySnackbar.show("We found the error", "Manually", "Automatically", false)
+            tryCompare(autoSnackbar, "state", "hidden", 7000)
+            verify(Date.now() - shownAt >= 5200)
+            // Fading out: the mouse over it brings it back for another five seconds.
+            wait(300)
+            verify(autoSnackbar.visible)
+            verify(autoSnackbar.opacity < 1)
+            mouseMove(autoSnackbar, 50, 10)
+            mouseMove(autoSnackbar, 60, 12)
+            compare(autoSnackbar.state, "visible")
+            tryCompare(autoSnackbar, "opacity", 1, 1000)
+            mouseMove(scene, 790, 590)
+            wait(3000)
+            compare(autoSnackbar.state, "visible")
+            tryCompare(autoSnackbar, "visible", false, 5000)
+            // Without auto-hide it stays.
+            compare(stickySnackbar.state, "visible")
+            compare(stickySnackbar.opacity, 1)
+            // Once hidden by hide(), hovering brings nothing back.
+            autoSnackbar.show("Site x removed", "", "Undo", true)
+            autoSnackbar.hide()
+            mouseMove(autoSnackbar, 50, 10)
+            compare(autoSnackbar.state, "hidden")
+        }
+
+        function test_question_answers() {
+            popup.show("Close site list settings?", "All incorrect data will be removed")
+            tryCompare(popup, "opened", true)
+            compare(popup.height, findChild(popup.contentItem, "description").height + 130)
+            // Neither an outside press nor Escape closes it.
+            mouseClick(scene, 5, 5)
+            keyClick(Qt.Key_Escape)
+            verify(popup.visible)
+
+            mouseClick(findChild(popup.contentItem, "cancelButton"))
+            compare(continueSpy.count, 1)
+            tryCompare(popup, "visible", false)
+
+            popup.show("Close schedule settings?", "All overlapping intervals will be autocorrected")
+            tryCompare(popup, "opened", true)
+            mouseClick(findChild(popup.contentItem, "closeButton"))
+            compare(continueSpy.count, 2)
+            tryCompare(popup, "visible", false)
+
+            popup.show("Close schedule settings?", "All overlapping intervals will be autocorrected")
+            tryCompare(popup, "opened", true)
+            mouseClick(findChild(popup.contentItem, "yesButton"))
+            compare(forgetSpy.count, 1)
+            compare(continueSpy.count, 2)
+            tryCompare(popup, "visible", false)
+        }
+    }
+}
