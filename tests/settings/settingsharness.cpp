@@ -12,8 +12,8 @@
 #include <QTest>
 
 namespace {
-const QString chromiumId = QStringLiteral("hpgaknobcfejmdilpokjahgnbcmdefil");
-const QString firefoxPackage = QStringLiteral("{3c1f0a52-9d4e-4b7a-a6c8-71e2f5b0d943}.xpi");
+const QString& chromiumId = HsConstants::chromiumExtensionId;
+const QString& firefoxPackage = HsConstants::firefoxExtensionFile;
 } // namespace
 
 SettingsHarness::SettingsHarness(ServerProcess* server, QObject* parent)
