@@ -4,6 +4,8 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
@@ -180,6 +182,7 @@ private slots:
     void iconAtEachSize_data();
     void iconAtEachSize();
     void desktopEntryAndMetainfoNameTheInstalledFiles();
+    void extensionIsInstalledForEachBrowser();
     void installedGuiStartsTheInstalledServer();
 
 private:
@@ -268,6 +271,20 @@ void TestInstall::desktopEntryAndMetainfoNameTheInstalledFiles()
     QVERIFY(info.contains(QStringLiteral("<release version=\"" HUSHWELL_VERSION "\"")));
     for (const QString& page : { QStringLiteral("hushwell.1.gz"), QStringLiteral("hushwell-server.1.gz") })
         QVERIFY2(QFile::exists(installed(QStringLiteral("share/man/man1/") + page)), qPrintable(page));
+}
+
+void TestInstall::extensionIsInstalledForEachBrowser()
+{
+    // Each folder loads unpacked as it stands: a manifest naming its background and the ids.
+    const QString folder = installed(QStringLiteral("share/hushwell/extension/"));
+    const QJsonObject chromium = QJsonDocument::fromJson(readFile(folder + "chromium/manifest.json")).object();
+    QCOMPARE(chromium.value(QStringLiteral("manifest_version")).toInt(), 3);
+    QVERIFY(!chromium.value(QStringLiteral("key")).toString().isEmpty());
+    QVERIFY(QFile::exists(folder + "chromium/" + chromium["background"]["service_worker"].toString()));
+    const QJsonObject firefox = QJsonDocument::fromJson(readFile(folder + "firefox/manifest.json")).object();
+    QVERIFY(!firefox["browser_specific_settings"]["gecko"]["id"].toString().isEmpty());
+    QVERIFY(QFile::exists(folder + "firefox/" + firefox["background"]["scripts"][0].toString()));
+    QVERIFY(QFileInfo(folder + "hushwell-firefox.xpi").size() > 0);
 }
 
 void TestInstall::installedGuiStartsTheInstalledServer()
