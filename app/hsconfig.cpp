@@ -81,6 +81,11 @@ bool HsConfig::isDebug() const
     return HS_IS_DEBUG;
 }
 
+QString HsConfig::webSite() const
+{
+    return QStringLiteral(HS_WEB_SITE);
+}
+
 QString HsConfig::settingsFilePath()
 {
     return HsConstants::dataFolder + HsConstants::settingsFileName;

@@ -26,6 +26,8 @@ class HsConfig : public QObject {
     Q_PROPERTY(QString appCommit READ appCommit CONSTANT)
     Q_PROPERTY(bool isWindows READ isWindows CONSTANT)
     Q_PROPERTY(bool isDebug READ isDebug CONSTANT)
+    // The maker's web site, ending in "/".
+    Q_PROPERTY(QString webSite READ webSite CONSTANT)
 
 public:
     // The program's one instance, created on first use and never destroyed.
@@ -44,6 +46,7 @@ public:
     QString appCommit() const;
     bool isWindows() const;
     bool isDebug() const;
+    QString webSite() const;
 
     // One key of the settings file; each call opens the file afresh, a write is on disk on return.
     QVariant readValue(const QString& key, const QVariant& defaultValue) const;
