@@ -2,10 +2,160 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US">
 <context>
+    <name>HsAvailableUpdateWindow</name>
+    <message>
+        <source>Hushwell</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New version of Hushwell app is available</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Download it now?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Do not show for this version</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Go to site</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>HsBlockScreen</name>
+    <message>
+        <source>Pomodoro mode (%1/%2):</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Schedule mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Timer mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1, time to unlock:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Time to premature unlock:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;b&gt; Cancel &lt;/b&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;b&gt; Unlock &lt;/b&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Do you still want to unlock?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>HsInitManager</name>
     <message>
         <source>Application already running.
 You can run only one instance of application.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>HsPomodoroPane</name>
+    <message>
+        <source>%1 break:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Short</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Long</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Skip</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start timer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n pomodoro</source>
+        <translation>
+            <numerusform>%n pomodoro</numerusform>
+            <numerusform>%n pomodoro</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>HsSchedulePane</name>
+    <message>
+        <source>Time left to block:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Next block:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No schedule for today</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No schedule</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You need to set schedule&lt;br&gt;in the settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Next lock:&lt;br&gt; &lt;b&gt; tomorrow &lt;/b&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>To next lock:&lt;br&gt; &lt;b&gt; %n days &lt;/b&gt;</source>
+        <translation>
+            <numerusform>To next lock:&lt;br&gt; &lt;b&gt; %n day &lt;/b&gt;</numerusform>
+            <numerusform>To next lock:&lt;br&gt; &lt;b&gt; %n days &lt;/b&gt;</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Go to Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Schedule</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -48,6 +198,124 @@ You can run only one instance of application.</source>
     <name>HsSiteDelegate</name>
     <message>
         <source>Example: </source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>HsSpinBoxBig</name>
+    <message>
+        <source>Increase</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Decrease</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>HsTimerPane</name>
+    <message>
+        <source>Set time:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hours</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>h.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Minutes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>min.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>main</name>
+    <message>
+        <source>Schedule mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pomodoro mode (%1/%2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Timer mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1.
+Lock disabled.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1.
+Lock enabled.
+%2 - %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hushwell</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>blocked</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>unblocked</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Site list empty</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You need to add sites to
+block in the settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Go to Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No server connection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Can&apos;t connect to server part, it could be 
+blocked by firewall</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mode selection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No extension connected</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
