@@ -128,11 +128,7 @@ Window {
         settingsButton.focus = false
     }
 
-    Component.onCompleted: {
-        // Shown once it has its icon.
-        tray.show()
-        config.checkForUpdate()
-    }
+    Component.onCompleted: config.checkForUpdate()
 
     Connections {
         target: clientManager
@@ -164,6 +160,8 @@ Window {
     Platform.SystemTrayIcon {
         id: tray
 
+        // Shown once it has its icon.
+        visible: tray.icon.source.toString() !== ""
         icon.source: root.activeTimer ? "qrc:/icons/Icon_Hushwell_blocked_48x48.svg"
                                       : "qrc:/icons/Icon_Hushwell_48x48.svg"
         tooltip: "Hushwell: " + (root.activeTimer ? qsTr("blocked") : qsTr("unblocked"))

@@ -112,22 +112,30 @@ HsPane {
             text: utils.secsToHMS(root.waitForPrematureUnlock ? root.timeLeftToPrematureUnlock : root.timeLeftToUnlock)
         }
 
-        HsRichLabel {
+        // A text action: bold words that take the focus by Tab.
+        Item {
             id: unlockAction
             objectName: "unlockAction"
 
             // 125 px below the pane's top edge.
             y: 125 - root.topPadding
             anchors.horizontalCenter: parent.horizontalCenter
-            demiBold: true
+            width: unlockText.implicitWidth
+            height: unlockText.implicitHeight
             activeFocusOnTab: true
             opacity: unlockAction.activeFocus || unlockArea.containsMouse ? 1 : 0.8
-            text: root.waitForPrematureUnlock ? qsTr("<b> Cancel </b>") : qsTr("<b> Unlock </b>")
 
             Accessible.role: Accessible.Button
+            Accessible.name: unlockText.Accessible.name
             Accessible.focusable: true
             Accessible.onPressAction: root.toggleWait()
             Keys.onSpacePressed: root.toggleWait()
+
+            HsRichLabel {
+                id: unlockText
+                demiBold: true
+                text: root.waitForPrematureUnlock ? qsTr("<b> Cancel </b>") : qsTr("<b> Unlock </b>")
+            }
 
             MouseArea {
                 id: unlockArea
