@@ -80,6 +80,43 @@ You can run only one instance of application.</source>
     </message>
 </context>
 <context>
+    <name>HsMainLayers</name>
+    <message>
+        <source>Site list empty</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You need to add sites to
+block in the settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Go to Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No server connection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Can&apos;t connect to server part, it could be 
+blocked by firewall</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mode selection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No extension connected</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>HsPomodoroPane</name>
     <message>
         <source>%1 break:</source>
@@ -282,40 +319,6 @@ Lock enabled.
     </message>
     <message>
         <source>Quit</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Site list empty</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>You need to add sites to
-block in the settings</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Go to Settings</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>No server connection</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Can&apos;t connect to server part, it could be 
-blocked by firewall</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Settings</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Mode selection</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>No extension connected</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

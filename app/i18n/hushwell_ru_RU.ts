@@ -81,6 +81,45 @@ You can run only one instance of application.</source>
     </message>
 </context>
 <context>
+    <name>HsMainLayers</name>
+    <message>
+        <source>Site list empty</source>
+        <translation>Список сайтов пуст</translation>
+    </message>
+    <message>
+        <source>You need to add sites to
+block in the settings</source>
+        <translation>Добавьте сайты для
+блокировки в настройках</translation>
+    </message>
+    <message>
+        <source>Go to Settings</source>
+        <translation>Перейти в настройки</translation>
+    </message>
+    <message>
+        <source>No server connection</source>
+        <translation>Нет связи с сервером</translation>
+    </message>
+    <message>
+        <source>Can&apos;t connect to server part, it could be 
+blocked by firewall</source>
+        <translation>Не удаётся подключиться к серверу:
+возможно, его блокирует брандмауэр</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Настройки</translation>
+    </message>
+    <message>
+        <source>Mode selection</source>
+        <translation>Выбор режима</translation>
+    </message>
+    <message>
+        <source>No extension connected</source>
+        <translation>Нет подключённых расширений</translation>
+    </message>
+</context>
+<context>
     <name>HsPomodoroPane</name>
     <message>
         <source>%1 break:</source>
@@ -289,42 +328,6 @@ Lock enabled.
     <message>
         <source>Quit</source>
         <translation>Выход</translation>
-    </message>
-    <message>
-        <source>Site list empty</source>
-        <translation>Список сайтов пуст</translation>
-    </message>
-    <message>
-        <source>You need to add sites to
-block in the settings</source>
-        <translation>Добавьте сайты для
-блокировки в настройках</translation>
-    </message>
-    <message>
-        <source>Go to Settings</source>
-        <translation>Перейти в настройки</translation>
-    </message>
-    <message>
-        <source>No server connection</source>
-        <translation>Нет связи с сервером</translation>
-    </message>
-    <message>
-        <source>Can&apos;t connect to server part, it could be 
-blocked by firewall</source>
-        <translation>Не удаётся подключиться к серверу:
-возможно, его блокирует брандмауэр</translation>
-    </message>
-    <message>
-        <source>Settings</source>
-        <translation>Настройки</translation>
-    </message>
-    <message>
-        <source>Mode selection</source>
-        <translation>Выбор режима</translation>
-    </message>
-    <message>
-        <source>No extension connected</source>
-        <translation>Нет подключённых расширений</translation>
     </message>
 </context>
 </TS>

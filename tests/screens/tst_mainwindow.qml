@@ -36,8 +36,10 @@ Item {
             test.window = Qt.createComponent("qrc:/qml/main.qml").createObject(null)
             verify(test.window)
             tryCompare(test.window, "visible", true)
-            // The splash covers the window for its first second.
+            // The splash covers the window for its first second; the layers load behind it,
+            // after the first frame.
             verify(test.shown("splashScreen"))
+            tryVerify(() => test.window.layers !== null, 2000)
             tryCompare(test.object("splashScreen"), "visible", false, 2000)
         }
 

@@ -107,6 +107,11 @@ int main(int argc, char* argv[])
         return 1;
     auto* mainWindow = qobject_cast<QQuickWindow*>(engine.rootObjects().at(0));
     QObject* scenes = engine.rootObjects().at(1);
+    // The window loads its layers after its first frame.
+    if (!waitFor([&] { return tool.find(QStringLiteral("homeView")) != nullptr; })) {
+        QTextStream(stderr) << "render-screens: the main window's layers did not load" << Qt::endl;
+        return 1;
+    }
     QJSValue sceneObject = engine.toScriptValue(scenes);
     const QJSValue list = sceneObject.property(QStringLiteral("list"));
     const int count = list.property(QStringLiteral("length")).toInt();

@@ -38,12 +38,14 @@ Rectangle {
             source: "qrc:/icons/Hushwell_56.svg"
         }
 
-        HsLabel {
+        // A plain text: the splash is the first frame, shown before the controls are loaded.
+        Text {
             anchors.verticalCenter: parent.verticalCenter
             // The product name is the same in every language.
             text: "Hushwell"
+            color: HsStyle.label
             font.pixelSize: HsStyle.xxLargeFontSize
-            demiBold: true
+            font.weight: Font.DemiBold
         }
     }
 }
