@@ -15,7 +15,6 @@ Item {
 
     readonly property alias settingsWindow: settingsWindow
     readonly property alias updateWindow: updateWindow
-    readonly property alias schedulePane: schedulePane
 
     readonly property bool activeTimer: clientManager.unblockTime > 0
     // The home pages show while nothing stands in for them (the block screen, the placeholder).
