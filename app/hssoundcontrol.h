@@ -18,7 +18,10 @@ public:
 
     Q_INVOKABLE void playSoundNotification();
 
+    // Whether the player exists yet (it is made for the first chime).
+    bool hasPlayer() const { return m_player != nullptr; }
+
 private:
-    QMediaPlayer* m_player;
-    QAudioOutput* m_audioOutput;
+    QMediaPlayer* m_player = nullptr;
+    QAudioOutput* m_audioOutput = nullptr;
 };

@@ -76,7 +76,11 @@ QString HsUtils::secsToHMS(int secs)
 
 QString HsUtils::secsSinceEpochToHM(qlonglong sec)
 {
-    return QDateTime::fromSecsSinceEpoch(sec, HsClock::current().timeZone()).toString(QStringLiteral("HH:mm"));
+    // Moved from the clock's own local reading, so that every local time comes from one source:
+    // the zone Qt names for the system can differ from the C library's (a POSIX TZ such as
+    // "UTC+3" counts hours west, Qt's offset names count them east).
+    const QDateTime now = HsClock::current().localDateTime();
+    return now.addSecs(sec - now.toSecsSinceEpoch()).toString(QStringLiteral("HH:mm"));
 }
 
 QString HsUtils::dayName(int numOfTheDay)

@@ -17,6 +17,76 @@
     </message>
 </context>
 <context>
+    <name>HsAvailableUpdateWindow</name>
+    <message>
+        <source>Hushwell</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New version of Hushwell app is available</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Download it now?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Do not show for this version</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Go to site</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>HsBlockScreen</name>
+    <message>
+        <source>Pomodoro mode (%1/%2):</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Schedule mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Timer mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1, time to unlock:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Time to premature unlock:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;b&gt; Cancel &lt;/b&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;b&gt; Unlock &lt;/b&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Do you still want to unlock?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>HsCommonPane</name>
     <message>
         <source>Common</source>
@@ -89,6 +159,43 @@ You can run only one instance of application.</source>
     </message>
 </context>
 <context>
+    <name>HsMainLayers</name>
+    <message>
+        <source>Site list empty</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You need to add sites to
+block in the settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Go to Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No server connection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Can&apos;t connect to server part, it could be 
+blocked by firewall</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mode selection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No extension connected</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>HsModePane</name>
     <message>
         <source>Mode</source>
@@ -121,6 +228,37 @@ You can run only one instance of application.</source>
 </context>
 <context>
     <name>HsPomodoroPane</name>
+    <message>
+        <source>%1 break:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Short</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Long</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Skip</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start timer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n pomodoro</source>
+        <translation>
+            <numerusform>%n pomodoro</numerusform>
+            <numerusform>%n pomodoro</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation type="unfinished"></translation>
+    </message>
     <message>
         <source>Pomodoro</source>
         <translation type="unfinished"></translation>
@@ -157,6 +295,49 @@ You can run only one instance of application.</source>
 <context>
     <name>HsSchedulePane</name>
     <message>
+        <source>Time left to block:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Next block:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No schedule for today</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No schedule</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You need to set schedule&lt;br&gt;in the settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Next lock:&lt;br&gt; &lt;b&gt; tomorrow &lt;/b&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>To next lock:&lt;br&gt; &lt;b&gt; %n days &lt;/b&gt;</source>
+        <translation>
+            <numerusform>To next lock:&lt;br&gt; &lt;b&gt; %n day &lt;/b&gt;</numerusform>
+            <numerusform>To next lock:&lt;br&gt; &lt;b&gt; %n days &lt;/b&gt;</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Go to Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Schedule</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>We found the error during saving: highlighted intervals is overlapping. Do you want to fix them manually or automatically?</source>
         <translation type="unfinished"></translation>
     </message>
@@ -166,10 +347,6 @@ You can run only one instance of application.</source>
     </message>
     <message>
         <source>Automatically</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Schedule</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -314,9 +491,93 @@ You can run only one instance of application.</source>
     </message>
 </context>
 <context>
+    <name>HsSpinBoxBig</name>
+    <message>
+        <source>Increase</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Decrease</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>HsTimerPane</name>
+    <message>
+        <source>Set time:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hours</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>h.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Minutes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>min.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>HsToast</name>
     <message>
         <source>Saved</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>main</name>
+    <message>
+        <source>Schedule mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pomodoro mode (%1/%2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Timer mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1.
+Lock disabled.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1.
+Lock enabled.
+%2 - %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hushwell</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>blocked</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>unblocked</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quit</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -17,6 +17,76 @@
     </message>
 </context>
 <context>
+    <name>HsAvailableUpdateWindow</name>
+    <message>
+        <source>Hushwell</source>
+        <translation>Hushwell</translation>
+    </message>
+    <message>
+        <source>New version of Hushwell app is available</source>
+        <translation>Доступна новая версия Hushwell</translation>
+    </message>
+    <message>
+        <source>Download it now?</source>
+        <translation>Скачать её сейчас?</translation>
+    </message>
+    <message>
+        <source>Do not show for this version</source>
+        <translation>Не показывать для этой версии</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Позже</translation>
+    </message>
+    <message>
+        <source>Go to site</source>
+        <translation>На сайт</translation>
+    </message>
+</context>
+<context>
+    <name>HsBlockScreen</name>
+    <message>
+        <source>Pomodoro mode (%1/%2):</source>
+        <translation>Режим помодоро (%1/%2):</translation>
+    </message>
+    <message>
+        <source>Schedule mode</source>
+        <translation>Режим расписания</translation>
+    </message>
+    <message>
+        <source>Timer mode</source>
+        <translation>Режим таймера</translation>
+    </message>
+    <message>
+        <source>%1, time to unlock:</source>
+        <translation>%1, до разблокировки:</translation>
+    </message>
+    <message>
+        <source>Time to premature unlock:</source>
+        <translation>До досрочной разблокировки:</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt; Cancel &lt;/b&gt;</source>
+        <translation>&lt;b&gt; Отмена &lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt; Unlock &lt;/b&gt;</source>
+        <translation>&lt;b&gt; Разблокировать &lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>Do you still want to unlock?</source>
+        <translation>Вы всё ещё хотите разблокировать?</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Нет</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Да</translation>
+    </message>
+</context>
+<context>
     <name>HsCommonPane</name>
     <message>
         <source>Common</source>
@@ -90,6 +160,45 @@ You can run only one instance of application.</source>
     </message>
 </context>
 <context>
+    <name>HsMainLayers</name>
+    <message>
+        <source>Site list empty</source>
+        <translation>Список сайтов пуст</translation>
+    </message>
+    <message>
+        <source>You need to add sites to
+block in the settings</source>
+        <translation>Добавьте сайты для
+блокировки в настройках</translation>
+    </message>
+    <message>
+        <source>Go to Settings</source>
+        <translation>Перейти в настройки</translation>
+    </message>
+    <message>
+        <source>No server connection</source>
+        <translation>Нет связи с сервером</translation>
+    </message>
+    <message>
+        <source>Can&apos;t connect to server part, it could be 
+blocked by firewall</source>
+        <translation>Не удаётся подключиться к серверу:
+возможно, его блокирует брандмауэр</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Настройки</translation>
+    </message>
+    <message>
+        <source>Mode selection</source>
+        <translation>Выбор режима</translation>
+    </message>
+    <message>
+        <source>No extension connected</source>
+        <translation>Нет подключённых расширений</translation>
+    </message>
+</context>
+<context>
     <name>HsModePane</name>
     <message>
         <source>Mode</source>
@@ -122,6 +231,38 @@ You can run only one instance of application.</source>
 </context>
 <context>
     <name>HsPomodoroPane</name>
+    <message>
+        <source>%1 break:</source>
+        <translation>%1 перерыв:</translation>
+    </message>
+    <message>
+        <source>Short</source>
+        <translation>Короткий</translation>
+    </message>
+    <message>
+        <source>Long</source>
+        <translation>Длинный</translation>
+    </message>
+    <message>
+        <source>Skip</source>
+        <translation>Пропустить</translation>
+    </message>
+    <message>
+        <source>Start timer</source>
+        <translation>Запустить таймер</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n pomodoro</source>
+        <translation>
+            <numerusform>%n помидор</numerusform>
+            <numerusform>%n помидора</numerusform>
+            <numerusform>%n помидоров</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Запустить</translation>
+    </message>
     <message>
         <source>Pomodoro</source>
         <translation>Помодоро</translation>
@@ -158,6 +299,50 @@ You can run only one instance of application.</source>
 <context>
     <name>HsSchedulePane</name>
     <message>
+        <source>Time left to block:</source>
+        <translation>До блокировки осталось:</translation>
+    </message>
+    <message>
+        <source>Next block:</source>
+        <translation>Следующая блокировка:</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Остановить</translation>
+    </message>
+    <message>
+        <source>No schedule for today</source>
+        <translation>На сегодня расписания нет</translation>
+    </message>
+    <message>
+        <source>No schedule</source>
+        <translation>Расписания нет</translation>
+    </message>
+    <message>
+        <source>You need to set schedule&lt;br&gt;in the settings</source>
+        <translation>Задайте расписание&lt;br&gt;в настройках</translation>
+    </message>
+    <message>
+        <source>Next lock:&lt;br&gt; &lt;b&gt; tomorrow &lt;/b&gt;</source>
+        <translation>Следующая блокировка:&lt;br&gt; &lt;b&gt; завтра &lt;/b&gt;</translation>
+    </message>
+    <message numerus="yes">
+        <source>To next lock:&lt;br&gt; &lt;b&gt; %n days &lt;/b&gt;</source>
+        <translation>
+            <numerusform>До следующей блокировки:&lt;br&gt; &lt;b&gt; %n день &lt;/b&gt;</numerusform>
+            <numerusform>До следующей блокировки:&lt;br&gt; &lt;b&gt; %n дня &lt;/b&gt;</numerusform>
+            <numerusform>До следующей блокировки:&lt;br&gt; &lt;b&gt; %n дней &lt;/b&gt;</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Go to Settings</source>
+        <translation>Перейти в настройки</translation>
+    </message>
+    <message>
+        <source>Schedule</source>
+        <translation>Расписание</translation>
+    </message>
+    <message>
         <source>We found the error during saving: highlighted intervals is overlapping. Do you want to fix them manually or automatically?</source>
         <translation>При сохранении найдена ошибка: выделенные интервалы пересекаются. Исправить их вручную или автоматически?</translation>
     </message>
@@ -168,10 +353,6 @@ You can run only one instance of application.</source>
     <message>
         <source>Automatically</source>
         <translation>Автоматически</translation>
-    </message>
-    <message>
-        <source>Schedule</source>
-        <translation>Расписание</translation>
     </message>
     <message>
         <source>Schedule is empty</source>
@@ -315,10 +496,97 @@ You can run only one instance of application.</source>
     </message>
 </context>
 <context>
+    <name>HsSpinBoxBig</name>
+    <message>
+        <source>Increase</source>
+        <translation>Увеличить</translation>
+    </message>
+    <message>
+        <source>Decrease</source>
+        <translation>Уменьшить</translation>
+    </message>
+</context>
+<context>
+    <name>HsTimerPane</name>
+    <message>
+        <source>Set time:</source>
+        <translation>Задайте время:</translation>
+    </message>
+    <message>
+        <source>Hours</source>
+        <translation>Часы</translation>
+    </message>
+    <message>
+        <source>h.</source>
+        <translation>ч.</translation>
+    </message>
+    <message>
+        <source>Minutes</source>
+        <translation>Минуты</translation>
+    </message>
+    <message>
+        <source>min.</source>
+        <translation>мин.</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Запустить</translation>
+    </message>
+</context>
+<context>
     <name>HsToast</name>
     <message>
         <source>Saved</source>
         <translation>Сохранено</translation>
+    </message>
+</context>
+<context>
+    <name>main</name>
+    <message>
+        <source>Schedule mode</source>
+        <translation>Режим расписания</translation>
+    </message>
+    <message>
+        <source>Pomodoro mode (%1/%2)</source>
+        <translation>Режим помодоро (%1/%2)</translation>
+    </message>
+    <message>
+        <source>Timer mode</source>
+        <translation>Режим таймера</translation>
+    </message>
+    <message>
+        <source>%1.
+Lock disabled.</source>
+        <translation>%1.
+Блокировка снята.</translation>
+    </message>
+    <message>
+        <source>%1.
+Lock enabled.
+%2 - %3</source>
+        <translation>%1.
+Блокировка включена.
+%2 - %3</translation>
+    </message>
+    <message>
+        <source>Hushwell</source>
+        <translation>Hushwell</translation>
+    </message>
+    <message>
+        <source>blocked</source>
+        <translation>заблокировано</translation>
+    </message>
+    <message>
+        <source>unblocked</source>
+        <translation>разблокировано</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Открыть</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Выход</translation>
     </message>
 </context>
 </TS>

@@ -1,8 +1,159 @@
-import QtQuick 2.15
-import QtQuick.Window 2.15
+import QtQuick
+import QtQuick.Window
+import Qt.labs.platform as Platform
+import CorvantisHushwell 1.0
+import "./ScreenComponents"
+import "./Singletons"
 
+// The main window: the home page of the current mode, or the screen that stands in for it
+// (splash, no server, empty site list, running block). It lives in the tray: closing it only
+// hides it, and only the tray's Quit ends the program.
 Window {
-    width: 360
-    height: 640
+    id: root
+
+    readonly property bool activeTimer: clientManager.unblockTime > 0
+    // Where the window was when it was last closed; -1 until then.
+    property int savedX: -1
+    property int savedY: -1
+    readonly property int targetHeight: root.activeTimer && clientManager.connected ? 170 : 348
+
+    // The layers of the window (HsMainLayers), loaded after the first frame; null until then.
+    // Named by address rather than by type, so that the first frame waits for none of its
+    // imports.
+    readonly property var layers: content.item
+
+    function modeText() {
+        if (clientManager.appMode === HsAppMode.Schedule)
+            return qsTr("Schedule mode")
+        if (clientManager.appMode === HsAppMode.Pomodoro)
+            return qsTr("Pomodoro mode (%1/%2)").arg(pomodoroManager.currentIndex).arg(pomodoroManager.dailyCount)
+        return qsTr("Timer mode")
+    }
+
+    // The tray message for the block state that has just been received.
+    function blockMessage() {
+        if (clientManager.unblockTime === 0)
+            return qsTr("%1.\nLock disabled.").arg(root.modeText())
+        return qsTr("%1.\nLock enabled.\n%2 - %3").arg(root.modeText()).arg(utils.currentTimeToHM())
+            .arg(utils.secsSinceEpochToHM(clientManager.unblockTime))
+    }
+
+    function notifyBlockChange() {
+        // Where the tray shows no messages (or there is no tray to show them), the program
+        // stays silent.
+        if (!tray.available || !tray.supportsMessages)
+            return
+        soundControl.playSoundNotification()
+        if (config.showNotifications)
+            tray.showMessage("Hushwell", root.blockMessage())
+    }
+
+    function showWindow() {
+        if (root.savedX >= 0 && root.savedY >= 0) {
+            root.x = root.savedX
+            root.y = root.savedY
+        }
+        if (root.visibility === Window.Minimized)
+            root.showNormal()
+        else
+            root.show()
+        root.raise()
+        root.requestActivate()
+    }
+
+    title: qsTr("Hushwell")
+    // Fixed-size: the window jumps between its two heights and cannot be resized.
+    flags: config.isWindows ? Qt.Dialog : Qt.Window | Qt.MSWindowsFixedSizeDialogHint
+    width: 363
+    height: root.targetHeight
+    minimumWidth: root.width
+    maximumWidth: root.width
+    minimumHeight: root.targetHeight
+    maximumHeight: root.targetHeight
     visible: true
+    color: HsStyle.paneBackground
+
+    onTargetHeightChanged: root.height = root.targetHeight
+
+    onClosing: function (close) {
+        close.accepted = false
+        root.savedX = root.x
+        root.savedY = root.y
+        // Without a tray a hidden window could be neither reached nor quit: it is minimised.
+        if (tray.available)
+            root.hide()
+        else
+            root.showMinimized()
+    }
+
+    // With nothing focused, the content takes the focus, so that Tab reaches the controls.
+    onActiveFocusItemChanged: {
+        if (root.activeFocusItem === null && root.layers)
+            root.layers.takeFocus()
+    }
+
+    // The splash screen alone is cheap to show; the rest loads behind it.
+    onFrameSwapped: content.active = true
+
+    Connections {
+        target: clientManager
+        function onUnblockTimeChanged() {
+            root.notifyBlockChange()
+        }
+    }
+
+    Connections {
+        target: config
+        function onNewVersion(version) {
+            if (version === config.noUpdateVersion)
+                return
+            root.layers.updateWindow.newVersion = version
+            root.layers.updateWindow.show()
+        }
+    }
+
+    Platform.SystemTrayIcon {
+        id: tray
+
+        icon.source: root.activeTimer ? "qrc:/icons/Icon_Hushwell_blocked_48x48.svg"
+                                      : "qrc:/icons/Icon_Hushwell_48x48.svg"
+        tooltip: "Hushwell: " + (root.activeTimer ? qsTr("blocked") : qsTr("unblocked"))
+
+        menu: Platform.Menu {
+            Platform.MenuItem {
+                text: qsTr("Open")
+                onTriggered: root.showWindow()
+            }
+            Platform.MenuItem {
+                text: qsTr("Quit")
+                onTriggered: Qt.exit(0)
+            }
+        }
+
+        onActivated: function (reason) {
+            if (reason === Platform.SystemTrayIcon.DoubleClick)
+                root.showWindow()
+        }
+        onMessageClicked: root.showWindow()
+    }
+
+    Loader {
+        id: content
+        objectName: "layers"
+
+        anchors.fill: parent
+        active: false
+        source: "ScreenComponents/HsMainLayers.qml"
+        onLoaded: {
+            // By now the tray icon has its image.
+            tray.show()
+            // Asked once the scene has been built.
+            config.checkForUpdate()
+        }
+    }
+
+    HsSplashScreen {
+        objectName: "splashScreen"
+        anchors.fill: parent
+    }
 }

@@ -241,7 +241,8 @@ def chevron_left(color, sw):
 
 
 def chevron_right_48(color, sw):
-    return path("M20 12.5 L31.5 24 L20 35.5", color, sw)
+    # Narrow, so that it keeps clear of the two digits on one side and the unit on the other.
+    return path("M21 15.5 L29.5 24 L21 32.5", color, sw)
 
 
 # ---------------------------------------------------------------------------------------------
@@ -376,7 +377,8 @@ def all_icons():
     files.update(
         themed(
             "Arrow_right_hover",
-            lambda p: svg(48, circle(24, 24, 21, fill=p.a, fill_opacity=0.16) + chevron_right_48(p.a, 3)),
+            # The hover disc stays between the digits and the unit label of the timer pane.
+            lambda p: svg(48, circle(25, 24, 13, fill=p.a, fill_opacity=0.16) + chevron_right_48(p.a, 3)),
         )
     )
     files["Arrow_right_disable.svg"] = svg(48, chevron_right_48(NEUTRAL_DISABLED, 3))

@@ -12,7 +12,10 @@ private slots:
     void playsWithoutAudioDevice()
     {
         HsSoundControl sound;
+        // The media back-end is loaded for the first chime, not at start-up.
+        QVERIFY(!sound.hasPlayer());
         sound.playSoundNotification();
+        QVERIFY(sound.hasPlayer());
         QTest::qWait(200);
         // A second request while the first may still be playing.
         sound.playSoundNotification();

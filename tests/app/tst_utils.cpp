@@ -3,6 +3,7 @@
 
 #include <QLocale>
 #include <QTest>
+#include <ctime>
 
 class TestUtils : public QObject {
     Q_OBJECT
@@ -158,6 +159,30 @@ private slots:
         clock.setZone(QTimeZone("Asia/Tokyo"));
         QCOMPARE(HsUtils::secsSinceEpochUTC(), utc);
         QCOMPARE(HsUtils::currentTimeToHM(), QStringLiteral("17:07"));
+    }
+
+    // The system clock under a POSIX zone: "UTC+3" lies three hours west of UTC.
+    void localTimesAgreeUnderPosixZone()
+    {
+        const QByteArray before = qgetenv("TZ");
+        qputenv("TZ", "UTC+3");
+        tzset();
+        const qint64 noonUtc = QDateTime(QDate(2026, 3, 4), QTime(12, 0), Qt::UTC).toSecsSinceEpoch();
+        const QString endText = HsUtils::secsSinceEpochToHM(noonUtc);
+        QString now;
+        QString nowFromEpoch;
+        // Read again when the minute turned between the two readings.
+        for (int i = 0; i < 3 && (now.isEmpty() || now != nowFromEpoch); ++i) {
+            now = HsUtils::currentTimeToHM();
+            nowFromEpoch = HsUtils::secsSinceEpochToHM(HsUtils::secsSinceEpochUTC());
+        }
+        if (before.isNull())
+            qunsetenv("TZ");
+        else
+            qputenv("TZ", before);
+        tzset();
+        QCOMPARE(endText, QStringLiteral("09:00"));
+        QCOMPARE(nowFromEpoch, now);
     }
 
     void ace()

@@ -1,8 +1,8 @@
 #include "hsconfig.h"
+#include "hsscenecapture.h"
 #include "hsutils.h"
 
 #include <QDir>
-#include <QEventLoop>
 #include <QGuiApplication>
 #include <QImage>
 #include <QQmlContext>
@@ -10,7 +10,6 @@
 #include <QQuickView>
 #include <QTemporaryDir>
 #include <QTextStream>
-#include <QTimer>
 #include <QUrl>
 
 // Renders the control sheet in the light theme and in night mode, each into a PNG file.
@@ -47,12 +46,10 @@ int main(int argc, char* argv[])
     } themes[] = { { 0, "controls-light.png" }, { 1, "controls-night.png" } };
     for (const auto& theme : themes) {
         config->set_darkMode(theme.darkMode);
-        // Let images load, animations settle and the open list and tool tip appear.
-        QEventLoop settle;
-        QTimer::singleShot(700, &settle, &QEventLoop::quit);
-        settle.exec();
+        // Images load, the open list and the tool tip appear and fade in, the theme cross-fades.
+        const QImage sheet = HsSceneCapture::grabSettled(&view);
         const QString path = QDir(outputFolder).filePath(QString::fromLatin1(theme.name));
-        if (!view.grabWindow().save(path))
+        if (!sheet.save(path))
             return 1;
         out << path << Qt::endl;
     }

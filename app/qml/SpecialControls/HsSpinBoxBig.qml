@@ -16,6 +16,8 @@ Item {
     property int stepMuliplier: 5
     property int stepThreshhold: 10
     property var regExp: /[0-9]{1,3}/
+    // What the number is, for screen readers ("Hours").
+    property string accessibleName
 
     // Steps made while an arrow is held; every stepThreshhold of them multiplies the step.
     property int consecutiveSteps: 0
@@ -79,6 +81,12 @@ Item {
         width: 48
         height: 48
         activeFocusOnTab: true
+
+        Accessible.role: Accessible.Button
+        Accessible.name: (button.up ? qsTr("Increase") : qsTr("Decrease"))
+                         + (button.box.accessibleName ? ": " + button.box.accessibleName : "")
+        Accessible.focusable: true
+        Accessible.onPressAction: button.stepRequested()
 
         // Shown as the normal image above it fades out.
         HsImage {
@@ -214,6 +222,8 @@ Item {
         selectionColor: HsStyle.accent
         selectedTextColor: HsStyle.label
         readOnly: !root.editable
+        Accessible.role: Accessible.SpinBox
+        Accessible.name: root.accessibleName
         validator: RegularExpressionValidator { regularExpression: root.regExp }
 
         onTextEdited: {

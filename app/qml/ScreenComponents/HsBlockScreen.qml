@@ -1,0 +1,193 @@
+import QtQuick
+import CorvantisHushwell 1.0
+import "../SimpleControls"
+import "../Singletons"
+
+// Covers the main window while a block runs: the time left, and the slow way out. Asking to
+// unlock starts a wait; only when it has run out is the question asked, and only "Yes" ends
+// the block (leaving the program in Timer mode).
+HsPane {
+    id: root
+
+    // Seconds until the block ends; negative once its end has passed but the server has not
+    // cleared it yet.
+    property int timeLeftToUnlock: calculateTimeToUnlock()
+    // Seconds left of the wait before the question; 0 while no wait runs.
+    property int timeLeftToPrematureUnlock: 0
+    readonly property bool waitForPrematureUnlock: timeLeftToPrematureUnlock > 0
+    property bool confirmationDialog: false
+    readonly property int timeToPrematureUnlock: config.isDebug ? 1 : 3 * 60
+
+    function calculateTimeToUnlock() {
+        return clientManager.unblockTime > 0 ? clientManager.unblockTime - utils.secsSinceEpochUTC() : 0
+    }
+
+    function prematureUnlock() {
+        root.confirmationDialog = false
+        if (clientManager.appMode === HsAppMode.Pomodoro)
+            pomodoroManager.start(false)
+        clientManager.appMode = HsAppMode.Manual
+        clientManager.sendBlock(0)
+    }
+
+    function tick() {
+        root.timeLeftToUnlock = root.calculateTimeToUnlock()
+        if (!root.waitForPrematureUnlock)
+            return
+        // A block that is over needs no way out.
+        if (root.calculateTimeToUnlock() <= 0) {
+            root.timeLeftToPrematureUnlock = 0
+            return
+        }
+        root.timeLeftToPrematureUnlock -= 1
+        if (root.timeLeftToPrematureUnlock === 0)
+            root.confirmationDialog = true
+    }
+
+    function toggleWait() {
+        root.timeLeftToPrematureUnlock = root.waitForPrematureUnlock ? 0 : root.timeToPrematureUnlock
+    }
+
+    readonly property string modeTitle: {
+        if (clientManager.appMode === HsAppMode.Pomodoro)
+            return qsTr("Pomodoro mode (%1/%2):").arg(pomodoroManager.currentIndex).arg(pomodoroManager.dailyCount)
+        const mode = clientManager.appMode === HsAppMode.Schedule ? qsTr("Schedule mode") : qsTr("Timer mode")
+        return qsTr("%1, time to unlock:").arg(mode)
+    }
+
+    topPadding: 30
+    bottomPadding: 30
+    leftPadding: 15
+    rightPadding: 15
+
+    // Every block starts in the countdown, without a wait or a question left from the last one.
+    onVisibleChanged: {
+        if (!root.visible)
+            return
+        root.timeLeftToPrematureUnlock = 0
+        root.confirmationDialog = false
+        root.timeLeftToUnlock = root.calculateTimeToUnlock()
+    }
+
+    Timer {
+        objectName: "blockClock"
+        interval: 1000
+        repeat: true
+        triggeredOnStart: true
+        running: root.visible
+        onTriggered: root.tick()
+    }
+
+    FocusScope {
+        id: countdownView
+        objectName: "countdownView"
+
+        anchors.fill: parent
+        visible: !root.confirmationDialog
+        onVisibleChanged: {
+            if (countdownView.visible)
+                countdownView.forceActiveFocus()
+        }
+
+        HsLabel {
+            objectName: "blockTitle"
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            elide: Text.ElideRight
+            demiBold: true
+            opacity: 0.8
+            text: root.waitForPrematureUnlock ? qsTr("Time to premature unlock:") : root.modeTitle
+        }
+
+        HsLabel {
+            objectName: "blockTime"
+            anchors.centerIn: parent
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            font.pixelSize: HsStyle.xxxLargeFontSize
+            // A long negative time shrinks rather than leaving the window.
+            fontSizeMode: Text.HorizontalFit
+            minimumPixelSize: HsStyle.xxLargeFontSize
+            color: root.waitForPrematureUnlock ? HsStyle.buttonBackground : HsStyle.labelBlockTimer
+            text: utils.secsToHMS(root.waitForPrematureUnlock ? root.timeLeftToPrematureUnlock : root.timeLeftToUnlock)
+        }
+
+        // A text action: bold words that take the focus by Tab.
+        Item {
+            id: unlockAction
+            objectName: "unlockAction"
+
+            // 125 px below the pane's top edge.
+            y: 125 - root.topPadding
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: unlockText.implicitWidth
+            height: unlockText.implicitHeight
+            activeFocusOnTab: true
+            opacity: unlockAction.activeFocus || unlockArea.containsMouse ? 1 : 0.8
+
+            Accessible.role: Accessible.Button
+            Accessible.name: unlockText.Accessible.name
+            Accessible.focusable: true
+            Accessible.onPressAction: root.toggleWait()
+            Keys.onSpacePressed: root.toggleWait()
+
+            HsRichLabel {
+                id: unlockText
+                demiBold: true
+                text: root.waitForPrematureUnlock ? qsTr("<b> Cancel </b>") : qsTr("<b> Unlock </b>")
+            }
+
+            MouseArea {
+                id: unlockArea
+                anchors.fill: parent
+                anchors.margins: -1
+                hoverEnabled: true
+                cursorShape: Qt.PointingHandCursor
+                onClicked: root.toggleWait()
+            }
+        }
+    }
+
+    FocusScope {
+        id: confirmationView
+        objectName: "confirmationView"
+
+        anchors.fill: parent
+        visible: root.confirmationDialog
+        onVisibleChanged: {
+            if (confirmationView.visible)
+                confirmationView.forceActiveFocus()
+        }
+
+        Column {
+            anchors.centerIn: parent
+            spacing: HsStyle.spacing050
+
+            HsLabel {
+                anchors.horizontalCenter: parent.horizontalCenter
+                demiBold: true
+                opacity: 0.8
+                text: qsTr("Do you still want to unlock?")
+            }
+
+            Row {
+                anchors.horizontalCenter: parent.horizontalCenter
+                spacing: HsStyle.spacing
+
+                HsChoiceTile {
+                    objectName: "noTile"
+                    text: qsTr("No")
+                    image: "qrc:/icons/Red_Tablet.png"
+                    onChosen: root.confirmationDialog = false
+                }
+
+                HsChoiceTile {
+                    objectName: "yesTile"
+                    text: qsTr("Yes")
+                    image: "qrc:/icons/Blue_Tablet.png"
+                    onChosen: root.prematureUnlock()
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,298 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import CorvantisHushwell 1.0
+import "../Settings"
+import "../SimpleControls"
+import "../Singletons"
+
+// What the main window shows, in layers from bottom to top: the home page of the current mode,
+// the site-list placeholder, the block screen, the no-server screen, the veil over it all while
+// the settings window is open, and the round buttons; and the two windows it opens. The window
+// loads it once its first frame (the splash screen) is on screen.
+Item {
+    id: root
+
+    readonly property alias settingsWindow: settingsWindow
+    readonly property alias updateWindow: updateWindow
+
+    readonly property bool activeTimer: clientManager.unblockTime > 0
+    // The home pages show while nothing stands in for them (the block screen, the placeholder).
+    readonly property bool homeShown: !siteListPlaceholder.visible && !root.activeTimer
+    readonly property bool hasSites: {
+        const list = clientManager.blockList
+        return !!list && Array.isArray(list.sites) && list.sites.length > 0
+    }
+    readonly property bool mainButtonsShown: clientManager.connected && clientManager.unblockTime === 0
+                                             && !siteListPlaceholder.visible
+                                             && !(schedulePane.placeholderVisible
+                                                  && clientManager.appMode === HsAppMode.Schedule)
+
+    // The round buttons: the settings window (closed under its own rules if open), then a page.
+    function openSettings(tab) {
+        settingsWindow.showHide()
+        settingsWindow.changeTab(tab)
+    }
+
+    // The "Go to Settings" buttons of the placeholders.
+    function toggleSettings(tab) {
+        settingsWindow.visible = !settingsWindow.visible
+        settingsWindow.changeTab(tab)
+    }
+
+    function settingsTabForMode() {
+        if (clientManager.appMode === HsAppMode.Schedule)
+            return 3
+        if (clientManager.appMode === HsAppMode.Pomodoro)
+            return 4
+        return 2
+    }
+
+    // Gives the focus to the settings button and takes it away at once, so that the content
+    // holds the focus and Tab reaches the controls.
+    function takeFocus() {
+        settingsButton.forceActiveFocus()
+        settingsButton.focus = false
+    }
+
+    Material.theme: HsStyle.nightMode ? Material.Dark : Material.Light
+    Material.accent: HsStyle.accent
+    Material.background: HsStyle.paneBackground
+
+    HsSettingsMain {
+        id: settingsWindow
+        objectName: "settingsWindow"
+    }
+
+    HsAvailableUpdateWindow {
+        id: updateWindow
+        objectName: "updateWindow"
+    }
+
+    // Layers, from bottom to top.
+
+    SwipeView {
+        id: homeView
+        objectName: "homeView"
+
+        anchors.fill: parent
+        interactive: false
+        currentIndex: clientManager.appMode
+        visible: root.homeShown
+        enabled: !settingsWindow.visible && clientManager.connected
+
+        onActiveFocusChanged: {
+            if (homeView.activeFocus && homeView.currentItem)
+                homeView.currentItem.forceActiveFocus()
+        }
+
+        HsTimerPane {
+            objectName: "timerPane"
+            enabled: SwipeView.isCurrentItem
+        }
+
+        HsSchedulePane {
+            id: schedulePane
+            objectName: "schedulePane"
+            enabled: SwipeView.isCurrentItem
+            homePageIndex: homeView.currentIndex
+            onSettingsRequested: tab => root.toggleSettings(tab)
+        }
+
+        HsPomodoroPane {
+            objectName: "pomodoroPane"
+            enabled: SwipeView.isCurrentItem
+        }
+    }
+
+    Rectangle {
+        id: siteListPlaceholder
+        objectName: "siteListPlaceholder"
+
+        anchors.fill: parent
+        anchors.topMargin: HsStyle.spacing
+        color: HsStyle.paneBackground
+        visible: !root.hasSites
+        enabled: clientManager.connected
+
+        // The schedule page checks for a running interval when this placeholder goes while
+        // the home pages can show.
+        onVisibleChanged: {
+            // Read afresh: the bindings on this visibility may not have followed yet.
+            if (!siteListPlaceholder.visible && !root.activeTimer)
+                schedulePane.startBlockTimer()
+        }
+
+        MouseArea {
+            anchors.fill: parent
+        }
+
+        Column {
+            anchors.horizontalCenter: parent.horizontalCenter
+            y: HsStyle.spacing050
+
+            HsImage {
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: 150
+                height: 150
+                sourceSize.width: 150
+                sourceSize.height: 150
+                source: utils.iconPath("Placeholder_Timer", HsStyle.nightMode)
+            }
+
+            HsVSpacer { height: HsStyle.spacing050 }
+
+            HsLabel {
+                anchors.horizontalCenter: parent.horizontalCenter
+                font.pixelSize: HsStyle.largeFontSize
+                demiBold: true
+                text: qsTr("Site list empty")
+            }
+
+            HsVSpacer { height: HsStyle.spacing075 }
+
+            HsLabel {
+                anchors.horizontalCenter: parent.horizontalCenter
+                horizontalAlignment: Text.AlignHCenter
+                opacity: 0.8
+                lineHeight: 1.4
+                text: qsTr("You need to add sites to\nblock in the settings")
+            }
+
+            HsVSpacer { height: HsStyle.spacing050 }
+
+            HsButton {
+                objectName: "siteListGoToSettings"
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: qsTr("Go to Settings")
+                onClicked: root.toggleSettings(2)
+            }
+        }
+    }
+
+    HsBlockScreen {
+        objectName: "blockScreen"
+        anchors.fill: parent
+        visible: root.activeTimer
+    }
+
+    Rectangle {
+        objectName: "noServerScreen"
+
+        anchors.fill: parent
+        color: HsStyle.paneBackground
+        visible: !clientManager.connected
+
+        MouseArea {
+            anchors.fill: parent
+            hoverEnabled: true
+            acceptedButtons: Qt.AllButtons
+        }
+
+        Column {
+            anchors.centerIn: parent
+
+            HsImage {
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: 180
+                height: 180
+                sourceSize.width: 180
+                sourceSize.height: 180
+                source: utils.iconPath("Placeholder_Server", HsStyle.nightMode)
+            }
+
+            HsVSpacer { height: HsStyle.spacing075 }
+
+            HsLabel {
+                anchors.horizontalCenter: parent.horizontalCenter
+                font.pixelSize: HsStyle.largeFontSize
+                demiBold: true
+                text: qsTr("No server connection")
+            }
+
+            HsVSpacer { height: HsStyle.spacing075 }
+
+            HsLabel {
+                anchors.horizontalCenter: parent.horizontalCenter
+                horizontalAlignment: Text.AlignHCenter
+                opacity: 0.8
+                lineHeight: 1.4
+                text: qsTr("Can't connect to server part, it could be \nblocked by firewall")
+            }
+        }
+    }
+
+    Rectangle {
+        objectName: "settingsVeil"
+
+        anchors.fill: parent
+        color: HsStyle.overlayColor
+        opacity: 0.4
+        visible: settingsWindow.visible
+
+        MouseArea {
+            anchors.fill: parent
+            hoverEnabled: true
+            acceptedButtons: Qt.AllButtons
+        }
+    }
+
+    component MainRoundButton: HsRoundButton {
+        id: button
+
+        required property string toolTipText
+
+        width: 36
+        height: 36
+        opacity: button.enabled ? 1 : 0.5
+        image.width: 36
+        image.height: 36
+        image.sourceSize.width: 36
+        image.sourceSize.height: 36
+
+        Accessible.name: button.toolTipText
+        Accessible.onPressAction: button.clicked()
+
+        HsToolTip {
+            visible: button.hovered
+            text: button.toolTipText
+        }
+    }
+
+    MainRoundButton {
+        id: settingsButton
+        objectName: "settingsButton"
+
+        x: HsStyle.spacing
+        y: root.height - HsStyle.spacing - height
+        visible: root.mainButtonsShown
+        enabled: !schedulePane.disableSettingsButton
+        toolTipText: qsTr("Settings")
+        image.source: utils.iconPath("Icon_Settings36", HsStyle.nightMode)
+        onClicked: root.openSettings(root.settingsTabForMode())
+    }
+
+    MainRoundButton {
+        objectName: "modeButton"
+
+        x: root.width - HsStyle.spacing - width
+        y: root.height - HsStyle.spacing - height
+        visible: root.mainButtonsShown
+        enabled: !schedulePane.disableSettingsButton
+        toolTipText: qsTr("Mode selection")
+        image.source: utils.iconPath("Icon_Mode36", HsStyle.nightMode)
+        onClicked: root.openSettings(0)
+    }
+
+    MainRoundButton {
+        objectName: "noExtensionButton"
+
+        x: root.width - HsStyle.spacing075 - width
+        y: HsStyle.spacing050
+        visible: clientManager.connected && clientManager.unblockTime === 0 && clientManager.extensionCount === 0
+        enabled: !schedulePane.disableSettingsButton
+        toolTipText: qsTr("No extension connected")
+        image.source: HsStyle.nightMode ? "qrc:/icons/no_extension_dark.svg" : "qrc:/icons/no_extension_light.svg"
+        onClicked: root.openSettings(5)
+    }
+}

@@ -1,0 +1,128 @@
+import QtQuick
+import "../SimpleControls"
+import "../SpecialControls"
+import "../Singletons"
+
+// The home page in Pomodoro mode: start the next pomodoro, or follow a running break and skip it.
+HsPane {
+    id: root
+
+    readonly property bool breakShown: pomodoroManager.isActive && pomodoroManager.breakTime > 0
+
+    onActiveFocusChanged: {
+        if (!root.activeFocus)
+            return
+        if (root.breakShown)
+            skipButton.forceActiveFocus()
+        else
+            startButton.forceActiveFocus()
+    }
+
+    Column {
+        id: breakView
+        objectName: "breakView"
+
+        anchors.centerIn: parent
+        spacing: HsStyle.spacing075
+        visible: root.breakShown
+
+        Item {
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: 204
+            height: 80
+
+            HsLabel {
+                anchors.horizontalCenter: parent.horizontalCenter
+                anchors.top: parent.top
+                demiBold: true
+                opacity: 0.8
+                text: qsTr("%1 break:").arg(pomodoroManager.isShortBreak ? qsTr("Short") : qsTr("Long"))
+            }
+
+            HsLabel {
+                objectName: "breakTime"
+                anchors.horizontalCenter: parent.horizontalCenter
+                // The digits' line reaches 18 px below the box.
+                anchors.bottom: parent.bottom
+                anchors.bottomMargin: -18
+                font.pixelSize: HsStyle.xxxLargeFontSize
+                text: utils.minutesToHM(pomodoroManager.breakTime)
+            }
+        }
+
+        HsLabel {
+            objectName: "breakCounter"
+            anchors.horizontalCenter: parent.horizontalCenter
+            font.pixelSize: HsStyle.largeFontSize
+            demiBold: true
+            text: pomodoroManager.currentIndex + "/" + pomodoroManager.dailyCount
+        }
+
+        // 20 px between the counter and the button.
+        Item {
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: skipButton.width
+            height: HsStyle.spacing - breakView.spacing + skipButton.height
+
+            HsButton {
+                id: skipButton
+                objectName: "skipButton"
+                anchors.bottom: parent.bottom
+                text: qsTr("Skip")
+                onClicked: pomodoroManager.skip()
+            }
+        }
+    }
+
+    Item {
+        id: startView
+        objectName: "startView"
+
+        // From 55 px below the page's top to 80 px above its bottom.
+        x: 0
+        y: 55 - root.topPadding
+        width: parent.width
+        height: root.height - 55 - 80
+        visible: !root.breakShown
+
+        HsLabel {
+            anchors.horizontalCenter: parent.horizontalCenter
+            anchors.top: parent.top
+            demiBold: true
+            opacity: 0.8
+            text: qsTr("Start timer")
+        }
+
+        HsLabel {
+            objectName: "pomodoroCount"
+            anchors.horizontalCenter: parent.horizontalCenter
+            y: 30
+            font.pixelSize: HsStyle.largeFontSize
+            demiBold: true
+            text: qsTr("%n pomodoro", "", pomodoroManager.dailyCount - pomodoroManager.currentIndex)
+        }
+
+        HsButtonBig {
+            id: startButton
+            objectName: "pomodoroStartButton"
+
+            anchors.horizontalCenter: parent.horizontalCenter
+            anchors.bottom: parent.bottom
+
+            Accessible.name: qsTr("Start")
+            Accessible.onPressAction: pomodoroManager.start()
+            onClicked: pomodoroManager.start()
+
+            contentItem: Item {
+                HsImage {
+                    anchors.centerIn: parent
+                    width: 42
+                    height: 42
+                    sourceSize.width: 42
+                    sourceSize.height: 42
+                    source: utils.iconPath("Icon_Start", HsStyle.nightMode)
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,51 @@
+import QtQuick
+import "../SimpleControls"
+import "../Singletons"
+
+// Covers the main window while it starts: fully shown at first, faded out after 700 ms.
+Rectangle {
+    id: root
+
+    color: HsStyle.paneBackground
+    visible: opacity > 0
+
+    Behavior on opacity {
+        NumberAnimation { duration: 300 }
+    }
+
+    Timer {
+        interval: 700
+        running: true
+        onTriggered: root.opacity = 0
+    }
+
+    MouseArea {
+        anchors.fill: parent
+        hoverEnabled: true
+        acceptedButtons: Qt.AllButtons
+    }
+
+    Row {
+        anchors.centerIn: parent
+        spacing: HsStyle.spacing
+
+        HsImage {
+            anchors.verticalCenter: parent.verticalCenter
+            width: 56
+            height: 56
+            sourceSize.width: 56
+            sourceSize.height: 56
+            source: "qrc:/icons/Hushwell_56.svg"
+        }
+
+        // A plain text: the splash is the first frame, shown before the controls are loaded.
+        Text {
+            anchors.verticalCenter: parent.verticalCenter
+            // The product name is the same in every language.
+            text: "Hushwell"
+            color: HsStyle.label
+            font.pixelSize: HsStyle.xxLargeFontSize
+            font.weight: Font.DemiBold
+        }
+    }
+}

@@ -1,0 +1,477 @@
+"""Drives the real hushwell GUI as a person does, for end-to-end tests.
+
+A Session is one user's desktop: a virtual X display with a tray host, the accessibility bus,
+throw-away home, data, config and temporary folders, and the real hushwell-server and hushwell
+binaries. Controls are found in the accessibility tree by role and name and pressed with the
+mouse at their centre; an extension-like WebSocket peer (Peer) sees what the server pushes.
+
+Run the test scripts under dbus-run-session with Debian's /usr/bin/python3 (it has pyatspi);
+the server's port 40000 is fixed, so a test holds its lock or has a network namespace of its own.
+GuiTestCase starts a session for each test; scenarios of other windows add test methods or
+scripts of their own on top of it.
+"""
+
+import argparse
+import base64
+import hashlib
+import json
+import os
+import shutil
+import signal
+import socket
+import struct
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import unittest
+
+import pyatspi
+
+PORT = 40000
+
+
+def wait_until(condition, timeout=10.0, interval=0.1, message="condition"):
+    """Polls until condition() returns a true value, which is returned."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise AssertionError("timed out waiting for " + message)
+        time.sleep(interval)
+
+
+def port_open(port=PORT):
+    with socket.socket() as probe:
+        probe.settimeout(0.5)
+        return probe.connect_ex(("127.0.0.1", port)) == 0
+
+
+class Peer:
+    """A WebSocket client of the server that records every text it receives.
+
+    hello is "extension" (a browser extension) or "client" (a GUI, which may also send commands).
+    """
+
+    def __init__(self, hello="extension", port=PORT, timeout=5.0):
+        self.texts = []
+        self._lock = threading.Lock()
+        self._sock = socket.create_connection(("127.0.0.1", port), timeout=timeout)
+        key = base64.b64encode(os.urandom(16)).decode()
+        self._sock.sendall(
+            (
+                "GET / HTTP/1.1\r\nHost: localhost:%d\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                "Sec-WebSocket-Key: %s\r\nSec-WebSocket-Version: 13\r\n\r\n" % (port, key)
+            ).encode()
+        )
+        response = b""
+        while b"\r\n\r\n" not in response:
+            chunk = self._sock.recv(1024)
+            if not chunk:
+                raise ConnectionError("the server closed the connection during the handshake")
+            response += chunk
+        head, self._buffer = response.split(b"\r\n\r\n", 1)
+        accept = base64.b64encode(hashlib.sha1((key + "258EAFA5-E914-47DA-95CA-C5AB0DC85B11").encode()).digest())
+        if b" 101 " not in head.split(b"\r\n")[0] or accept not in head:
+            raise ConnectionError("no WebSocket upgrade: " + head.decode(errors="replace"))
+        self._sock.settimeout(None)
+        self._closed = False
+        self._reader = threading.Thread(target=self._read, daemon=True)
+        self._reader.start()
+        self.send(hello)
+
+    def send(self, text):
+        payload = text.encode()
+        header = bytes([0x81])
+        mask = os.urandom(4)
+        if len(payload) < 126:
+            header += bytes([0x80 | len(payload)])
+        elif len(payload) < 65536:
+            header += bytes([0x80 | 126]) + struct.pack("!H", len(payload))
+        else:
+            header += bytes([0x80 | 127]) + struct.pack("!Q", len(payload))
+        masked = bytes(b ^ mask[i % 4] for i, b in enumerate(payload))
+        self._sock.sendall(header + mask + masked)
+
+    def close(self):
+        self._closed = True
+        try:
+            self._sock.shutdown(socket.SHUT_RDWR)
+        except OSError:
+            pass
+        self._sock.close()
+
+    def wait_for_text(self, predicate, timeout=10.0, message="a text"):
+        """The first text received so far (or later) for which predicate holds."""
+
+        def found():
+            with self._lock:
+                # In a tuple: the empty text (no block) is a text too.
+                return next(((t,) for t in self.texts if predicate(t)), None)
+
+        return wait_until(found, timeout, message=message)[0]
+
+    def _exactly(self, count):
+        while len(self._buffer) < count:
+            chunk = self._sock.recv(65536)
+            if not chunk:
+                raise EOFError
+            self._buffer += chunk
+        data, self._buffer = self._buffer[:count], self._buffer[count:]
+        return data
+
+    def _read(self):
+        message = b""
+        try:
+            while not self._closed:
+                first, second = self._exactly(2)
+                length = second & 0x7F
+                if length == 126:
+                    length = struct.unpack("!H", self._exactly(2))[0]
+                elif length == 127:
+                    length = struct.unpack("!Q", self._exactly(8))[0]
+                mask = self._exactly(4) if second & 0x80 else None
+                payload = self._exactly(length)
+                if mask:
+                    payload = bytes(b ^ mask[i % 4] for i, b in enumerate(payload))
+                opcode = first & 0x0F
+                if opcode in (0x1, 0x0):
+                    message += payload
+                    if first & 0x80:
+                        with self._lock:
+                            self.texts.append(message.decode())
+                        message = b""
+                elif opcode == 0x8:
+                    return
+        except (EOFError, OSError):
+            return
+
+
+class Node:
+    """An accessible object with the few things a test asks of it."""
+
+    def __init__(self, accessible):
+        self.accessible = accessible
+
+    @property
+    def role(self):
+        return self.accessible.getRoleName()
+
+    @property
+    def name(self):
+        return self.accessible.name
+
+    def extents(self):
+        box = self.accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        return box.x, box.y, box.width, box.height
+
+    def centre(self):
+        x, y, width, height = self.extents()
+        return x + width // 2, y + height // 2
+
+    def __repr__(self):
+        return "%s %r %s" % (self.role, self.name, self.extents())
+
+
+def showing(accessible):
+    try:
+        return accessible.getState().contains(pyatspi.STATE_SHOWING)
+    except Exception:
+        return False
+
+
+class Session:
+    """One user's desktop with the real programs; see the module text."""
+
+    def __init__(self, gui, server, tray=True, keep=False):
+        self.gui_binary = gui
+        self.server_binary = server
+        self.root = tempfile.mkdtemp(prefix="hushwell-gui-")
+        self.keep = keep
+        self._processes = []
+        self.gui = None
+        self.server = None
+        folders = {name: os.path.join(self.root, name) for name in ("home", "data", "config", "tmp")}
+        for folder in folders.values():
+            os.makedirs(folder)
+        self.env = dict(
+            os.environ,
+            HOME=folders["home"],
+            XDG_DATA_HOME=folders["data"],
+            XDG_CONFIG_HOME=folders["config"],
+            TMPDIR=folders["tmp"],
+            LC_ALL="C.UTF-8",
+            LANG="C.UTF-8",
+            QT_QPA_PLATFORM="xcb",
+            QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+        )
+        self.env.pop("QT_ACCESSIBILITY", None)
+        self._start_display(tray)
+
+    # --- the desktop ---------------------------------------------------------------------
+
+    def _start(self, args, **kwargs):
+        process = subprocess.Popen(args, env=self.env, **kwargs)
+        self._processes.append(process)
+        return process
+
+    def _start_display(self, tray):
+        read_end, write_end = os.pipe()
+        self._start(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x800x24", "-nolisten", "tcp"],
+            pass_fds=[write_end],
+        )
+        os.close(write_end)
+        display = b""
+        while not display.endswith(b"\n"):
+            chunk = os.read(read_end, 64)
+            if not chunk:
+                raise RuntimeError("Xvfb did not start")
+            display += chunk
+        os.close(read_end)
+        self.env["DISPLAY"] = ":" + display.decode().strip()
+        os.environ["DISPLAY"] = self.env["DISPLAY"]
+        self._start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
+        if tray:
+            self._start(
+                ["trayer", "--edge", "top", "--align", "right", "--widthtype", "pixel", "--width", "200",
+                 "--height", "32", "--transparent", "false"],
+                stdout=subprocess.DEVNULL,
+                stderr=subprocess.DEVNULL,
+            )
+            wait_until(lambda: self._xdotool("search", "--class", "trayer"), message="the tray host")
+
+    def _xdotool(self, *args):
+        result = subprocess.run(["xdotool", *args], env=self.env, capture_output=True, text=True)
+        return result.stdout.strip() if result.returncode == 0 else ""
+
+    def click(self, x, y, button=1):
+        self._xdotool("mousemove", "--sync", str(x), str(y))
+        self._xdotool("click", str(button))
+
+    def pixels(self, x, y, width, height):
+        """The screen's pixels in that rectangle, as (r, g, b) tuples."""
+        shot = subprocess.run(
+            ["import", "-window", "root", "-crop", "%dx%d+%d+%d" % (width, height, x, y), "-depth", "8", "ppm:-"],
+            env=self.env, capture_output=True, check=True,
+        ).stdout
+        # P6 <width> <height> <max>\n then the bytes.
+        fields = shot.split(maxsplit=4)
+        data = fields[4]
+        return [tuple(data[i:i + 3]) for i in range(0, len(data) - 2, 3)]
+
+    def screenshot(self, path):
+        subprocess.run(["import", "-window", "root", path], env=self.env, check=False)
+
+    # --- the programs --------------------------------------------------------------------
+
+    @property
+    def data_folder(self):
+        return os.path.join(self.env["XDG_DATA_HOME"], "Corvantis", "Hushwell")
+
+    def register_server(self):
+        """Writes the server's autostart entry, so that the GUI takes the server as started by
+        the session and does not start it itself."""
+        folder = os.path.join(self.env["XDG_CONFIG_HOME"], "autostart")
+        os.makedirs(folder, exist_ok=True)
+        with open(os.path.join(folder, "Hushwell-server.desktop"), "w") as entry:
+            entry.write("[Desktop Entry]\nType=Application\nName=Hushwell-server\nExec=%s\n" % self.server_binary)
+
+    def start_server(self):
+        self.server = self._start([self.server_binary], stdout=subprocess.DEVNULL, stderr=subprocess.STDOUT)
+        wait_until(port_open, message="the server's port")
+        return self.server
+
+    def stop_server(self):
+        if self.server and self.server.poll() is None:
+            self.server.terminate()
+            self.server.wait(10)
+
+    def start_gui(self):
+        self.gui_log = open(os.path.join(self.root, "gui.log"), "w")
+        self.gui = self._start([self.gui_binary], stdout=self.gui_log, stderr=subprocess.STDOUT)
+        self.main_window()
+        return self.gui
+
+    def close(self):
+        for process in reversed(self._processes):
+            if process.poll() is None:
+                process.terminate()
+                try:
+                    process.wait(5)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait(5)
+        # A server the GUI started on its own is not a child of this session.
+        lock = os.path.join(self.env["TMPDIR"], "HushwellServer")
+        try:
+            with open(lock) as owner:
+                pid = int(owner.readline())
+            with open("/proc/%d/cmdline" % pid, "rb") as command:
+                if b"hushwell-server" in command.read():
+                    os.kill(pid, signal.SIGTERM)
+        except (OSError, ValueError):
+            pass
+        if not self.keep:
+            shutil.rmtree(self.root, ignore_errors=True)
+
+    # --- the accessibility tree ----------------------------------------------------------
+
+    def application(self):
+        desktop = pyatspi.Registry.getDesktop(0)
+        for i in range(desktop.childCount):
+            app = desktop.getChildAtIndex(i)
+            if app is not None and app.name.lower() == "hushwell":
+                return app
+        return None
+
+    def frames(self):
+        """The program's top-level windows, menus included, read afresh."""
+        app = self.application()
+        if app is None:
+            return []
+        # A window opened later (a menu) may be missing from the cached list of children.
+        app.clear_cache()
+        return [app.getChildAtIndex(i) for i in range(app.childCount)]
+
+    def main_window(self, timeout=20.0):
+        """The main window's frame (titled "Hushwell", 363 px wide)."""
+
+        def find():
+            for frame in self.frames():
+                if frame is not None and showing(frame) and frame.getRoleName() == "frame":
+                    node = Node(frame)
+                    if node.extents()[2] == 363:
+                        return node
+            return None
+
+        return wait_until(find, timeout, message="the main window")
+
+    def nodes(self, within=None, role=None, name=None):
+        """The showing nodes below `within` (the main window by default) of that role and name."""
+        top = (within or self.main_window()).accessible
+        found = []
+
+        def walk(accessible):
+            for i in range(accessible.childCount):
+                child = accessible.getChildAtIndex(i)
+                if child is None or not showing(child):
+                    continue
+                if (role is None or child.getRoleName() == role) and (name is None or child.name == name):
+                    found.append(Node(child))
+                walk(child)
+
+        walk(top)
+        return found
+
+    def find(self, role, name, within=None, timeout=10.0):
+        """Waits for a showing node of that role and name."""
+        return wait_until(
+            lambda: next(iter(self.nodes(within, role, name)), None),
+            timeout,
+            message="%s %r" % (role, name),
+        )
+
+    def absent(self, role, name, within=None, timeout=10.0):
+        wait_until(lambda: not self.nodes(within, role, name), timeout, message="no %s %r" % (role, name))
+
+    def dump(self):
+        """The program's accessibility tree as text, one node a line, for failure reports."""
+        lines = []
+
+        def walk(accessible, depth):
+            try:
+                lines.append("%s%s %r%s" % ("  " * depth, accessible.getRoleName(), accessible.name,
+                                            "" if showing(accessible) else " (hidden)"))
+                for i in range(accessible.childCount):
+                    child = accessible.getChildAtIndex(i)
+                    if child is not None:
+                        walk(child, depth + 1)
+            except Exception as error:
+                lines.append("  " * depth + "? " + str(error))
+
+        app = self.application()
+        if app is not None:
+            walk(app, 0)
+        return "\n".join(lines)
+
+    def texts(self, within=None):
+        return [node.name for node in self.nodes(within, role="label")]
+
+    def press(self, role, name, within=None):
+        node = self.find(role, name, within)
+        self.click(*node.centre())
+        return node
+
+    # --- the tray ------------------------------------------------------------------------
+
+    def tray_icon_area(self):
+        """Where the tray host shows the icons (x, y, width, height)."""
+        areas = []
+        for window in self._xdotool("search", "--onlyvisible", "--class", "trayer").split():
+            geometry = self._xdotool("getwindowgeometry", "--shell", window)
+            values = dict(line.split("=") for line in geometry.splitlines() if "=" in line)
+            areas.append(tuple(int(values[key]) for key in ("X", "Y", "WIDTH", "HEIGHT")))
+        # The bar itself, not its helper windows.
+        return max(areas, key=lambda area: area[2] * area[3])
+
+    def tray_shows(self, colour, tolerance=40):
+        """Whether the tray area holds pixels near that colour (r, g, b)."""
+        pixels = self.pixels(*self.tray_icon_area())
+        return any(all(abs(p[i] - colour[i]) <= tolerance for i in range(3)) for p in pixels)
+
+    def tray_menu(self, position):
+        """Opens the tray icon's menu with the right button and chooses its entry at `position`
+        (0 the first) by keyboard. Qt lists no popup menu in the accessibility tree."""
+        windows = lambda: set(self._xdotool("search", "--onlyvisible", "--pid", str(self.gui.pid)).split())
+        before = windows()
+        x, y, width, height = self.tray_icon_area()
+        # trayer aligned right: the one icon sits at the right end.
+        self.click(x + width - height // 2, y + height // 2, button=3)
+        wait_until(lambda: windows() - before, message="the tray menu")
+        self._xdotool("key", *(["Down"] * (position + 1)), "Return")
+
+
+class GuiTestCase(unittest.TestCase):
+    """Each test gets a fresh session; the binaries come from the command line."""
+
+    gui = None
+    server = None
+
+    def setUp(self):
+        self.session = Session(self.gui, self.server, keep=bool(os.environ.get("HUSHWELL_KEEP_SESSION")))
+
+    def tearDown(self):
+        self.session.close()
+
+    def _callTestMethod(self, method):
+        try:
+            method()
+        except BaseException:
+            self.report_failure()
+            raise
+
+    def report_failure(self):
+        """A screenshot of the desktop and the end of the GUI's log, while they still exist."""
+        path = os.path.join(tempfile.gettempdir(), "hushwell-gui-%s.png" % self.id().split(".")[-1])
+        self.session.screenshot(path)
+        print("\nscreenshot of the failure: " + path, file=sys.stderr)
+        print(self.session.dump(), file=sys.stderr)
+        log = os.path.join(self.session.root, "gui.log")
+        if os.path.exists(log):
+            with open(log) as text:
+                print(text.read()[-4000:], file=sys.stderr)
+
+
+def main():
+    """Runs the GuiTestCase tests of the calling script: script --gui PATH --server PATH."""
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--gui", required=True)
+    parser.add_argument("--server", required=True)
+    args, rest = parser.parse_known_args()
+    GuiTestCase.gui = args.gui
+    GuiTestCase.server = args.server
+    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)

@@ -1,0 +1,179 @@
+import QtQuick
+import QtTest
+import CorvantisHushwell 1.0
+import "qrc:/qml/ScreenComponents"
+import "qrc:/qml/Singletons"
+
+Item {
+    id: scene
+    width: 363
+    height: 170
+
+    Component {
+        id: screenComponent
+        HsBlockScreen {
+            width: scene.width
+            height: scene.height
+            visible: clientManager.unblockTime > 0
+        }
+    }
+
+    TestCase {
+        id: test
+        name: "HsBlockScreen"
+        when: windowShown
+
+        property var screen: null
+        // What the server link sent about the mode and the block, in order.
+        readonly property var sent: sceneServer.received.filter(t => t.startsWith("switchMode-") || t.startsWith("block-"))
+
+        function now() {
+            return utils.secsSinceEpochUTC()
+        }
+
+        function initTestCase() {
+            tryCompare(clientManager, "connected", true, 5000)
+        }
+
+        function init() {
+            sceneClock.setLocal("2026-03-04T10:15:00")
+            clientManager.appMode = HsAppMode.Manual
+            clientManager.unblockTime = 0
+            pomodoroManager.reset()
+            sceneServer.clearReceived()
+            test.screen = createTemporaryObject(screenComponent, scene)
+            verify(test.screen)
+            // The clock is driven by the test.
+            findChild(test.screen, "blockClock").running = false
+        }
+
+        function cleanup() {
+            clientManager.unblockTime = 0
+        }
+
+        function text(name) {
+            return findChild(test.screen, name).text
+        }
+
+        function startBlock(seconds) {
+            clientManager.unblockTime = test.now() + seconds
+            verify(test.screen.visible)
+        }
+
+        function ticks(count) {
+            for (let i = 0; i < count; ++i)
+                test.screen.tick()
+        }
+
+        function test_countdown_wait_question_and_no() {
+            test.startBlock(100)
+            compare(test.text("blockTitle"), "Timer mode, time to unlock:")
+            compare(test.text("blockTime"), "00:01:40")
+            sceneClock.advance(1)
+            test.ticks(1)
+            compare(test.text("blockTime"), "00:01:39")
+
+            mouseClick(findChild(test.screen, "unlockAction"))
+            verify(test.screen.waitForPrematureUnlock)
+            compare(test.text("blockTitle"), "Time to premature unlock:")
+            compare(test.text("blockTime"), "00:03:00")
+            compare(Qt.colorEqual(findChild(test.screen, "blockTime").color, HsStyle.buttonBackground), true)
+            compare(findChild(test.screen, "unlockAction").Accessible.name, "Cancel")
+
+            test.ticks(179)
+            compare(test.text("blockTime"), "00:00:01")
+            verify(!test.screen.confirmationDialog)
+            test.ticks(1)
+            verify(test.screen.confirmationDialog)
+            verify(findChild(test.screen, "confirmationView").visible)
+            verify(!findChild(test.screen, "countdownView").visible)
+
+            // "No": back to the countdown, and the whole wait again next time.
+            mouseClick(findChild(test.screen, "noTile"))
+            verify(!test.screen.confirmationDialog)
+            verify(!test.screen.waitForPrematureUnlock)
+            verify(findChild(test.screen, "countdownView").visible)
+            mouseClick(findChild(test.screen, "unlockAction"))
+            compare(test.screen.timeLeftToPrematureUnlock, 180)
+            compare(test.sent, [])
+        }
+
+        function test_cancel_restarts_the_wait() {
+            test.startBlock(3600)
+            mouseClick(findChild(test.screen, "unlockAction"))
+            test.ticks(30)
+            compare(test.screen.timeLeftToPrematureUnlock, 150)
+            mouseClick(findChild(test.screen, "unlockAction"))
+            verify(!test.screen.waitForPrematureUnlock)
+            compare(test.text("blockTitle"), "Timer mode, time to unlock:")
+            compare(findChild(test.screen, "unlockAction").Accessible.name, "Unlock")
+            mouseClick(findChild(test.screen, "unlockAction"))
+            compare(test.screen.timeLeftToPrematureUnlock, 180)
+        }
+
+        function test_keyboard_path() {
+            test.startBlock(3600)
+            verify(findChild(test.screen, "countdownView").activeFocus)
+            keyClick(Qt.Key_Tab)
+            verify(findChild(test.screen, "unlockAction").activeFocus)
+            keyClick(Qt.Key_Space)
+            verify(test.screen.waitForPrematureUnlock)
+            test.ticks(180)
+            verify(findChild(test.screen, "confirmationView").activeFocus)
+            keyClick(Qt.Key_Tab)
+            verify(findChild(test.screen, "noTile").activeFocus)
+            keyClick(Qt.Key_Tab)
+            verify(findChild(test.screen, "yesTile").activeFocus)
+            keyClick(Qt.Key_Space)
+            tryCompare(sceneServer, "lastReceived", "block-0")
+        }
+
+        function test_yes_ends_in_timer_mode_data() {
+            return [
+                { tag: "Schedule", mode: HsAppMode.Schedule, title: "Schedule mode, time to unlock:" },
+                { tag: "Pomodoro", mode: HsAppMode.Pomodoro, title: "Pomodoro mode (1/16):" },
+            ]
+        }
+
+        function test_yes_ends_in_timer_mode(data) {
+            if (data.mode === HsAppMode.Pomodoro)
+                pomodoroManager.start()
+            clientManager.appMode = data.mode
+            tryCompare(sceneServer, "lastReceived", "switchMode-" + data.mode)
+            sceneServer.clearReceived()
+            test.startBlock(600)
+            compare(test.text("blockTitle"), data.title)
+
+            test.screen.confirmationDialog = true
+            mouseClick(findChild(test.screen, "yesTile"))
+            verify(!test.screen.confirmationDialog)
+            compare(clientManager.appMode, HsAppMode.Manual)
+            tryCompare(test, "sent", ["switchMode-0", "block-0"])
+            // The pomodoro timer was told that the work period ended: its break has begun.
+            if (data.mode === HsAppMode.Pomodoro)
+                compare(pomodoroManager.breakTime, pomodoroManager.shortBreak)
+        }
+
+        function test_block_ending_drops_wait_and_question() {
+            test.startBlock(20)
+            mouseClick(findChild(test.screen, "unlockAction"))
+            test.ticks(5)
+            // The end has passed before the server cleared the block.
+            sceneClock.advance(25)
+            test.ticks(1)
+            verify(!test.screen.waitForPrematureUnlock)
+            compare(test.text("blockTime"), "-00:00:05")
+            verify(!test.screen.confirmationDialog)
+
+            test.screen.confirmationDialog = true
+            clientManager.unblockTime = 0
+            verify(!test.screen.visible)
+            // The next block starts clean.
+            test.startBlock(600)
+            verify(!test.screen.confirmationDialog)
+            verify(!test.screen.waitForPrematureUnlock)
+            verify(findChild(test.screen, "countdownView").visible)
+            compare(test.text("blockTime"), "00:10:00")
+        }
+    }
+}

@@ -1,0 +1,108 @@
+import QtQuick
+import QtTest
+import "qrc:/qml/ScreenComponents"
+
+Item {
+    id: scene
+    width: 363
+    height: 348
+
+    Component {
+        id: paneComponent
+        HsPomodoroPane {
+            width: scene.width
+            height: scene.height
+        }
+    }
+
+    TestCase {
+        id: test
+        name: "HomePomodoroPane"
+        when: windowShown
+
+        property var pane: null
+
+        function init() {
+            pomodoroManager.reset()
+            test.pane = createTemporaryObject(paneComponent, scene)
+            verify(test.pane)
+        }
+
+        function cleanup() {
+            config.localeIndex = 0
+            pomodoroManager.savePomodoroSettings(25, 5, 30, 16, 4)
+        }
+
+        function text(name) {
+            return findChild(test.pane, name).text
+        }
+
+        function test_start_break_and_skip() {
+            verify(findChild(test.pane, "startView").visible)
+            verify(!findChild(test.pane, "breakView").visible)
+            compare(test.text("pomodoroCount"), "16 pomodoro")
+
+            mouseClick(findChild(test.pane, "pomodoroStartButton"))
+            compare(pomodoroManager.currentIndex, 1)
+            // Working: the start view still shows, with the pomodoros left.
+            verify(findChild(test.pane, "startView").visible)
+            compare(test.text("pomodoroCount"), "15 pomodoro")
+
+            pomodoroManager.start(false)
+            verify(findChild(test.pane, "breakView").visible)
+            verify(!findChild(test.pane, "startView").visible)
+            compare(findChild(test.pane, "breakView").children[0].children[0].text, "Short break:")
+            compare(test.text("breakTime"), "00:05")
+            compare(test.text("breakCounter"), "1/16")
+
+            mouseClick(findChild(test.pane, "skipButton"))
+            compare(pomodoroManager.currentIndex, 2)
+            verify(findChild(test.pane, "startView").visible)
+        }
+
+        function test_long_break() {
+            pomodoroManager.savePomodoroSettings(25, 5, 45, 16, 1)
+            pomodoroManager.start()
+            pomodoroManager.start(false)
+            compare(findChild(test.pane, "breakView").children[0].children[0].text, "Long break:")
+            compare(test.text("breakTime"), "00:45")
+        }
+
+        function test_paused_break_shows_the_start_view() {
+            pomodoroManager.start()
+            pomodoroManager.start(false)
+            pomodoroManager.onAppModeChanged()
+            verify(pomodoroManager.isActive)
+            verify(findChild(test.pane, "startView").visible)
+        }
+
+        function test_focus_goes_to_the_shown_button() {
+            test.pane.forceActiveFocus()
+            verify(findChild(test.pane, "pomodoroStartButton").activeFocus)
+            pomodoroManager.start()
+            pomodoroManager.start(false)
+            scene.forceActiveFocus()
+            test.pane.forceActiveFocus()
+            verify(findChild(test.pane, "skipButton").activeFocus)
+        }
+
+        function test_count_plural_forms_data() {
+            return [
+                { tag: "1", count: 2, index: 1, ru: "1 помидор" },
+                { tag: "3", count: 3, index: 0, ru: "3 помидора" },
+                { tag: "11", count: 11, index: 0, ru: "11 помидоров" },
+                { tag: "22", count: 22, index: 0, ru: "22 помидора" },
+                { tag: "25", count: 25, index: 0, ru: "25 помидоров" },
+            ]
+        }
+
+        function test_count_plural_forms(data) {
+            pomodoroManager.savePomodoroSettings(25, 5, 30, data.count, 2)
+            if (data.index)
+                pomodoroManager.start()
+            compare(test.text("pomodoroCount"), data.tag + " pomodoro")
+            config.localeIndex = 1
+            compare(test.text("pomodoroCount"), data.ru)
+        }
+    }
+}

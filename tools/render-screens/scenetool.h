@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QQmlApplicationEngine;
+
+// What the scene list reaches as "sceneTool": objects of the loaded scenes by object name.
+class SceneTool : public QObject {
+    Q_OBJECT
+
+public:
+    explicit SceneTool(QQmlApplicationEngine* engine, QObject* parent = nullptr);
+
+    // The first object of that name below any root object of the engine, or null.
+    Q_INVOKABLE QObject* find(const QString& objectName) const;
+
+private:
+    QQmlApplicationEngine* m_engine;
+};
