@@ -1,5 +1,6 @@
 #include "hsserver.h"
 
+#include "hsacceptor.h"
 #include "hsappmodeclass.h"
 #include "hsclock.h"
 #include "hsconfighandler.h"
@@ -13,8 +14,6 @@
 #include <QLockFile>
 #include <QNetworkInterface>
 #include <QPointer>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTimer>
 #include <QWebSocket>
 #include <QWebSocketCorsAuthenticator>
@@ -71,13 +70,13 @@ bool HsServer::start()
     connect(socketServer, &QWebSocketServer::originAuthenticationRequired, this,
         &HsServer::onOriginAuthenticationRequired, Qt::DirectConnection);
 
-    tcpServer4 = new QTcpServer(this);
-    tcpServer6 = new QTcpServer(this);
-    if (!listen(tcpServer4, QHostAddress(QHostAddress::LocalHost)))
+    acceptor4 = new HsAcceptor(this);
+    acceptor6 = new HsAcceptor(this);
+    if (!listen(acceptor4, QHostAddress(QHostAddress::LocalHost)))
         return false;
     // Port 0 (tests) lets the system pick one; both families then share it.
-    port = tcpServer4->serverPort();
-    if (!listen(tcpServer6, QHostAddress(QHostAddress::LocalHostIPv6)))
+    port = acceptor4->serverPort();
+    if (!listen(acceptor6, QHostAddress(QHostAddress::LocalHostIPv6)))
         return false;
 
     qDebug() << QStringLiteral("Server is up! Port: %1").arg(port);
@@ -85,41 +84,18 @@ bool HsServer::start()
     return true;
 }
 
-bool HsServer::listen(QTcpServer* server, const QHostAddress& address)
+bool HsServer::listen(HsAcceptor* acceptor, const QHostAddress& address)
 {
-    connect(server, &QTcpServer::newConnection, this, [this, server] { acceptConnections(server); });
-    connect(server, &QTcpServer::acceptError, this, [this, server] { onAcceptError(server); });
-    if (server->listen(address, port))
+    connect(acceptor, &HsAcceptor::accepted, socketServer, &QWebSocketServer::handleConnection);
+    if (acceptor->listen(address, port))
         return true;
     // A machine without IPv6 still serves localhost over IPv4.
     if (address.protocol() == QAbstractSocket::IPv6Protocol && !QNetworkInterface::allAddresses().contains(address)) {
-        qDebug() << QStringLiteral("IPv6 loopback not available: %1").arg(server->errorString());
+        qDebug() << QStringLiteral("IPv6 loopback not available: %1").arg(acceptor->errorString());
         return true;
     }
-    qDebug() << "Failed to run server: " << server->errorString();
+    qDebug() << "Failed to run server: " << acceptor->errorString();
     return false;
-}
-
-void HsServer::acceptConnections(QTcpServer* server)
-{
-    while (QTcpSocket* socket = server->nextPendingConnection()) {
-        // A push that follows an earlier send goes out at once instead of waiting for the peer's
-        // delayed acknowledgement.
-        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-        socketServer->handleConnection(socket);
-    }
-    acceptPaused = false;
-}
-
-void HsServer::onAcceptError(QTcpServer* server)
-{
-    // Out of descriptors, most likely: trying again at once would spin. Sockets that say no hello
-    // are closed meanwhile, which frees room for the GUI.
-    server->pauseAccepting();
-    if (!acceptPaused)
-        qDebug() << QStringLiteral("Accepting paused: %1").arg(server->errorString());
-    acceptPaused = true;
-    QTimer::singleShot(acceptRetryMs, server, [server] { server->resumeAccepting(); });
 }
 
 bool HsServer::isAllowedOrigin(const QString& origin)

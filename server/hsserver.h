@@ -7,10 +7,10 @@
 
 #include <memory>
 
+class HsAcceptor;
 class HsConfigHandler;
 class QHostAddress;
 class QLockFile;
-class QTcpServer;
 class QTimer;
 class QWebSocket;
 class QWebSocketCorsAuthenticator;
@@ -29,7 +29,6 @@ public:
     static constexpr qint64 maxUnsentBytes = 64 * 1024 * 1024;
     // Every real peer says its hello at once; a socket that does not only holds a descriptor.
     static constexpr int helloTimeoutMs = 5000;
-    static constexpr int acceptRetryMs = 500;
     static constexpr int loggedCharacters = 300;
 
     // `port` and `dataFolder` exist for in-process tests (port 0: any free one); the program
@@ -60,9 +59,7 @@ public slots:
     void checkTime();
 
 private:
-    bool listen(QTcpServer* server, const QHostAddress& address);
-    void acceptConnections(QTcpServer* server);
-    void onAcceptError(QTcpServer* server);
+    bool listen(HsAcceptor* acceptor, const QHostAddress& address);
     void onOriginAuthenticationRequired(QWebSocketCorsAuthenticator* authenticator);
     void registerExtension(QWebSocket* socket);
     void subscribeClient(QWebSocket* socket);
@@ -83,9 +80,8 @@ private:
 
     // localhost may resolve to either family, so each loopback address gets a listener; both
     // hand their sockets to the one WebSocket server.
-    QTcpServer* tcpServer4 = nullptr;
-    QTcpServer* tcpServer6 = nullptr;
-    bool acceptPaused = false;
+    HsAcceptor* acceptor4 = nullptr;
+    HsAcceptor* acceptor6 = nullptr;
     std::unique_ptr<QLockFile> instanceLock;
     quint16 port;
 };
