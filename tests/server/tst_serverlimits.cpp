@@ -255,6 +255,11 @@ private slots:
         QFETCH(int, hardLimit);
         QFETCH(int, connections);
         QFETCH(int, servedWithinMs);
+#ifdef HUSHWELL_SANITIZE
+        // The sanitizers' own checks open descriptors, and fail when there are none left.
+        if (softLimit == hardLimit)
+            QSKIP("out of descriptors, the sanitizer runtime reports false errors");
+#endif
         server = std::make_unique<ServerProcess>();
         server->process().setChildProcessModifier([softLimit, hardLimit] {
             const rlimit limit { rlim_t(softLimit), rlim_t(hardLimit) };
