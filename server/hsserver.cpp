@@ -216,6 +216,9 @@ void HsServer::subscribeClient(QWebSocket* socket)
 
 void HsServer::send(QWebSocket* socket, const QString& text)
 {
+    // A socket let go keeps its roles until it is deleted on the next turn of the event loop.
+    if (socket->state() != QAbstractSocket::ConnectedState)
+        return;
     socket->sendTextMessage(text);
     // Whatever a peer leaves unread is held here; one that stops reading is let go.
     if (socket->bytesToWrite() <= maxUnsentBytes)
