@@ -85,7 +85,8 @@ HsConfigHandler::HsConfigHandler(const QString& folder, QObject* parent)
     m_saveTimer->setSingleShot(true);
     m_saveTimer->setInterval(saveDelayMs);
     connect(m_saveTimer, &QTimer::timeout, this, &HsConfigHandler::save);
-    setBlockListObject(QJsonObject(), indentedJson(QJsonObject()));
+    const QByteArray noList = indentedJson(QJsonObject());
+    setBlockListObject(QJsonObject(), noList, nestedSize(noList));
     m_intervalsFileBytes = nestedSize(indentedJson(QJsonArray()));
 }
 
@@ -120,7 +121,8 @@ bool HsConfigHandler::load()
 
     m_unblockTime = state.unblockTime.value_or(0);
     const QJsonObject blockList = state.blockList.value_or(QJsonObject());
-    setBlockListObject(blockList, indentedJson(blockList));
+    const QByteArray indented = indentedJson(blockList);
+    setBlockListObject(blockList, indented, nestedSize(indented));
     m_appMode = state.appMode.value_or(0);
     QList<HsInterval*> intervals;
     for (const QJsonValue& element : state.intervalList.value_or(QJsonArray()))
@@ -227,18 +229,19 @@ void HsConfigHandler::setBlockList(QStringView json)
     if (m_blockList == QJsonValue(blockList))
         return;
     const QByteArray indented = indentedJson(blockList);
-    if (!fits(nestedSize(indented), m_intervalsFileBytes))
+    const qint64 fileBytes = nestedSize(indented);
+    if (!fits(fileBytes, m_intervalsFileBytes))
         return;
-    setBlockListObject(blockList, indented);
+    setBlockListObject(blockList, indented, fileBytes);
     markChanged();
     emit blockListChanged();
 }
 
-void HsConfigHandler::setBlockListObject(const QJsonObject& blockList, const QByteArray& indented)
+void HsConfigHandler::setBlockListObject(const QJsonObject& blockList, const QByteArray& indented, qint64 fileBytes)
 {
     m_blockList = blockList;
     m_blockListText = QString::fromUtf8(indented);
-    m_blockListFileBytes = nestedSize(indented);
+    m_blockListFileBytes = fileBytes;
 }
 
 void HsConfigHandler::setIntervals(QStringView json)

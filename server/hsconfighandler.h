@@ -23,8 +23,8 @@ public:
     // no larger than this (a 100 000-site list takes about 4 MB).
     static constexpr int maxIntervals = 4000;
     static constexpr qint64 maxFileBytes = 32 * 1024 * 1024;
-    // How long a change waits for the disk.
-    static constexpr int saveDelayMs = 100;
+    // How long a change waits for the disk: a burst of changes, or of long lists, is saved once.
+    static constexpr int saveDelayMs = 250;
     // Copies of unreadable rules files kept beside the file, the newest ones.
     static constexpr int keptCopies = 5;
 
@@ -66,7 +66,7 @@ private:
     void markChanged();
     QByteArray stateJson() const;
     void replaceIntervals(const QList<HsInterval*>& intervals);
-    void setBlockListObject(const QJsonObject& blockList, const QByteArray& indented);
+    void setBlockListObject(const QJsonObject& blockList, const QByteArray& indented, qint64 fileBytes);
     bool fits(qint64 blockListBytes, qint64 intervalsBytes) const;
     bool keepUnreadableCopy();
     void dropOldCopies() const;
