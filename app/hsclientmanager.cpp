@@ -41,8 +41,6 @@ QUrl HsClientManager::defaultServerUrl()
 HsClientManager::HsClientManager(QObject* parent, const QUrl& serverUrl)
     : QObject(parent)
     , m_intervalModel(new QQmlObjectListModel<HsInterval>(this))
-    , m_lastClockReading(HsClock::current().utcSecs())
-    , m_lastTimeZone(HsClock::current().timeZone())
     , m_clockTimer(new QTimer(this))
     , m_reconnectTimer(new QTimer(this))
     , m_socket(new QWebSocket(QString(), QWebSocketProtocol::Version13, this))
@@ -168,31 +166,26 @@ void HsClientManager::onReconnectTick()
 
 void HsClientManager::onTextMessage(const QString& message)
 {
-    QString payload;
+    QStringView payload;
     if (HsProtocol::splitCommand(message, HsConstants::extensionCountPrefix, &payload)) {
         set_extensionCount(HsProtocol::toNumber(payload));
         return;
     }
 
     // Applied in this order; a mode change is echoed before the other keys are looked at.
-    const QJsonObject state = HsProtocol::toObject(message);
-    const auto appMode = state.constFind(QLatin1String("appMode"));
-    if (appMode != state.constEnd())
-        set_appMode(appMode->toInt(0));
-    const auto unblockTime = state.constFind(QLatin1String("unblockTime"));
-    if (unblockTime != state.constEnd())
-        set_unblockTime(unblockTime->toInteger(0));
-    const auto intervalList = state.constFind(QLatin1String("intervalList"));
-    if (intervalList != state.constEnd()) {
+    const HsProtocol::StateReading state = HsProtocol::readState(message);
+    if (state.appMode)
+        set_appMode(*state.appMode);
+    if (state.unblockTime)
+        set_unblockTime(*state.unblockTime);
+    if (state.intervalList) {
         m_intervalModel->clear();
-        const QJsonArray rows = intervalList->toArray();
-        for (const QJsonValue& row : rows)
+        for (const QJsonValue& row : std::as_const(*state.intervalList))
             m_intervalModel->append(new HsInterval(row, nullptr));
         updateTodayList();
     }
-    const auto blockList = state.constFind(QLatin1String("blockList"));
-    if (blockList != state.constEnd())
-        set_blockList(QJsonValue(blockList->toObject()));
+    if (state.blockList)
+        set_blockList(QJsonValue(*state.blockList));
 }
 
 // --- Sending ---------------------------------------------------------------------------------
@@ -382,20 +375,9 @@ void HsClientManager::updateTodayList()
 
 void HsClientManager::onClockTick()
 {
-    const HsClock& clock = HsClock::current();
-    const qint64 now = clock.utcSecs();
-    const QTimeZone zone = clock.timeZone();
-
-    const qint64 delta = now - m_lastClockReading;
-    if (qAbs(delta) > 60) {
-        qDebug().noquote() << QStringLiteral("System time was changed: %1 seconds").arg(delta);
+    const HsClockWatch::Change change = m_clockWatch.check();
+    if (change.jumped)
         updateTodayList();
-    }
-    m_lastClockReading = now;
-
-    if (zone != m_lastTimeZone) {
-        qDebug() << "System time zone was changed: from" << m_lastTimeZone << "to" << zone;
+    if (change.zoneChanged)
         updateTodayList();
-    }
-    m_lastTimeZone = zone;
 }

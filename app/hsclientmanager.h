@@ -1,5 +1,6 @@
 #pragma once
 
+#include "hsclockwatch.h"
 #include "hsinterval.h"
 #include "qqmlobjectlistmodel.h"
 
@@ -7,7 +8,6 @@
 #include <QList>
 #include <QObject>
 #include <QStringList>
-#include <QTimeZone>
 #include <QUrl>
 
 class QTimer;
@@ -108,8 +108,7 @@ private:
     int m_daysToNextBlock = -1;
     bool m_hasActiveInterval = false;
     int m_extensionCount = 0;
-    qint64 m_lastClockReading = 0;
-    QTimeZone m_lastTimeZone;
+    HsClockWatch m_clockWatch;
     QTimer* m_clockTimer = nullptr;
     QTimer* m_reconnectTimer = nullptr;
     QWebSocket* m_socket = nullptr;

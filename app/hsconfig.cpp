@@ -3,10 +3,12 @@
 #include "hsautostart.h"
 #include "hsbuildinfo.h"
 #include "hsconstants.h"
+#include "hsprivatefiles.h"
 #include "updater.h"
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QFile>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QSettings>
@@ -109,7 +111,13 @@ QVariant HsConfig::readValue(const QString& key, const QVariant& defaultValue) c
 
 void HsConfig::writeValue(const QString& key, const QVariant& value) const
 {
-    QSettings settings(settingsFilePath(), QSettings::IniFormat);
+    // The user's own: made private before anything is written, since a rewrite keeps the file's mode.
+    const QString path = settingsFilePath();
+    HsPrivateFiles::makeFolder(HsConstants::dataFolder);
+    if (!QFile::exists(path))
+        QFile(path).open(QIODevice::WriteOnly, HsPrivateFiles::fileMode);
+    HsPrivateFiles::makePrivate(path);
+    QSettings settings(path, QSettings::IniFormat);
     settings.setValue(key, value);
     settings.sync();
 }

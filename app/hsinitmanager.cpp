@@ -8,6 +8,8 @@
 #include "hsconstants.h"
 #include "hsextensionmanager.h"
 #include "hspomodoromanager.h"
+#include "hsprivatefiles.h"
+#include "hsserverkeeper.h"
 #include "hssoundcontrol.h"
 #include "hsutils.h"
 
@@ -25,7 +27,7 @@
 
 HsInitManager::HsInitManager(QObject* parent)
     : QObject(parent)
-    , m_lock(QDir::temp().filePath(HsConstants::applicationName + QStringLiteral(".lock")))
+    , m_lock(HsPrivateFiles::guiLockFile())
 {
     m_clientManager = new HsClientManager(this);
     // The first user of the settings: they are read and the language is applied here.
@@ -38,6 +40,7 @@ HsInitManager::HsInitManager(QObject* parent)
 
     registerAndStartServer();
     followGuiAutostart();
+    new HsServerKeeper(m_clientManager, serverExecutablePath(), this);
 
     HsUtils::instance();
     QCoreApplication::setApplicationVersion(HsConfig::instance()->appVersion());

@@ -1,5 +1,8 @@
-// Time from a GUI's block command until every extension socket holds the new block list, for the
-// real hushwell-server and for a bare relay in this process (the same client sockets and measurement, no save).
+// Time from a GUI's command until every extension socket holds the push, for the real
+// hushwell-server and for a bare relay in this process (the same client sockets and measurement,
+// no parsing, no save), in four cases: block commands to N extensions; the first push after an
+// extension's hello; a burst of 1000 block commands, with the rules file's saves counted; block
+// lists of 10 000 and 100 000 sites.
 // Needs port 40000 free; run it in a private network namespace when other servers run.
 
 #include "hsprotocol.h"
@@ -9,22 +12,34 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QHostAddress>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QSocketNotifier>
+#include <QTest>
 #include <QThread>
 #include <QWebSocket>
 #include <QWebSocketServer>
 
+#include <sys/inotify.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
 
 constexpr int commandCount = 200;
+constexpr int helloRounds = 50;
+constexpr int burstCount = 1000;
+constexpr int bigPushCount = 20;
 constexpr int connectBatch = 25; // stays below the WebSocket server's pending-connection limit
 constexpr int waitMs = 20000;
 
@@ -228,6 +243,122 @@ int fail(const char* what)
 
 } // namespace
 
+// Counts the times the rules file is replaced (each save renames a new file over it, after an
+// fdatasync). Events are read as they come: the kernel merges unread events that look alike.
+class SaveCounter {
+public:
+    explicit SaveCounter(const QString& folder)
+        : m_fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        if (m_fd < 0)
+            return;
+        inotify_add_watch(m_fd, QFile::encodeName(folder).constData(), IN_MOVED_TO);
+        m_notifier = std::make_unique<QSocketNotifier>(m_fd, QSocketNotifier::Read);
+        QObject::connect(m_notifier.get(), &QSocketNotifier::activated, m_notifier.get(), [this] { read(); });
+    }
+    ~SaveCounter()
+    {
+        m_notifier.reset();
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    // Saves since the last call.
+    int take()
+    {
+        read();
+        return std::exchange(m_saves, 0);
+    }
+
+private:
+    void read()
+    {
+        alignas(inotify_event) char buffer[64 * 1024];
+        for (;;) {
+            const ssize_t length = ::read(m_fd, buffer, sizeof buffer);
+            if (length <= 0)
+                return;
+            for (char* at = buffer; at < buffer + length;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(at);
+                if (event->len && std::strcmp(event->name, "hushwell-server.json") == 0)
+                    ++m_saves;
+                at += sizeof(inotify_event) + event->len;
+            }
+        }
+    }
+
+    int m_fd = -1;
+    int m_saves = 0;
+    std::unique_ptr<QSocketNotifier> m_notifier;
+};
+
+// A new extension says its hello and gets the reply; the next command's push to it is timed.
+bool measureFirstPush(QWebSocket& gui, const QString& url, std::vector<qint64>* nanos)
+{
+    QElapsedTimer clock;
+    for (int round = 0; round < helloRounds; ++round) {
+        ExtensionPeers peer;
+        if (!peer.open(url, 1))
+            return false;
+        clock.start();
+        gui.sendTextMessage(HsProtocol::blockCommand(nextEndTime()));
+        if (!peer.waitForRound(2))
+            return false;
+        nanos->push_back(clock.nsecsElapsed());
+        peer.close();
+    }
+    return true;
+}
+
+// All commands at once; the time until the extension holds the last push.
+bool measureBurst(QWebSocket& gui, const QString& url, qint64* nanos)
+{
+    ExtensionPeers peer;
+    if (!peer.open(url, 1))
+        return false;
+    QElapsedTimer clock;
+    clock.start();
+    for (int n = 0; n < burstCount; ++n)
+        gui.sendTextMessage(HsProtocol::blockCommand(nextEndTime()));
+    if (!peer.waitForRound(burstCount + 1))
+        return false;
+    *nanos = clock.nsecsElapsed();
+    peer.close();
+    return true;
+}
+
+QString blockListCommand(int sites, const QString& tag)
+{
+    QJsonArray list;
+    for (int n = 0; n < sites; ++n)
+        list.append(QStringLiteral("%1%2.example.com/path").arg(tag).arg(n));
+    return HsProtocol::blockListCommand(QJsonObject { { "isWhite", false }, { "sites", list } });
+}
+
+// Block lists that differ each time, pushed while a block runs.
+bool measureBigPush(QWebSocket& gui, const QString& url, const QStringList& commands, std::vector<qint64>* nanos)
+{
+    ExtensionPeers peer;
+    if (!peer.open(url, 1))
+        return false;
+    QElapsedTimer clock;
+    for (int round = 0; round < bigPushCount; ++round) {
+        clock.start();
+        gui.sendTextMessage(commands.at(round % commands.size()));
+        if (!peer.waitForRound(round + 2))
+            return false;
+        nanos->push_back(clock.nsecsElapsed());
+    }
+    peer.close();
+    return true;
+}
+
+void printRow(const char* label, const Figures& s, const Figures& r)
+{
+    std::printf("%-24s | %13.3f %13.3f | %13.3f %13.3f | %12.2f %12.2f\n", label, s.medianMs, s.p99Ms, r.medianMs,
+        r.p99Ms, s.medianMs / r.medianMs, s.p99Ms / r.p99Ms);
+    std::fflush(stdout);
+}
+
 int main(int argc, char* argv[])
 {
     raiseFileLimit();
@@ -280,6 +411,56 @@ int main(int argc, char* argv[])
             r.p99Ms, s.medianMs / r.medianMs, s.p99Ms / r.p99Ms);
         std::fflush(stdout);
     }
+    // Every case from here on runs beside a running block, so that block lists are pushed.
+    const auto settle = [&] { QTest::qWait(300); };
+
+    std::printf("\nTimes from the command until the extension holds the push\n");
+    std::printf("%-24s | %13s %13s | %13s %13s | %12s %12s\n", "case", "server med ms", "server p99 ms", "relay med ms",
+        "relay p99 ms", "ratio median", "ratio p99");
+    {
+        std::vector<qint64> serverNanos;
+        std::vector<qint64> relayNanos;
+        if (!measureFirstPush(gui, ServerProcess::url(), &serverNanos)
+            || !measureFirstPush(relaySender, relay.url(), &relayNanos))
+            return fail("timed out on the first push after a hello");
+        printRow("first push after hello", summarise(serverNanos), summarise(relayNanos));
+    }
+
+    SaveCounter saves(server.dataFolder());
+    for (int sites : { 10000, 100000 }) {
+        const QStringList commands { blockListCommand(sites, QStringLiteral("a")),
+            blockListCommand(sites, QStringLiteral("b")) };
+        std::vector<qint64> serverNanos;
+        std::vector<qint64> relayNanos;
+        settle();
+        saves.take();
+        if (!measureBigPush(gui, ServerProcess::url(), commands, &serverNanos))
+            return fail("timed out pushing a long block list from hushwell-server");
+        settle();
+        const int serverSaves = saves.take();
+        if (!measureBigPush(relaySender, relay.url(), commands, &relayNanos))
+            return fail("timed out pushing a long block list through the relay");
+        const QByteArray label = QByteArray::number(sites) + " sites, " + QByteArray::number(serverSaves) + " saves";
+        printRow(label.constData(), summarise(serverNanos), summarise(relayNanos));
+    }
+
+    // Back to a short list for the burst.
+    gui.sendTextMessage(blockListCommand(1, QStringLiteral("c")));
+    settle();
+    saves.take();
+    qint64 serverBurst = 0;
+    qint64 relayBurst = 0;
+    if (!measureBurst(gui, ServerProcess::url(), &serverBurst))
+        return fail("timed out on the burst against hushwell-server");
+    settle();
+    const int burstSaves = saves.take();
+    if (!measureBurst(relaySender, relay.url(), &relayBurst))
+        return fail("timed out on the burst through the relay");
+    std::printf("\nBurst of %d block commands: server %.1f ms, relay %.1f ms (ratio %.2f); %d saves, %.4f fsyncs per "
+                "command\n",
+        burstCount, serverBurst / 1e6, relayBurst / 1e6, double(serverBurst) / double(relayBurst), burstSaves,
+        double(burstSaves) / burstCount);
+
     server.stop();
     return 0;
 }

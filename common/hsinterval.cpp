@@ -22,6 +22,21 @@ HsInterval::HsInterval(int start, int end, const QString& days, QObject* parent)
     , m_days(days)
 { }
 
+bool HsInterval::isWellTyped(const QJsonValue& value)
+{
+    if (!value.isObject())
+        return false;
+    const QJsonObject object = value.toObject();
+    // toInt() falls back to its default for anything but a whole number in range: two defaults tell.
+    const auto wholeOrMissing = [&object](QLatin1String key) {
+        const QJsonValue number = object.value(key);
+        return number.isUndefined() || number.toInt(0) == number.toInt(1);
+    };
+    const QJsonValue days = object.value(QLatin1String("days"));
+    return wholeOrMissing(QLatin1String("start")) && wholeOrMissing(QLatin1String("end"))
+        && (days.isUndefined() || days.isString());
+}
+
 HsInterval* HsInterval::clone() const
 {
     return new HsInterval(m_start, m_end, m_days);

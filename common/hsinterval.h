@@ -19,6 +19,10 @@ public:
     HsInterval(const QJsonValue& value, QObject* parent);
     HsInterval(int start, int end, const QString& days, QObject* parent = nullptr);
 
+    // Whether a JSON value is an interval object whose keys, where present, have their types;
+    // reading anything else loses what it held.
+    static bool isWellTyped(const QJsonValue& value);
+
     // A parentless copy.
     HsInterval* clone() const;
     // {"days", "end", "start"}

@@ -1,8 +1,28 @@
 #include "hsprotocol.h"
 
 #include "hsconstants.h"
+#include "hsinterval.h"
 
 #include <QJsonDocument>
+#include <QJsonValue>
+
+namespace {
+// toInt() and toInteger() fall back to their default for anything but a whole number in range:
+// asking with two defaults tells a fallback apart from a stored value.
+std::optional<int> wholeInt(const QJsonValue& value)
+{
+    if (value.toInt(0) != value.toInt(1))
+        return std::nullopt;
+    return value.toInt();
+}
+
+std::optional<qint64> wholeInt64(const QJsonValue& value)
+{
+    if (value.toInteger(0) != value.toInteger(1))
+        return std::nullopt;
+    return value.toInteger();
+}
+} // namespace
 
 QString HsProtocol::blockCommand(qint64 unblockTime)
 {
@@ -31,7 +51,7 @@ QString HsProtocol::extensionCountMessage(int count)
 
 QString HsProtocol::unblockTimeMessage(qint64 unblockTime)
 {
-    return indented(QJsonObject { { QLatin1String("unblockTime"), unblockTime } });
+    return indented(QJsonObject { { unblockTimeKey, unblockTime } });
 }
 
 QString HsProtocol::blockStateText(qint64 unblockTime, const QJsonObject& blockList)
@@ -39,35 +59,96 @@ QString HsProtocol::blockStateText(qint64 unblockTime, const QJsonObject& blockL
     return unblockTime > 0 ? indented(blockList) : QString();
 }
 
-bool HsProtocol::splitCommand(const QString& message, const QString& prefix, QString* payload)
+QByteArray HsProtocol::fullStateJson(const State& state)
+{
+    const QJsonObject object {
+        { appModeKey, state.appMode },
+        { blockListKey, state.blockList },
+        { intervalListKey, state.intervalList },
+        { unblockTimeKey, state.unblockTime },
+    };
+    return QJsonDocument(object).toJson(QJsonDocument::Indented);
+}
+
+QString HsProtocol::fullStateText(const State& state)
+{
+    return QString::fromUtf8(fullStateJson(state));
+}
+
+HsProtocol::StateReading HsProtocol::readState(const QByteArray& utf8)
+{
+    StateReading reading;
+    const QJsonDocument document = QJsonDocument::fromJson(utf8);
+    reading.isObject = document.isObject();
+    const QJsonObject state = document.object();
+
+    const auto appMode = state.constFind(appModeKey);
+    if (appMode != state.constEnd()) {
+        const std::optional<int> mode = wholeInt(*appMode);
+        reading.wellTyped &= mode.has_value();
+        reading.appMode = mode.value_or(0);
+    }
+    const auto unblockTime = state.constFind(unblockTimeKey);
+    if (unblockTime != state.constEnd()) {
+        const std::optional<qint64> time = wholeInt64(*unblockTime);
+        reading.wellTyped &= time.has_value();
+        reading.unblockTime = time.value_or(0);
+    }
+    const auto intervalList = state.constFind(intervalListKey);
+    if (intervalList != state.constEnd()) {
+        reading.wellTyped &= intervalList->isArray();
+        reading.intervalList = intervalList->toArray();
+        for (const QJsonValue& interval : std::as_const(*reading.intervalList))
+            reading.wellTyped &= HsInterval::isWellTyped(interval);
+    }
+    const auto blockList = state.constFind(blockListKey);
+    if (blockList != state.constEnd()) {
+        reading.wellTyped &= blockList->isObject();
+        reading.blockList = blockList->toObject();
+    }
+    return reading;
+}
+
+HsProtocol::StateReading HsProtocol::readState(QStringView text)
+{
+    return readState(text.toUtf8());
+}
+
+bool HsProtocol::hasSites(const QJsonObject& blockList)
+{
+    const QJsonValue sites = blockList.value(sitesKey);
+    return sites.isArray() && !sites.toArray().isEmpty();
+}
+
+bool HsProtocol::splitCommand(const QString& message, const QString& prefix, QStringView* payload)
 {
     if (!message.startsWith(prefix))
         return false;
     if (payload)
-        *payload = message.mid(prefix.size());
+        *payload = QStringView(message).mid(prefix.size());
     return true;
 }
 
-qint64 HsProtocol::toNumber64(const QString& text)
+qint64 HsProtocol::toNumber64(QStringView text)
 {
     bool ok = false;
     const qint64 value = text.toLongLong(&ok, 10);
     return ok ? value : 0;
 }
 
-int HsProtocol::toNumber(const QString& text)
+int HsProtocol::toNumber(QStringView text)
 {
     bool ok = false;
     const int value = text.toInt(&ok, 10);
     return ok ? value : 0;
 }
 
-QJsonObject HsProtocol::toObject(const QString& json)
+QJsonObject HsProtocol::toObject(QStringView json)
 {
     return QJsonDocument::fromJson(json.toUtf8()).object();
 }
 
-QJsonArray HsProtocol::toArray(const QString& json)
+QJsonArray HsProtocol::toArray(QStringView json)
 {
     return QJsonDocument::fromJson(json.toUtf8()).array();
 }

@@ -1,14 +1,47 @@
 #pragma once
 
+#include <QByteArray>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QLatin1String>
 #include <QString>
+#include <QStringView>
+
+#include <optional>
 
 // The texts of the local WebSocket protocol, built and read in one place so that the server,
 // the GUI's link and the tests agree to the byte.
 class HsProtocol {
 public:
     HsProtocol() = delete;
+
+    // Keys of the full state text, which is also the content of the rules file.
+    static constexpr QLatin1String appModeKey { "appMode" };
+    static constexpr QLatin1String blockListKey { "blockList" };
+    static constexpr QLatin1String intervalListKey { "intervalList" };
+    static constexpr QLatin1String unblockTimeKey { "unblockTime" };
+    // The one key of the block list the server looks at.
+    static constexpr QLatin1String sitesKey { "sites" };
+
+    // The whole rules store as it travels and as it is stored.
+    struct State {
+        int appMode = 0;
+        qint64 unblockTime = 0;
+        QJsonObject blockList;
+        QJsonArray intervalList;
+    };
+
+    // What a state text holds: the full state text, the unblock-time message or the rules file.
+    // Each key that is present is read; a value of the wrong type reads as 0 or empty, as the
+    // receivers expect, and clears `wellTyped`.
+    struct StateReading {
+        bool isObject = false;
+        bool wellTyped = true;
+        std::optional<int> appMode;
+        std::optional<qint64> unblockTime;
+        std::optional<QJsonArray> intervalList;
+        std::optional<QJsonObject> blockList;
+    };
 
     static QString blockCommand(qint64 unblockTime);
     static QString switchModeCommand(int mode);
@@ -18,14 +51,22 @@ public:
     static QString unblockTimeMessage(qint64 unblockTime); // Indented {"unblockTime": t}
     // The block list (Indented) while a block runs, else the empty text.
     static QString blockStateText(qint64 unblockTime, const QJsonObject& blockList);
+    // Indented, keys in sorted order; the UTF-8 form is the rules file byte for byte.
+    static QByteArray fullStateJson(const State& state);
+    static QString fullStateText(const State& state);
 
-    // True when message starts with prefix; payload gets everything after it.
-    static bool splitCommand(const QString& message, const QString& prefix, QString* payload);
+    static StateReading readState(const QByteArray& utf8);
+    static StateReading readState(QStringView text);
+    // Whether the block list names any site: without one nothing is blocked.
+    static bool hasSites(const QJsonObject& blockList);
+
+    // True when message starts with prefix; payload gets everything after it (a view into message).
+    static bool splitCommand(const QString& message, const QString& prefix, QStringView* payload);
     // Decimal numbers; text that is not a number reads as 0.
-    static qint64 toNumber64(const QString& text);
-    static int toNumber(const QString& text);
+    static qint64 toNumber64(QStringView text);
+    static int toNumber(QStringView text);
     // Lenient JSON: anything that is not an object (array) gives an empty one.
-    static QJsonObject toObject(const QString& json);
-    static QJsonArray toArray(const QString& json);
+    static QJsonObject toObject(QStringView json);
+    static QJsonArray toArray(QStringView json);
     static QString indented(const QJsonObject& object);
 };

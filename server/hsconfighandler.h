@@ -1,38 +1,58 @@
 #pragma once
 
+#include <QByteArray>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringView>
 
 class HsInterval;
+class QTimer;
 
-// The blocking rules and their JSON file. Every effective change is saved at once; only the
-// unblock time and the block list are announced, because only those reach the peers.
+// The blocking rules and their JSON file. A change is announced first and saved a moment later,
+// so that the peers hear of it at once and a burst of changes costs one save. Only the unblock
+// time and the block list are announced, because only those reach the peers.
 class HsConfigHandler : public QObject {
     Q_OBJECT
 
 public:
+    // What the peers may make of the rules: a schedule of a few thousand intervals, and a file
+    // no larger than this (a 100 000-site list takes about 4 MB).
+    static constexpr int maxIntervals = 4000;
+    static constexpr qint64 maxFileBytes = 32 * 1024 * 1024;
+    // How long a change waits for the disk: a burst of changes, or of long lists, is saved once.
+    static constexpr int saveDelayMs = 250;
+    // Copies of unreadable rules files kept beside the file, the newest ones.
+    static constexpr int keptCopies = 5;
+
     explicit HsConfigHandler(QObject* parent = nullptr);
     // For in-process tests: the rules file lives in `folder` (ending with "/").
     HsConfigHandler(const QString& folder, QObject* parent);
+    // Saves a change that is still waiting.
     ~HsConfigHandler() override;
 
     // Creates the folder and an empty file when missing; false only when the file cannot be read.
     bool load();
-    void save();
+    // Writes the state now. False, with one log line, when the file could not be replaced whole:
+    // the old file then stays as it was and the state waits for the next save.
+    bool save();
+    bool hasUnsavedChanges() const { return m_unsaved; }
 
     int appMode() const { return m_appMode; }
     void setAppMode(int mode);
     qint64 unblockTime() const { return m_unblockTime; }
     void setUnblockTime(qint64 time);
     QJsonObject blockList() const { return m_blockList.toObject(); }
-    QString blockListJson() const;
-    void setBlockList(const QString& json);
+    // The block list as Indented JSON, kept with the state.
+    QString blockListJson() const { return m_blockListText; }
+    // A list whose rules would not fit the file is refused: the old one stays, nothing is announced.
+    void setBlockList(QStringView json);
     QList<HsInterval*> intervals() const { return m_intervalList; }
-    void setIntervals(const QString& json);
+    // Refused, like a block list, when there are too many intervals or they would not fit the file.
+    void setIntervals(QStringView json);
 
     // The full state text, which is also exactly the file content.
     QString toJson() const;
@@ -43,8 +63,13 @@ signals:
     void blockListChanged();
 
 private:
-    void replaceIntervals(const QJsonArray& array);
+    void markChanged();
+    QByteArray stateJson() const;
+    void replaceIntervals(const QList<HsInterval*>& intervals);
+    void setBlockListObject(const QJsonObject& blockList, const QByteArray& indented, qint64 fileBytes);
+    bool fits(qint64 blockListBytes, qint64 intervalsBytes) const;
     bool keepUnreadableCopy();
+    void dropOldCopies() const;
 
     qint64 m_unblockTime = 0;
     QJsonValue m_blockList;
@@ -52,6 +77,16 @@ private:
     int m_appMode = 0;
 
     QString m_folder;
-    // Bytes of a file that did not parse, saved aside before the first save replaces them.
+    QTimer* m_saveTimer = nullptr;
+    bool m_unsaved = false;
+    // Bytes of a file that did not read back whole, saved aside before the first save replaces them.
     QByteArray m_unreadableContent;
+
+    // Serialised forms kept until the state changes: the block list is sent on every push and
+    // hello, the whole state on every save and client hello.
+    QString m_blockListText;
+    QJsonArray m_intervalArray;
+    qint64 m_blockListFileBytes = 0;
+    qint64 m_intervalsFileBytes = 0;
+    mutable QByteArray m_stateJson;
 };

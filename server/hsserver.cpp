@@ -1,45 +1,58 @@
 #include "hsserver.h"
 
+#include "hsacceptor.h"
 #include "hsappmodeclass.h"
 #include "hsclock.h"
 #include "hsconfighandler.h"
 #include "hsconstants.h"
 #include "hsinterval.h"
+#include "hsprivatefiles.h"
 #include "hsprotocol.h"
 
 #include <QDebug>
-#include <QDir>
 #include <QHostAddress>
-#include <QJsonArray>
 #include <QLockFile>
 #include <QNetworkInterface>
 #include <QPointer>
 #include <QTimer>
-#include <QUrl>
 #include <QWebSocket>
 #include <QWebSocketCorsAuthenticator>
 #include <QWebSocketServer>
+
+#include <sys/resource.h>
 
 #include <limits>
 
 HsServer::HsServer(QObject* parent, quint16 port, const QString& dataFolder)
     : QObject(parent)
-    , lastCheckTime(HsClock::current().utcSecs())
-    , lastTimeZone(HsClock::current().timeZone())
     , checkTimer(new QTimer(this))
     , config(dataFolder.isEmpty() ? new HsConfigHandler(this) : new HsConfigHandler(dataFolder, this))
     , port(port)
 {
+    checkTimer->setObjectName(QStringLiteral("checkTimer"));
+    // Extensions first, then the GUIs, in the order the pushes go out.
     connect(config, &HsConfigHandler::unblockTimeChanged, this, &HsServer::broadcastBlockState);
     connect(config, &HsConfigHandler::blockListChanged, this, &HsServer::broadcastBlockState);
+    connect(config, &HsConfigHandler::unblockTimeChanged, this, &HsServer::sendToClients);
+    connect(this, &HsServer::extensionCountChanged, this, &HsServer::sendToClients);
     connect(checkTimer, &QTimer::timeout, this, &HsServer::checkTime);
 }
 
 HsServer::~HsServer() = default;
 
+void HsServer::raiseDescriptorLimit()
+{
+    rlimit limit {};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= limit.rlim_max)
+        return;
+    limit.rlim_cur = limit.rlim_max;
+    if (setrlimit(RLIMIT_NOFILE, &limit) != 0)
+        qDebug() << "Could not raise the limit on open files";
+}
+
 bool HsServer::start()
 {
-    instanceLock = std::make_unique<QLockFile>(QDir::temp().filePath(HsConstants::applicationName + "Server"));
+    instanceLock = std::make_unique<QLockFile>(HsPrivateFiles::serverLockFile());
     if (!instanceLock->tryLock(100)) {
         qDebug() << "Server already running";
         return false;
@@ -51,12 +64,19 @@ bool HsServer::start()
     }
 
     socketServer = new QWebSocketServer(QStringLiteral("HushwellServer"), QWebSocketServer::NonSecureMode, this);
-    socketServer6 = new QWebSocketServer(QStringLiteral("HushwellServer"), QWebSocketServer::NonSecureMode, this);
-    if (!listen(socketServer, QHostAddress(QHostAddress::LocalHost)))
+    socketServer->setHandshakeTimeout(helloTimeoutMs);
+    connect(socketServer, &QWebSocketServer::newConnection, this, &HsServer::onNewConnection);
+    // Direct: the decision must be made before the handshake is answered.
+    connect(socketServer, &QWebSocketServer::originAuthenticationRequired, this,
+        &HsServer::onOriginAuthenticationRequired, Qt::DirectConnection);
+
+    acceptor4 = new HsAcceptor(this);
+    acceptor6 = new HsAcceptor(this);
+    if (!listen(acceptor4, QHostAddress(QHostAddress::LocalHost)))
         return false;
     // Port 0 (tests) lets the system pick one; both families then share it.
-    port = socketServer->serverPort();
-    if (!listen(socketServer6, QHostAddress(QHostAddress::LocalHostIPv6)))
+    port = acceptor4->serverPort();
+    if (!listen(acceptor6, QHostAddress(QHostAddress::LocalHostIPv6)))
         return false;
 
     qDebug() << QStringLiteral("Server is up! Port: %1").arg(port);
@@ -64,20 +84,17 @@ bool HsServer::start()
     return true;
 }
 
-bool HsServer::listen(QWebSocketServer* server, const QHostAddress& address)
+bool HsServer::listen(HsAcceptor* acceptor, const QHostAddress& address)
 {
-    connect(server, &QWebSocketServer::newConnection, this, &HsServer::onNewConnection);
-    // Direct: the decision must be made before the handshake is answered.
-    connect(server, &QWebSocketServer::originAuthenticationRequired, this, &HsServer::onOriginAuthenticationRequired,
-        Qt::DirectConnection);
-    if (server->listen(address, port))
+    connect(acceptor, &HsAcceptor::accepted, socketServer, &QWebSocketServer::handleConnection);
+    if (acceptor->listen(address, port))
         return true;
     // A machine without IPv6 still serves localhost over IPv4.
     if (address.protocol() == QAbstractSocket::IPv6Protocol && !QNetworkInterface::allAddresses().contains(address)) {
-        qDebug() << QStringLiteral("IPv6 loopback not available: %1").arg(server->errorString());
+        qDebug() << QStringLiteral("IPv6 loopback not available: %1").arg(acceptor->errorString());
         return true;
     }
-    qDebug() << "Failed to run server: " << server->errorString();
+    qDebug() << "Failed to run server: " << acceptor->errorString();
     return false;
 }
 
@@ -107,35 +124,62 @@ void HsServer::onOriginAuthenticationRequired(QWebSocketCorsAuthenticator* authe
 
 void HsServer::onNewConnection()
 {
-    auto* server = qobject_cast<QWebSocketServer*>(sender());
-    if (!server)
-        return;
-    QWebSocket* socket = server->nextPendingConnection();
-    if (!socket)
-        return;
-    // Qt hands the socket out without a parent; it belongs to the server's object tree.
-    socket->setParent(server);
-    qDebug() << QStringLiteral("New socket connected with address: %1:%2")
-                    .arg(socket->peerAddress().toString())
-                    .arg(socket->peerPort());
+    while (QWebSocket* socket = socketServer->nextPendingConnection()) {
+        // Qt hands the socket out without a parent; it belongs to the server's object tree.
+        socket->setParent(socketServer);
+        // Larger frames and messages close the connection before they are held in memory.
+        socket->setMaxAllowedIncomingFrameSize(maxIncomingBytes);
+        socket->setMaxAllowedIncomingMessageSize(maxIncomingBytes);
+        qDebug() << QStringLiteral("New socket connected with address: %1:%2")
+                        .arg(socket->peerAddress().toString())
+                        .arg(socket->peerPort());
 
-    connect(socket, &QWebSocket::textMessageReceived, this,
-        [this, socket](const QString& message) { processTextMessage(message, socket); });
-    const QPointer<QWebSocket> guarded(socket);
-    // Deleted on a later turn of the event loop, never inside the disconnection handler.
-    connect(socket, &QWebSocket::disconnected, this, [this, guarded] {
-        QTimer::singleShot(0, this, [guarded] {
-            if (guarded)
-                guarded->deleteLater();
+        connect(socket, &QWebSocket::textMessageReceived, this,
+            [this, socket](const QString& message) { processTextMessage(message, socket); });
+        const QPointer<QWebSocket> guarded(socket);
+        // Deleted on a later turn of the event loop, never inside the disconnection handler.
+        connect(socket, &QWebSocket::disconnected, this, [this, guarded] {
+            QTimer::singleShot(0, this, [guarded] {
+                if (guarded)
+                    guarded->deleteLater();
+            });
         });
-    });
+        // Only the pointer is used: the socket is no longer a QWebSocket here.
+        connect(socket, &QObject::destroyed, this, [this, socket] { forget(socket); });
+        QTimer::singleShot(helloTimeoutMs, socket, [this, socket] {
+            if (extensionSockets.contains(socket) || clientSockets.contains(socket))
+                return;
+            qDebug() << QStringLiteral("Closing a socket that sent no hello: %1:%2")
+                            .arg(socket->peerAddress().toString())
+                            .arg(socket->peerPort());
+            socket->abort();
+        });
+    }
+}
+
+void HsServer::forget(QWebSocket* socket)
+{
+    // Out of both lists before anything is sent, so nothing is sent to the dying socket.
+    clientSockets.removeAll(socket);
+    if (extensionSockets.removeAll(socket) > 0)
+        emitExtensionCount();
+}
+
+void HsServer::logMessage(const QString& message)
+{
+    // A whole site list in the log would fill the disk and show the user's list to anyone reading it.
+    if (message.size() <= loggedCharacters)
+        qDebug() << message;
+    else
+        qDebug().nospace() << QStringView(message).left(loggedCharacters) << "... (" << message.size()
+                           << " characters)";
 }
 
 void HsServer::processTextMessage(const QString& message, QWebSocket* socket)
 {
-    qDebug() << message;
+    logMessage(message);
 
-    QString payload;
+    QStringView payload;
     if (message == HsConstants::extensionHello) {
         registerExtension(socket);
     } else if (message == HsConstants::clientHello) {
@@ -155,21 +199,38 @@ void HsServer::processTextMessage(const QString& message, QWebSocket* socket)
 
 void HsServer::registerExtension(QWebSocket* socket)
 {
-    socket->sendTextMessage(blockStateText());
-    extensionSockets.append(socket);
-    connect(socket, &QObject::destroyed, this, [this, socket] {
-        extensionSockets.removeAll(socket);
-        emitExtensionCount();
-    });
+    send(socket, blockStateText());
+    // A repeated hello is answered again but does not count the socket twice.
+    if (!extensionSockets.contains(socket))
+        extensionSockets.append(socket);
     emitExtensionCount();
 }
 
 void HsServer::subscribeClient(QWebSocket* socket)
 {
-    socket->sendTextMessage(config->toJson());
-    socket->sendTextMessage(HsProtocol::extensionCountMessage(extensionCount()));
-    connect(config, &HsConfigHandler::unblockTimeChanged, socket, &QWebSocket::sendTextMessage);
-    connect(this, &HsServer::extensionCountChanged, socket, &QWebSocket::sendTextMessage);
+    send(socket, config->toJson());
+    send(socket, HsProtocol::extensionCountMessage(extensionCount()));
+    if (!clientSockets.contains(socket))
+        clientSockets.append(socket);
+}
+
+void HsServer::send(QWebSocket* socket, const QString& text)
+{
+    // A socket let go keeps its roles until it is deleted on the next turn of the event loop.
+    if (socket->state() != QAbstractSocket::ConnectedState)
+        return;
+    socket->sendTextMessage(text);
+    // Whatever a peer leaves unread is held here; one that stops reading is let go.
+    if (socket->bytesToWrite() <= maxUnsentBytes)
+        return;
+    qDebug() << QStringLiteral("Closing a socket that does not read: %1 bytes unsent").arg(socket->bytesToWrite());
+    socket->abort();
+}
+
+void HsServer::sendToClients(const QString& text)
+{
+    for (QWebSocket* socket : std::as_const(clientSockets))
+        send(socket, text);
 }
 
 void HsServer::emitExtensionCount()
@@ -179,54 +240,40 @@ void HsServer::emitExtensionCount()
 
 QString HsServer::blockStateText() const
 {
-    return HsProtocol::blockStateText(config->unblockTime(), config->blockList());
+    return config->unblockTime() > 0 ? config->blockListJson() : QString();
 }
 
 void HsServer::broadcastBlockState()
 {
     const QString state = blockStateText();
     for (QWebSocket* socket : std::as_const(extensionSockets))
-        socket->sendTextMessage(state);
+        send(socket, state);
 }
 
 void HsServer::checkTime()
 {
-    const HsClock& clock = HsClock::current();
-    const qint64 now = clock.utcSecs();
-    const QTimeZone zone = clock.timeZone();
-    bool clockChanged = false;
+    const HsClockWatch::Change change = clockWatch.check();
+    const qint64 now = change.now;
 
-    const qint64 delta = now - lastCheckTime;
-    if (qAbs(delta) > 60) {
-        qDebug() << QStringLiteral("System time was changed: %1 seconds").arg(delta);
-        // A running timed block keeps the time it had left before the jump.
-        if (config->unblockTime() != 0 && config->appMode() != HsAppModeClass::Schedule) {
-            qint64 moved = 0;
-            // An end time sent near the limit of the type stays there instead of wrapping round.
-            if (qAddOverflow(config->unblockTime(), delta, &moved))
-                moved = delta > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
-            config->setUnblockTime(moved);
-        }
-        clockChanged = true;
+    // A running timed block keeps the time it had left before the jump.
+    if (change.jumped && config->unblockTime() != 0 && config->appMode() != HsAppModeClass::Schedule) {
+        qint64 moved = 0;
+        // An end time sent near the limit of the type stays there instead of wrapping round.
+        if (qAddOverflow(config->unblockTime(), change.delta, &moved))
+            moved = change.delta > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
+        config->setUnblockTime(moved);
     }
-    lastCheckTime = now;
-
-    if (zone != lastTimeZone) {
-        qDebug() << "System time zone was changed: from" << lastTimeZone << "to" << zone;
-        clockChanged = true;
-    }
-    lastTimeZone = zone;
+    const bool clockChanged = change.jumped || change.zoneChanged;
 
     // With nothing to block, nothing expires and the schedule is not looked at.
-    const QJsonValue sites = config->blockList().value(QLatin1String("sites"));
-    if (!sites.isArray() || sites.toArray().isEmpty())
+    if (!HsProtocol::hasSites(config->blockList()))
         return;
 
     if (config->unblockTime() <= now)
         config->setUnblockTime(0);
 
     if ((config->unblockTime() == 0 || clockChanged) && config->appMode() == HsAppModeClass::Schedule) {
-        const QDateTime local = clock.localDateTime();
+        const QDateTime local = HsClock::current().localDateTime();
         const int seconds = HsClock::secsOfDay(local);
         const QString day = QString::number(local.date().dayOfWeek());
         qint64 unblockTime = 0;

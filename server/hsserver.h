@@ -1,12 +1,15 @@
 #pragma once
 
+#include "hsclockwatch.h"
+
 #include <QList>
 #include <QObject>
-#include <QTimeZone>
 
 #include <memory>
 
+class HsAcceptor;
 class HsConfigHandler;
+class QHostAddress;
 class QLockFile;
 class QTimer;
 class QWebSocket;
@@ -20,11 +23,22 @@ class HsServer : public QObject {
 
 public:
     static constexpr quint16 defaultPort = 40000;
+    // What one peer may cost the others. A message may carry a 100 000-site list (about 4 MB)
+    // several times over; a peer that leaves two full rules' worth unread is not reading.
+    static constexpr quint64 maxIncomingBytes = 16 * 1024 * 1024;
+    static constexpr qint64 maxUnsentBytes = 64 * 1024 * 1024;
+    // Every real peer says its hello at once; a socket that does not only holds a descriptor.
+    static constexpr int helloTimeoutMs = 5000;
+    static constexpr int loggedCharacters = 300;
 
     // `port` and `dataFolder` exist for in-process tests (port 0: any free one); the program
     // uses the defaults.
     explicit HsServer(QObject* parent = nullptr, quint16 port = defaultPort, const QString& dataFolder = QString());
     ~HsServer() override;
+
+    // Lifts the process's soft limit on open descriptors to the hard one, so that a crowd of
+    // idle local connections cannot crowd out the GUI.
+    static void raiseDescriptorLimit();
 
     bool start();
     HsConfigHandler* rules() const { return config; }
@@ -45,22 +59,29 @@ public slots:
     void checkTime();
 
 private:
-    bool listen(QWebSocketServer* server, const class QHostAddress& address);
+    bool listen(HsAcceptor* acceptor, const QHostAddress& address);
     void onOriginAuthenticationRequired(QWebSocketCorsAuthenticator* authenticator);
     void registerExtension(QWebSocket* socket);
     void subscribeClient(QWebSocket* socket);
+    void forget(QWebSocket* socket);
+    void sendToClients(const QString& text);
+    void send(QWebSocket* socket, const QString& text);
     void emitExtensionCount();
     QString blockStateText() const;
+    static void logMessage(const QString& message);
 
-    qint64 lastCheckTime = 0;
-    QTimeZone lastTimeZone;
+    HsClockWatch clockWatch;
     QTimer* checkTimer = nullptr;
     QWebSocketServer* socketServer = nullptr;
     HsConfigHandler* config = nullptr;
+    // Each socket at most once per role, in order of its first hello.
     QList<QWebSocket*> extensionSockets;
+    QList<QWebSocket*> clientSockets;
 
-    // localhost may resolve to either family, so the IPv6 loopback gets a listener of its own.
-    QWebSocketServer* socketServer6 = nullptr;
+    // localhost may resolve to either family, so each loopback address gets a listener; both
+    // hand their sockets to the one WebSocket server.
+    HsAcceptor* acceptor4 = nullptr;
+    HsAcceptor* acceptor6 = nullptr;
     std::unique_ptr<QLockFile> instanceLock;
     quint16 port;
 };

@@ -12,6 +12,7 @@ int main(int argc, char* argv[])
     QCoreApplication::setApplicationName(HsConstants::applicationName);
     HsCrashHandler::instance().installCrashHandler(HsConstants::crashDumpFolder);
 
+    HsServer::raiseDescriptorLimit();
     auto* server = new HsServer(&app);
     if (!server->start())
         return 1;

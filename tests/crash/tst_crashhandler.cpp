@@ -35,7 +35,7 @@ void TestCrashHandler::secondCallKeepsFirstHandler()
     const QString output = QString::fromUtf8(child.readAll());
 
     QCOMPARE(output.count("Breakpad: reports folder has been created.\n"), 2);
-    QCOMPARE(output.count("Breakpad: application crashed.\n"), 1);
+    QCOMPARE(output.count("Breakpad: application crashed. Minidump written: " + first + "/"), 1);
     QCOMPARE(QDir(first).entryList({ "*.dmp" }, QDir::Files).size(), 1);
     QVERIFY(QDir(second).exists());
     QVERIFY(QDir(second).isEmpty());

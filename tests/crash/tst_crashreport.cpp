@@ -16,6 +16,7 @@ private slots:
     void startupLogsAndCreatesFolder();
     void unmakeableFolderIsNotClaimed();
     void crashWritesReadableMinidump();
+    void crashWithoutDumpSaysSo();
 
 private:
     static QString dumpFolder(const ServerProcess& server) { return server.dataFolder() + "CrashDumps"; }
@@ -76,11 +77,12 @@ void TestCrashReport::crashWritesReadableMinidump()
     QCOMPARE(::kill(static_cast<pid_t>(server.process().processId()), SIGSEGV), 0);
     QVERIFY(server.process().waitForFinished(10000));
     QCOMPARE(server.process().exitStatus(), QProcess::CrashExit);
-    QVERIFY2(server.waitForOutput("Breakpad: application crashed.\n"), qPrintable(server.output()));
 
     const QStringList files = dumps.entryList(QDir::Files);
     QCOMPARE(files.size(), 1);
     QVERIFY2(files.first().endsWith(".dmp"), qPrintable(files.first()));
+    const QString line = "Breakpad: application crashed. Minidump written: " + dumps.filePath(files.first()) + "\n";
+    QVERIFY2(server.waitForOutput(line), qPrintable(server.output()));
 
     // Machine-readable walk: one "Crash|<reason>|..." line and one "Module|<file>|..." line per module.
     QProcess walker;
@@ -94,6 +96,24 @@ void TestCrashReport::crashWritesReadableMinidump()
     QVERIFY2(std::any_of(lines.cbegin(), lines.cend(),
                  [](const QString& l) { return l.startsWith("Module|hushwell-server|"); }),
         qPrintable(lines.join('\n')));
+}
+
+void TestCrashReport::crashWithoutDumpSaysSo()
+{
+    ServerProcess server;
+    QVERIFY(server.start());
+    // The folder gone and a file in its place: no dump can be written, not even by root.
+    QVERIFY(QDir(dumpFolder(server)).removeRecursively());
+    QFile blocker(dumpFolder(server));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    QCOMPARE(::kill(static_cast<pid_t>(server.process().processId()), SIGSEGV), 0);
+    QVERIFY(server.process().waitForFinished(10000));
+    QCOMPARE(server.process().exitStatus(), QProcess::CrashExit);
+    QVERIFY2(server.waitForOutput("Breakpad: application crashed. No minidump could be written.\n"),
+        qPrintable(server.output()));
+    QVERIFY(!server.output().contains("Minidump written"));
 }
 
 QTEST_GUILESS_MAIN(TestCrashReport)

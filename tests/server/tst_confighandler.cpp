@@ -1,3 +1,4 @@
+#include "filemode.h"
 #include "hsconfighandler.h"
 #include "hsinterval.h"
 
@@ -59,7 +60,21 @@ private:
     QTemporaryDir* dir = nullptr;
     QString folder() const { return dir->path() + QStringLiteral("/Corvantis/Hushwell/"); }
     QString rulesFile() const { return folder() + QStringLiteral("hushwell-server.json"); }
-    QString copyFile() const { return rulesFile() + QStringLiteral(".corrupt"); }
+    // The copies of unreadable files, oldest first.
+    QStringList copies() const
+    {
+        return QDir(folder()).entryList({ QStringLiteral("hushwell-server.json.corrupt-*") }, QDir::Files, QDir::Name);
+    }
+    QByteArray copy(int n) const
+    {
+        const QStringList names = copies();
+        return n < names.size() ? read(folder() + names.at(n)) : QByteArray("<missing>");
+    }
+    // Changes reach the file on a later turn of the event loop.
+    static bool saved(const HsConfigHandler& rules)
+    {
+        return QTest::qWaitFor([&rules] { return !rules.hasUnsavedChanges(); }, 5000);
+    }
     QByteArray read(const QString& path) const
     {
         QFile file(path);
@@ -108,9 +123,15 @@ private slots:
                                     << array(R"([{"days":"135","end":61200,"start":32400}])") << false;
         QTest::newRow("wrong types")
             << true << QByteArray(R"({"appMode":"1","unblockTime":"5","blockList":[1],"intervalList":{"a":1}})") << 0
-            << qint64(0) << none << noIntervals << false;
+            << qint64(0) << none << noIntervals << true;
+        QTest::newRow("unblock time as text")
+            << true << QByteArray(R"({"unblockTime":"x"})") << 0 << qint64(0) << none << noIntervals << true;
+        QTest::newRow("interval list an object")
+            << true << QByteArray(R"({"intervalList":{}})") << 0 << qint64(0) << none << noIntervals << true;
         QTest::newRow("fractional unblock time")
-            << true << QByteArray(R"({"unblockTime":1.5})") << 0 << qint64(0) << none << noIntervals << false;
+            << true << QByteArray(R"({"unblockTime":1.5})") << 0 << qint64(0) << none << noIntervals << true;
+        QTest::newRow("mode out of int range")
+            << true << QByteArray(R"({"appMode":4294967296})") << 0 << qint64(0) << none << noIntervals << true;
         QTest::newRow("mode out of range")
             << true << QByteArray(R"({"appMode":7})") << 7 << qint64(0) << none << noIntervals << false;
         QTest::newRow("unknown keys carried")
@@ -121,7 +142,13 @@ private slots:
                                        << 0 << qint64(0) << none
                                        << array(R"([{"days":"","end":0,"start":0},{"days":"","end":0,"start":1},
                                                     {"days":"7","end":86400,"start":0}])")
-                                       << false;
+                                       << true;
+        QTest::newRow("interval times as text")
+            << true << QByteArray(R"({"intervalList":[{"start":"100","end":200,"days":"1"}]})") << 0 << qint64(0)
+            << none << array(R"([{"days":"1","end":200,"start":0}])") << true;
+        QTest::newRow("intervals missing keys")
+            << true << QByteArray(R"({"intervalList":[{"start":1},{"days":"7","end":86400}]})") << 0 << qint64(0)
+            << none << array(R"([{"days":"","end":0,"start":1},{"days":"7","end":86400,"start":0}])") << false;
     }
     void load()
     {
@@ -143,13 +170,18 @@ private slots:
         QCOMPARE(intervalsOf(rules), intervals);
         // Loading never writes: a missing file is created empty, anything else stays as it was.
         QCOMPARE(read(rulesFile()), content);
-        QVERIFY(!QFile::exists(copyFile()));
+        QVERIFY(copies().isEmpty());
+        QVERIFY(!rules.hasUnsavedChanges());
 
+        // What did not read back whole is kept aside before the first save replaces it.
         QFETCH(bool, unreadable);
         if (unreadable)
             QTest::ignoreMessage(QtDebugMsg, QRegularExpression("Rules file could not be read"));
-        rules.setIntervals(QStringLiteral("[]"));
-        QCOMPARE(read(copyFile()), unreadable ? content : QByteArray("<missing>"));
+        rules.setAppMode(appMode + 1);
+        QVERIFY(saved(rules));
+        QCOMPARE(copies().size(), unreadable ? 1 : 0);
+        if (unreadable)
+            QCOMPARE(copy(0), content);
         QCOMPARE(read(rulesFile()), rules.toJson().toUtf8());
     }
 
@@ -162,7 +194,11 @@ private slots:
         rules.setIntervals(QStringLiteral(R"([{"start":32400,"end":61200,"days":"135"}])"));
         rules.setUnblockTime(4102444800);
         QCOMPARE(rules.toJson().toUtf8(), fullState);
+        QVERIFY(saved(rules));
         QCOMPARE(read(rulesFile()), fullState);
+        // Private: the site list and schedule are the user's own.
+        QCOMPARE(unixMode(rulesFile()), 0600);
+        QCOMPARE(unixMode(folder()), 0700);
     }
 
     void loadFailsWhenFileCannotBeRead()
@@ -181,11 +217,18 @@ private slots:
 
         rules.setUnblockTime(0);
         QCOMPARE(changed.size(), 0);
-        QCOMPARE(read(rulesFile()), QByteArray());
+        QVERIFY(!rules.hasUnsavedChanges());
 
+        // Announced at once, saved afterwards: the peers do not wait for the disk.
+        QByteArray fileWhenAnnounced("<not announced>");
+        connect(
+            &rules, &HsConfigHandler::unblockTimeChanged, this, [&] { fileWhenAnnounced = read(rulesFile()); },
+            Qt::SingleShotConnection);
         rules.setUnblockTime(4102444800);
         QCOMPARE(changed.size(), 1);
         QCOMPARE(changed.at(0).at(0).toString(), QStringLiteral("{\n    \"unblockTime\": 4102444800\n}\n"));
+        QCOMPARE(fileWhenAnnounced, QByteArray());
+        QVERIFY(saved(rules));
         QCOMPARE(read(rulesFile()), rules.toJson().toUtf8());
 
         rules.setUnblockTime(0);
@@ -215,6 +258,7 @@ private slots:
         HsConfigHandler rules(folder(), nullptr);
         QVERIFY(rules.load());
         rules.setBlockList(QStringLiteral(R"({"isWhite":false,"sites":["a.com"]})"));
+        QVERIFY(saved(rules));
         const QByteArray before = read(rulesFile());
         QSignalSpy changed(&rules, &HsConfigHandler::blockListChanged);
         QSignalSpy timeChanged(&rules, &HsConfigHandler::unblockTimeChanged);
@@ -226,6 +270,8 @@ private slots:
         QCOMPARE(changed.size(), changes ? 1 : 0);
         QCOMPARE(rules.blockList(), stored);
         QCOMPARE(rules.blockListJson(), QString::fromUtf8(QJsonDocument(stored).toJson(QJsonDocument::Indented)));
+        QCOMPARE(rules.hasUnsavedChanges(), changes);
+        QVERIFY(saved(rules));
         QCOMPARE(read(rulesFile()) != before, changes);
         QCOMPARE(read(rulesFile()), rules.toJson().toUtf8());
         QCOMPARE(timeChanged.size(), 0);
@@ -239,15 +285,23 @@ private slots:
         QSignalSpy listChanged(&rules, &HsConfigHandler::blockListChanged);
 
         rules.setAppMode(0);
-        QCOMPARE(read(rulesFile()), QByteArray());
+        QVERIFY(!rules.hasUnsavedChanges());
         rules.setAppMode(7);
         QCOMPARE(rules.appMode(), 7);
+        QVERIFY(saved(rules));
         QCOMPARE(read(rulesFile()), rules.toJson().toUtf8());
 
-        // Intervals are replaced and saved even when nothing differs.
-        QVERIFY(QFile::remove(rulesFile()));
-        rules.setIntervals(QStringLiteral("[]"));
+        rules.setIntervals(QStringLiteral(R"([{"start":1,"end":2,"days":"1"}])"));
+        QVERIFY(rules.hasUnsavedChanges());
+        QVERIFY(saved(rules));
         QCOMPARE(read(rulesFile()), rules.toJson().toUtf8());
+
+        // The same schedule again, in other words, is no change.
+        QVERIFY(QFile::remove(rulesFile()));
+        rules.setIntervals(QStringLiteral(R"([ { "days": "1", "end": 2, "start": 1 } ])"));
+        QVERIFY(!rules.hasUnsavedChanges());
+        QTest::qWait(2 * HsConfigHandler::saveDelayMs);
+        QVERIFY(!QFile::exists(rulesFile()));
         QCOMPARE(timeChanged.size() + listChanged.size(), 0);
     }
 
@@ -271,6 +325,7 @@ private slots:
         QFETCH(QJsonArray, intervals);
         rules.setIntervals(payload);
         QCOMPARE(intervalsOf(rules), intervals);
+        QVERIFY(saved(rules));
         QCOMPARE(read(rulesFile()), rules.toJson().toUtf8());
     }
 
@@ -280,18 +335,22 @@ private slots:
         QTest::addColumn<int>("start");
         QTest::addColumn<int>("end");
         QTest::addColumn<QString>("days");
+        QTest::addColumn<bool>("wellTyped");
         QTest::newRow("complete") << QByteArray(R"({"start":32400,"end":61200,"days":"135"})") << 32400 << 61200
-                                  << "135";
-        QTest::newRow("until midnight") << QByteArray(R"({"start":0,"end":86400,"days":"7"})") << 0 << 86400 << "7";
-        QTest::newRow("empty object") << QByteArray("{}") << 0 << 0 << "";
-        QTest::newRow("number") << QByteArray("5") << 0 << 0 << "";
-        QTest::newRow("string") << QByteArray(R"("09:00")") << 0 << 0 << "";
-        QTest::newRow("null") << QByteArray("null") << 0 << 0 << "";
-        QTest::newRow("times as text") << QByteArray(R"({"start":"100","end":"200","days":"1"})") << 0 << 0 << "1";
-        QTest::newRow("fractions") << QByteArray(R"({"start":1.5,"end":2.5})") << 0 << 0 << "";
-        QTest::newRow("out of int range") << QByteArray(R"({"start":3000000000,"end":-3000000000})") << 0 << 0 << "";
-        QTest::newRow("negative") << QByteArray(R"({"start":-5,"end":10})") << -5 << 10 << "";
-        QTest::newRow("days as number") << QByteArray(R"({"start":1,"end":2,"days":135})") << 1 << 2 << "";
+                                  << "135" << true;
+        QTest::newRow("until midnight") << QByteArray(R"({"start":0,"end":86400,"days":"7"})") << 0 << 86400 << "7"
+                                        << true;
+        QTest::newRow("empty object") << QByteArray("{}") << 0 << 0 << "" << true;
+        QTest::newRow("number") << QByteArray("5") << 0 << 0 << "" << false;
+        QTest::newRow("string") << QByteArray(R"("09:00")") << 0 << 0 << "" << false;
+        QTest::newRow("null") << QByteArray("null") << 0 << 0 << "" << false;
+        QTest::newRow("times as text") << QByteArray(R"({"start":"100","end":"200","days":"1"})") << 0 << 0 << "1"
+                                       << false;
+        QTest::newRow("fractions") << QByteArray(R"({"start":1.5,"end":2.5})") << 0 << 0 << "" << false;
+        QTest::newRow("out of int range")
+            << QByteArray(R"({"start":3000000000,"end":-3000000000})") << 0 << 0 << "" << false;
+        QTest::newRow("negative") << QByteArray(R"({"start":-5,"end":10})") << -5 << 10 << "" << true;
+        QTest::newRow("days as number") << QByteArray(R"({"start":1,"end":2,"days":135})") << 1 << 2 << "" << false;
     }
     void intervalReading()
     {
@@ -301,6 +360,7 @@ private slots:
         QTEST(interval.start(), "start");
         QTEST(interval.end(), "end");
         QTEST(interval.days(), "days");
+        QTEST(HsInterval::isWellTyped(value), "wellTyped");
     }
 
     void intervalDefaultsAndJson()
@@ -339,47 +399,127 @@ private slots:
         HsConfigHandler rules(folder(), nullptr);
         QVERIFY(rules.load());
         rules.setUnblockTime(0);
+        QVERIFY(saved(rules));
         QCOMPARE(read(oldName), fullState);
         QCOMPARE(read(rulesFile()), rules.toJson().toUtf8());
         QCOMPARE(QDir(folder()).entryList(QDir::Files | QDir::Hidden),
             QStringList({ QStringLiteral("hushwell-server.json"), QStringLiteral("old.json") }));
     }
 
-    void unreadableCopyIsKeptOnce()
+    void unreadableCopiesAreKeptByTime()
     {
-        write(rulesFile(), "garbage");
-        write(copyFile(), "older copy");
-        HsConfigHandler rules(folder(), nullptr);
-        QVERIFY(rules.load());
-        QCOMPARE(read(copyFile()), QByteArray("older copy"));
-
-        QTest::ignoreMessage(
-            QtDebugMsg, QRegularExpression("Rules file could not be read.*hushwell-server.json.corrupt"));
-        rules.setAppMode(1);
-        QCOMPARE(read(copyFile()), QByteArray("garbage"));
-        QCOMPARE(read(rulesFile()), rules.toJson().toUtf8());
-
-        // Later saves leave the copy alone.
-        write(copyFile(), "kept by the user");
-        rules.setAppMode(2);
-        QCOMPARE(read(copyFile()), QByteArray("kept by the user"));
+        // Left by an older version; never touched.
+        write(rulesFile() + QStringLiteral(".corrupt"), "older copy");
+        QStringList kept;
+        for (int n = 0; n < HsConfigHandler::keptCopies + 2; ++n) {
+            const QByteArray garbage = "garbage " + QByteArray::number(n);
+            write(rulesFile(), garbage);
+            HsConfigHandler rules(folder(), nullptr);
+            QVERIFY(rules.load());
+            QTest::ignoreMessage(
+                QtDebugMsg, QRegularExpression("Rules file could not be read.*hushwell-server.json.corrupt-"));
+            rules.setAppMode(1);
+            QVERIFY(saved(rules));
+            QCOMPARE(read(rulesFile()), rules.toJson().toUtf8());
+            // Later saves leave the copy alone.
+            rules.setAppMode(2);
+            QVERIFY(saved(rules));
+            kept << QString::fromUtf8(garbage);
+        }
+        // The newest few, oldest first.
+        const QStringList names = copies();
+        QCOMPARE(names.size(), HsConfigHandler::keptCopies);
+        QStringList contents;
+        for (int n = 0; n < names.size(); ++n)
+            contents << QString::fromUtf8(copy(n));
+        QCOMPARE(contents, kept.mid(kept.size() - HsConfigHandler::keptCopies));
+        QCOMPARE(read(rulesFile() + QStringLiteral(".corrupt")), QByteArray("older copy"));
+        QCOMPARE(unixMode(folder() + names.first()), 0600);
     }
 
-    void unreadableFileIsNotOverwrittenWithoutItsCopy()
+    // A burst of changes is saved once, with the last state.
+    void burstIsSavedOnce()
     {
-        write(rulesFile(), "garbage");
-        QVERIFY(QDir().mkpath(copyFile())); // nothing can be written there
         HsConfigHandler rules(folder(), nullptr);
         QVERIFY(rules.load());
-        rules.setAppMode(1);
-        QCOMPARE(rules.appMode(), 1);
-        QCOMPARE(read(rulesFile()), QByteArray("garbage"));
-
-        QVERIFY(QDir(copyFile()).removeRecursively());
-        QTest::ignoreMessage(QtDebugMsg, QRegularExpression("Rules file could not be read"));
-        rules.setAppMode(2);
-        QCOMPARE(read(copyFile()), QByteArray("garbage"));
+        for (qint64 n = 1; n <= 500; ++n) {
+            rules.setUnblockTime(4102444800 + n);
+            rules.setAppMode(int(n % 3));
+        }
+        // Nothing reaches the disk while the burst holds the event loop.
+        QCOMPARE(read(rulesFile()), QByteArray());
+        QVERIFY(saved(rules));
         QCOMPARE(read(rulesFile()), rules.toJson().toUtf8());
+        QVERIFY(rules.toJson().contains(QLatin1String("\"unblockTime\": 4102445300")));
+        // And the file is replaced once more only when something changes again.
+        const QDateTime savedAt = QFileInfo(rulesFile()).lastModified();
+        QTest::qWait(2 * HsConfigHandler::saveDelayMs);
+        QCOMPARE(QFileInfo(rulesFile()).lastModified(), savedAt);
+    }
+
+    void pendingChangeIsSavedAtExit()
+    {
+        {
+            HsConfigHandler rules(folder(), nullptr);
+            QVERIFY(rules.load());
+            rules.setUnblockTime(4102444800);
+            QVERIFY(rules.hasUnsavedChanges());
+        }
+        HsConfigHandler again(folder(), nullptr);
+        QVERIFY(again.load());
+        QCOMPARE(again.unblockTime(), qint64(4102444800));
+    }
+
+    void oversizedCommandsAreRefused_data()
+    {
+        QTest::addColumn<int>("sites"); // of 1 MB each in the block list sent first
+        QTest::addColumn<int>("intervals");
+        QTest::addColumn<int>("daysBytes"); // in each interval
+        QTest::addColumn<bool>("listAccepted");
+        QTest::addColumn<bool>("intervalsAccepted");
+        QTest::newRow("list within the file") << 30 << 0 << 0 << true << true;
+        QTest::newRow("list beyond the file") << 33 << 0 << 0 << false << true;
+        QTest::newRow("as many intervals as allowed") << 0 << HsConfigHandler::maxIntervals << 1 << true << true;
+        QTest::newRow("one interval too many") << 0 << HsConfigHandler::maxIntervals + 1 << 1 << true << false;
+        QTest::newRow("list and intervals together too large") << 20 << 1 << 15 * 1024 * 1024 << true << false;
+    }
+    void oversizedCommandsAreRefused()
+    {
+        QFETCH(int, sites);
+        QFETCH(int, intervals);
+        QFETCH(int, daysBytes);
+        QFETCH(bool, listAccepted);
+        QFETCH(bool, intervalsAccepted);
+        HsConfigHandler rules(folder(), nullptr);
+        QVERIFY(rules.load());
+        rules.setBlockList(QStringLiteral(R"({"sites":["a.com"]})"));
+        rules.setIntervals(QStringLiteral(R"([{"start":1,"end":2,"days":"1"}])"));
+        QVERIFY(saved(rules));
+        const QByteArray small = read(rulesFile());
+        QSignalSpy listChanged(&rules, &HsConfigHandler::blockListChanged);
+
+        QJsonArray siteList;
+        for (int n = 0; n < sites; ++n)
+            siteList.append(QString(1024 * 1024, QLatin1Char('a' + n % 26)));
+        if (!listAccepted)
+            QTest::ignoreMessage(QtDebugMsg, QRegularExpression("Refused a command: the rules would take"));
+        if (sites)
+            rules.setBlockList(QString::fromUtf8(QJsonDocument(QJsonObject { { "sites", siteList } }).toJson()));
+        QCOMPARE(listChanged.size(), sites && listAccepted ? 1 : 0);
+        QCOMPARE(rules.blockList().value(QLatin1String("sites")).toArray().size(), sites && listAccepted ? sites : 1);
+
+        QJsonArray intervalList;
+        for (int n = 0; n < intervals; ++n)
+            intervalList.append(QJsonObject { { "start", n }, { "end", n + 1 }, { "days", QString(daysBytes, '1') } });
+        if (!intervalsAccepted)
+            QTest::ignoreMessage(QtDebugMsg, QRegularExpression("Refused a command: "));
+        if (intervals)
+            rules.setIntervals(QString::fromUtf8(QJsonDocument(intervalList).toJson(QJsonDocument::Compact)));
+        QCOMPARE(rules.intervals().size(), intervals && intervalsAccepted ? intervals : 1);
+
+        QVERIFY(saved(rules));
+        QCOMPARE(read(rulesFile()) == small, !(sites && listAccepted) && !(intervals && intervalsAccepted));
+        QVERIFY(QFileInfo(rulesFile()).size() <= HsConfigHandler::maxFileBytes);
     }
 };
 

@@ -3,6 +3,7 @@
 #include "wspeer.h"
 
 #include <QPointer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWebSocket>
@@ -59,6 +60,8 @@ private slots:
         stranger.close();
         gui.close();
         QTRY_VERIFY(server.findChildren<QWebSocket*>().isEmpty());
+        // Nor is anything left of the TCP sockets under them.
+        QTRY_VERIFY(server.findChildren<QTcpSocket*>().isEmpty());
         QCOMPARE(server.extensionCount(), 0);
     }
 };

@@ -1,18 +1,91 @@
-// The hushwell-server process: start-up failures, the single-instance lock, the rules file across restarts.
+// The hushwell-server process: start-up failures, the single-instance lock, the rules file across
+// restarts, on a full disk and in the hands of other users.
+#include "filemode.h"
 #include "serverprocess.h"
 #include "wspeer.h"
 
 #include <QDir>
 #include <QFile>
 #include <QHostInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QNetworkInterface>
 #include <QTcpServer>
 #include <QTest>
 
+#include <pwd.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
 namespace {
 QString lockFile(const ServerProcess& server)
 {
-    return server.tempFolder() + QStringLiteral("/HushwellServer");
+    return server.lockFile();
+}
+
+// Mounts made from here on are this process's and its children's alone. Needs root (CI runs as root).
+bool privateMounts()
+{
+    static const bool made
+        = ::unshare(CLONE_NEWNS) == 0 && ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    return made;
+}
+
+// A small file system on `folder` for as long as it lives, with a filler that takes all of it
+// but `spare` bytes until it is freed.
+class SmallDisk {
+public:
+    SmallDisk(const QString& folder, qint64 bytes)
+        : m_folder(folder)
+    {
+        QDir().mkpath(folder);
+        const QByteArray options = "size=" + QByteArray::number(bytes) + ",mode=0700";
+        m_mounted = ::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, options.constData()) == 0;
+    }
+    ~SmallDisk()
+    {
+        if (m_mounted)
+            ::umount2(QFile::encodeName(m_folder).constData(), MNT_DETACH);
+    }
+    bool isMounted() const { return m_mounted; }
+
+    qint64 freeBytes() const
+    {
+        struct statvfs info { };
+        if (::statvfs(QFile::encodeName(m_folder).constData(), &info) != 0)
+            return -1;
+        return qint64(info.f_bavail) * qint64(info.f_frsize);
+    }
+    bool fill(qint64 spare)
+    {
+        QFile filler(fillerPath());
+        if (!filler.open(QIODevice::Append))
+            return false;
+        const QByteArray block(4096, 'x');
+        while (freeBytes() > spare) {
+            if (filler.write(block) != block.size() || !filler.flush())
+                break;
+        }
+        return freeBytes() <= spare;
+    }
+    bool free() { return QFile::remove(fillerPath()); }
+
+private:
+    QString fillerPath() const { return m_folder + QStringLiteral("filler"); }
+    QString m_folder;
+    bool m_mounted = false;
+};
+
+QString blockListCommand(int sites, const QString& name)
+{
+    QJsonArray list;
+    for (int n = 0; n < sites; ++n)
+        list.append(QStringLiteral("%1-%2.example.com").arg(name).arg(n));
+    return QStringLiteral("blockList-")
+        + QString::fromUtf8(QJsonDocument(QJsonObject { { "isWhite", false }, { "sites", list } }).toJson());
 }
 
 // The full state text a GUI is sent on its hello.
@@ -59,7 +132,7 @@ private slots:
         }
         const QString before = stateOnHello();
         QVERIFY(before.contains(QLatin1String("\"unblockTime\": 4102444800")));
-        QCOMPARE(QString::fromUtf8(server.readRulesFile()), before);
+        QTRY_COMPARE(QString::fromUtf8(server.readRulesFile()), before);
         server.stop();
 
         QVERIFY2(server.start(), qPrintable(server.output()));
@@ -148,6 +221,7 @@ private slots:
         ServerProcess server;
         const QByteArray garbage("{\"appMode\": 2, \"unblockTime\": 41");
         QVERIFY(server.writeRulesFile(garbage));
+        // Left by an older version; never touched.
         QFile older(server.rulesFile() + QStringLiteral(".corrupt"));
         QVERIFY(older.open(QIODevice::WriteOnly));
         older.write("an older copy");
@@ -156,31 +230,193 @@ private slots:
         QVERIFY(stateOnHello().contains(QLatin1String("\"appMode\": 0")));
         QCOMPARE(server.readRulesFile(), garbage);
 
+        const auto copies = [&server] {
+            return QDir(server.dataFolder())
+                .entryList({ QStringLiteral("hushwell-server.json.corrupt-*") }, QDir::Files, QDir::Name);
+        };
+        const auto change = [](const QString& command) {
+            WsPeer gui;
+            QVERIFY(gui.open());
+            gui.send(QStringLiteral("client"));
+            gui.send(command);
+            QVERIFY(gui.waitForTexts(3));
+        };
+        change(QStringLiteral("block-4102444800"));
+        QVERIFY(server.waitForOutput(QStringLiteral("hushwell-server.json.corrupt-")));
+        QTRY_COMPARE(QString::fromUtf8(server.readRulesFile()), stateOnHello());
+        QCOMPARE(copies().size(), 1);
+        QFile copy(server.dataFolder() + copies().first());
+        QVERIFY(copy.open(QIODevice::ReadOnly));
+        QCOMPARE(copy.readAll(), garbage);
+        QCOMPARE(server.output().count(QLatin1String(".corrupt-")), 1);
+
+        // Nothing unreadable any more: a restart and more saves leave the copy alone.
+        server.stop();
+        QVERIFY2(server.start(), qPrintable(server.output()));
+        change(QStringLiteral("block-0"));
+        QTRY_VERIFY(QString::fromUtf8(server.readRulesFile()).contains(QLatin1String("\"unblockTime\": 0")));
+        QVERIFY(!server.output().contains(QLatin1String(".corrupt")));
+
+        // A file of the wrong types is not silently replaced either, and its copy does not
+        // replace the first.
+        server.stop();
+        const QByteArray wrongTypes(R"({"appMode": 1, "unblockTime": "x", "intervalList": {}})");
+        QVERIFY(server.writeRulesFile(wrongTypes));
+        QVERIFY2(server.start(), qPrintable(server.output()));
+        change(QStringLiteral("block-4102444800"));
+        QVERIFY(server.waitForOutput(QStringLiteral("hushwell-server.json.corrupt-")));
+        QTRY_COMPARE(copies().size(), 2);
+        QFile first(server.dataFolder() + copies().at(0));
+        QFile second(server.dataFolder() + copies().at(1));
+        QVERIFY(first.open(QIODevice::ReadOnly) && second.open(QIODevice::ReadOnly));
+        QCOMPARE(first.readAll(), garbage);
+        QCOMPARE(second.readAll(), wrongTypes);
+        QFile kept(server.rulesFile() + QStringLiteral(".corrupt"));
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("an older copy"));
+    }
+
+    // Another user's file in the shared temporary folder, where the lock used to be, does not keep
+    // this user's server from starting.
+    void foreignLockFile_data()
+    {
+        QTest::addColumn<bool>("otherOwner");
+        QTest::newRow("empty file") << false;
+        QTest::newRow("another user's file") << true;
+    }
+    void foreignLockFile()
+    {
+        QFETCH(bool, otherOwner);
+        ServerProcess server;
+        QFile foreign(server.tempFolder() + QStringLiteral("/HushwellServer"));
+        QVERIFY(foreign.open(QIODevice::WriteOnly));
+        foreign.close();
+        if (otherOwner) {
+            const passwd* nobody = ::getpwnam("nobody");
+            if (!nobody || ::chown(QFile::encodeName(foreign.fileName()).constData(), nobody->pw_uid, nobody->pw_gid))
+                QSKIP("cannot hand a file to another user here");
+        }
+        QVERIFY2(server.start(), qPrintable(server.output()));
+        QFile lock(server.lockFile());
+        QVERIFY(lock.open(QIODevice::ReadOnly));
+        QCOMPARE(lock.readLine().trimmed().toLongLong(), server.process().processId());
+        QCOMPARE(unixMode(server.runtimeFolder()), 0700);
+        QCOMPARE(foreign.size(), 0);
+    }
+
+    // Without a usable runtime folder (here Qt's own fallback is taken by another user) the lock
+    // goes back to the temporary folder, and still guards.
+    void noRuntimeFolderFallsBackToTemporaryFolder()
+    {
+        ServerProcess server;
+        server.environment().remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        const passwd* me = ::getpwuid(::geteuid());
+        const passwd* nobody = ::getpwnam("nobody");
+        QVERIFY(me);
+        const QString taken = server.tempFolder() + QStringLiteral("/runtime-") + QString::fromLocal8Bit(me->pw_name);
+        QVERIFY(QDir().mkpath(taken));
+        if (!nobody || ::chown(QFile::encodeName(taken).constData(), nobody->pw_uid, nobody->pw_gid))
+            QSKIP("cannot hand a folder to another user here");
+        QVERIFY2(server.start(), qPrintable(server.output()));
+        QFile lock(server.tempFolder() + QStringLiteral("/HushwellServer"));
+        QVERIFY2(lock.open(QIODevice::ReadOnly), qPrintable(server.output()));
+        QCOMPARE(lock.readLine().trimmed().toLongLong(), server.process().processId());
+        ServerProcess second(server);
+        QCOMPARE(second.runToExit(), 1);
+        QVERIFY(second.output().contains(QLatin1String("Server already running")));
+    }
+
+    void rulesArePrivate()
+    {
+        ServerProcess server;
+        QVERIFY2(server.start(), qPrintable(server.output()));
+        QCOMPARE(unixMode(server.dataFolder()), 0700);
+        QCOMPARE(unixMode(server.rulesFile()), 0600);
         WsPeer gui;
         QVERIFY(gui.open());
         gui.send(QStringLiteral("client"));
         gui.send(QStringLiteral("block-4102444800"));
         QVERIFY(gui.waitForTexts(3));
-        QFile copy(server.rulesFile() + QStringLiteral(".corrupt"));
-        QVERIFY(copy.open(QIODevice::ReadOnly));
-        QCOMPARE(copy.readAll(), garbage);
-        QVERIFY(server.waitForOutput(QStringLiteral("hushwell-server.json.corrupt")));
-        QCOMPARE(QString::fromUtf8(server.readRulesFile()), stateOnHello());
-        QCOMPARE(server.output().count(QLatin1String(".corrupt")), 1);
+        QTRY_VERIFY(server.readRulesFile().contains("4102444800"));
+        QCOMPARE(unixMode(server.rulesFile()), 0600);
 
-        // Nothing unreadable any more: a restart and more saves leave the copy alone.
-        gui.close();
+        // A file an older version left readable to all is made private at the next save.
         server.stop();
+        QVERIFY(QFile::setPermissions(
+            server.rulesFile(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
         QVERIFY2(server.start(), qPrintable(server.output()));
         WsPeer again;
         QVERIFY(again.open());
         again.send(QStringLiteral("client"));
         again.send(QStringLiteral("block-0"));
         QVERIFY(again.waitForTexts(3));
-        copy.close();
-        QVERIFY(copy.open(QIODevice::ReadOnly));
-        QCOMPARE(copy.readAll(), garbage);
-        QVERIFY(!server.output().contains(QLatin1String(".corrupt")));
+        QTRY_VERIFY(server.readRulesFile().contains("\"unblockTime\": 0"));
+        QCOMPARE(unixMode(server.rulesFile()), 0600);
+    }
+
+    // A save that does not fit on the disk leaves the old file whole and keeps the change for the
+    // next save; so does the copy of an unreadable file.
+    void fullDisk_data()
+    {
+        QTest::addColumn<bool>("unreadableFile");
+        QTest::newRow("rules file") << false;
+        QTest::newRow("copy of an unreadable file") << true;
+    }
+    void fullDisk()
+    {
+        QFETCH(bool, unreadableFile);
+        if (!privateMounts())
+            QSKIP("no private mount namespace (needs root)");
+        ServerProcess server;
+        SmallDisk disk(server.dataFolder(), 2 * 1024 * 1024);
+        QVERIFY(disk.isMounted());
+        // The old file: a small list, or bytes that do not parse and must be copied aside first.
+        QByteArray before;
+        if (unreadableFile) {
+            before = "{\"blockList\": " + QByteArray(400 * 1024, '[');
+            QVERIFY(server.writeRulesFile(before));
+        }
+        QVERIFY2(server.start(), qPrintable(server.output()));
+        WsPeer gui;
+        QVERIFY(gui.open());
+        gui.send(QStringLiteral("client"));
+        QVERIFY(gui.waitForTexts(2));
+        if (!unreadableFile) {
+            gui.send(blockListCommand(10, QStringLiteral("old")));
+            QTRY_VERIFY(server.readRulesFile().contains("old-9.example.com"));
+            before = server.readRulesFile();
+        }
+
+        // Room for the old file, not for a new one of about 400 KB.
+        QVERIFY(disk.fill(64 * 1024));
+        gui.send(blockListCommand(12000, QStringLiteral("new")));
+        const bool logged
+            = server.waitForOutput(unreadableFile ? QStringLiteral("Could not keep the unreadable rules file")
+                                                  : QStringLiteral("Could not save the rules"));
+        QCOMPARE(server.readRulesFile().size(), before.size());
+        QCOMPARE(server.readRulesFile(), before);
+        // The change stands in memory.
+        QVERIFY(stateOnHello().contains(QLatin1String("new-11999.example.com")));
+
+        // Once there is room the next change saves everything.
+        QVERIFY(disk.free());
+        gui.send(QStringLiteral("block-4102444800"));
+        QTRY_VERIFY_WITH_TIMEOUT(server.readRulesFile().contains("4102444800"), 5000);
+        const QString saved = QString::fromUtf8(server.readRulesFile());
+        QVERIFY(saved.contains(QLatin1String("new-11999.example.com")));
+        QCOMPARE(saved, stateOnHello());
+        if (unreadableFile) {
+            const QStringList copies
+                = QDir(server.dataFolder()).entryList({ QStringLiteral("hushwell-server.json.corrupt*") }, QDir::Files);
+            QCOMPARE(copies.size(), 1);
+            QFile copy(server.dataFolder() + copies.first());
+            QVERIFY(copy.open(QIODevice::ReadOnly));
+            QCOMPARE(copy.readAll(), before);
+        }
+        // One line said why.
+        QVERIFY2(logged, qPrintable(server.output()));
+        QVERIFY2(server.output().contains(QLatin1String("No space left on device")), qPrintable(server.output()));
+        server.stop();
     }
 };
 

@@ -36,6 +36,24 @@ QString unblockTimeMessage(qint64 time)
     return QStringLiteral("{\n    \"unblockTime\": %1\n}\n").arg(time);
 }
 
+// The state a GUI is told once the block list holds a.com.
+QString stateWithSitesA()
+{
+    return QStringLiteral(R"({
+    "appMode": 0,
+    "blockList": {
+        "isWhite": false,
+        "sites": [
+            "a.com"
+        ]
+    },
+    "intervalList": [
+    ],
+    "unblockTime": 0
+}
+)");
+}
+
 QString indented(const QString& json)
 {
     return QString::fromUtf8(QJsonDocument::fromJson(json.toUtf8()).toJson(QJsonDocument::Indented));
@@ -67,7 +85,20 @@ private:
         return p;
     }
 
-    QJsonObject fileState() const { return QJsonDocument::fromJson(server->readRulesFile()).object(); }
+    // The full state a new GUI is told, once the file holds it too (saves follow the pushes).
+    QByteArray savedState()
+    {
+        WsPeer gui;
+        if (!gui.open())
+            return "<no connection>";
+        gui.send(QStringLiteral("client"));
+        if (!gui.waitForTexts(2))
+            return "<no reply>";
+        const QByteArray state = gui.texts().first().toUtf8();
+        (void)QTest::qWaitFor([&] { return server->readRulesFile() == state; }, 3000);
+        return server->readRulesFile();
+    }
+    QJsonObject fileState() { return QJsonDocument::fromJson(savedState()).object(); }
 
     // Sends `message` from `sender`, then a block command whose pushes must be the next texts the
     // GUI and the extension see: whatever `message` pushed arrives before them, in order.
@@ -186,21 +217,76 @@ private slots:
         QVERIFY(stranger->receivesNothingWithin(100));
     }
 
-    void clientTwiceHearsEverythingTwice()
+    // One socket may say its hellos any number of times and in any mix: it holds each role once,
+    // is answered every time, and its close is reported once.
+    void repeatedAndMixedHellos_data()
     {
-        WsPeer* gui = peer(QStringLiteral("client"));
-        QVERIFY(gui);
-        gui->send(QStringLiteral("client"));
-        QVERIFY(gui->waitForTexts(2));
-        QCOMPARE(gui->takeTexts(), QStringList({ freshState, QStringLiteral("extensionCount-0") }));
-        gui->send(QStringLiteral("block-4102444800"));
-        QVERIFY(gui->waitForTexts(2));
-        QCOMPARE(gui->takeTexts(), QStringList({ unblockTimeMessage(4102444800), unblockTimeMessage(4102444800) }));
-        WsPeer* extension = peer(QStringLiteral("extension"));
-        QVERIFY(extension);
-        QVERIFY(gui->waitForTexts(2));
-        QCOMPARE(
-            gui->takeTexts(), QStringList({ QStringLiteral("extensionCount-1"), QStringLiteral("extensionCount-1") }));
+        QTest::addColumn<QStringList>("hellos");
+        QTest::addColumn<QStringList>("replies"); // to the socket, in order
+        QTest::addColumn<QStringList>("observed"); // by another GUI
+        QTest::addColumn<QStringList>("pushed"); // to the socket by one block command
+        QTest::addColumn<QStringList>("afterClose"); // to the other GUI
+
+        const QString state = stateWithSitesA();
+        const QString count0 = QStringLiteral("extensionCount-0");
+        const QString count1 = QStringLiteral("extensionCount-1");
+        const QString extension = QStringLiteral("extension");
+        const QString client = QStringLiteral("client");
+        const QString block = unblockTimeMessage(4102444800);
+
+        QTest::newRow("extension three times")
+            << QStringList { extension, extension, extension } << QStringList { QString(), QString(), QString() }
+            << QStringList { count1, count1, count1 } << QStringList { sitesAJson } << QStringList { count0 };
+        QTest::newRow("client twice") << QStringList { client, client } << QStringList { state, count0, state, count0 }
+                                      << QStringList {} << QStringList { block } << QStringList {};
+        QTest::newRow("client, then extension")
+            << QStringList { client, extension } << QStringList { state, count0, QString(), count1 }
+            << QStringList { count1 } << QStringList { sitesAJson, block } << QStringList { count0 };
+        QTest::newRow("extension, then client")
+            << QStringList { extension, client } << QStringList { QString(), state, count1 } << QStringList { count1 }
+            << QStringList { sitesAJson, block } << QStringList { count0 };
+
+        QStringList hellos { extension, client };
+        QStringList replies { QString(), state, count1 };
+        QStringList observed { count1 };
+        for (int n = 1; n < 200; ++n) {
+            hellos << extension << client;
+            replies << QString() << count1 << state << count1;
+            observed << count1;
+        }
+        QTest::newRow("both, 200 times each")
+            << hellos << replies << observed << QStringList { sitesAJson, block } << QStringList { count0 };
+    }
+    void repeatedAndMixedHellos()
+    {
+        QFETCH(QStringList, hellos);
+        QFETCH(QStringList, replies);
+        QFETCH(QStringList, observed);
+        QFETCH(QStringList, pushed);
+        QFETCH(QStringList, afterClose);
+        WsPeer* observer = peer(QStringLiteral("client"));
+        QVERIFY(observer);
+        observer->send(QStringLiteral("blockList-") + sitesA);
+        WsPeer* subject = peer();
+        QVERIFY(subject);
+
+        for (const QString& hello : std::as_const(hellos))
+            subject->send(hello);
+        // Handled after the hellos, so its pushes come last.
+        subject->send(QStringLiteral("block-4102444800"));
+        const QStringList expected = replies + pushed;
+        QVERIFY(subject->waitForTexts(int(expected.size())));
+        QVERIFY(observer->waitForTexts(int(observed.size()) + 1));
+        QVERIFY(subject->receivesNothingWithin(200));
+        QCOMPARE(subject->takeTexts(), expected);
+        QCOMPARE(observer->takeTexts(), observed + QStringList { unblockTimeMessage(4102444800) });
+
+        subject->close();
+        QVERIFY(observer->waitForTexts(int(afterClose.size()), 3000));
+        QVERIFY(observer->receivesNothingWithin(300));
+        QCOMPARE(observer->takeTexts(), afterClose);
+        QVERIFY2(server->isRunning(), qPrintable(server->output()));
+        QVERIFY(peer(QStringLiteral("client")));
     }
 
     void blockListPayloadHoldsOtherPrefixes()
@@ -249,7 +335,7 @@ private slots:
         nextBarrier = 4102444801;
 
         QFETCH(QString, message);
-        const QByteArray before = server->readRulesFile();
+        const QByteArray before = savedState();
         sendThenBarrier(gui, message, gui, extension, {}, {}, sitesAJson);
         QJsonObject expected = QJsonDocument::fromJson(before).object();
         expected.insert(QLatin1String("unblockTime"), qint64(4102444801));
@@ -327,7 +413,7 @@ private slots:
     "unblockTime": 4102444800
 }
 )");
-        QCOMPARE(QString::fromUtf8(server->readRulesFile()), expected);
+        QCOMPARE(QString::fromUtf8(savedState()), expected);
         WsPeer* second = peer();
         QVERIFY(second);
         second->send(QStringLiteral("client"));
@@ -363,35 +449,29 @@ private slots:
         QVERIFY(gui->waitForTexts(1));
         gui->takeTexts();
 
-        WsPeer* twice = peer(QStringLiteral("extension"));
-        QVERIFY(twice);
-        twice->send(QStringLiteral("extension"));
-        QVERIFY(twice->waitForTexts(1));
-        QCOMPARE(twice->takeTexts(), QStringList(sitesAJson));
-        WsPeer* once = peer(QStringLiteral("extension"));
-        QVERIFY(once);
-        QVERIFY(gui->waitForTexts(3));
-        QCOMPARE(gui->takeTexts(),
-            QStringList({ QStringLiteral("extensionCount-1"), QStringLiteral("extensionCount-2"),
-                QStringLiteral("extensionCount-3") }));
+        WsPeer* first = peer(QStringLiteral("extension"));
+        WsPeer* second = peer(QStringLiteral("extension"));
+        QVERIFY(first && second);
+        QVERIFY(gui->waitForTexts(2));
+        QCOMPARE(
+            gui->takeTexts(), QStringList({ QStringLiteral("extensionCount-1"), QStringLiteral("extensionCount-2") }));
 
-        // Listed twice, so it hears every block-state text twice.
         gui->send(QStringLiteral("block-4102444801"));
-        QVERIFY(twice->waitForTexts(2));
-        QVERIFY(once->waitForTexts(1));
-        QCOMPARE(twice->takeTexts(), QStringList({ sitesAJson, sitesAJson }));
-        QCOMPARE(once->takeTexts(), QStringList(sitesAJson));
+        QVERIFY(first->waitForTexts(1));
+        QVERIFY(second->waitForTexts(1));
+        QVERIFY(first->receivesNothingWithin(100));
+        QCOMPARE(first->takeTexts(), QStringList(sitesAJson));
+        QCOMPARE(second->takeTexts(), QStringList(sitesAJson));
         QVERIFY(gui->waitForTexts(1));
         gui->takeTexts();
 
-        // Its deletion removes both entries; each of its two watchers reports the count.
-        twice->close();
-        QVERIFY(gui->waitForTexts(2));
-        QCOMPARE(
-            gui->takeTexts(), QStringList({ QStringLiteral("extensionCount-1"), QStringLiteral("extensionCount-1") }));
-        once->close();
+        first->close();
+        QVERIFY(gui->waitForTexts(1));
+        QCOMPARE(gui->takeTexts(), QStringList(QStringLiteral("extensionCount-1")));
+        second->close();
         QVERIFY(gui->waitForTexts(1));
         QCOMPARE(gui->takeTexts(), QStringList(QStringLiteral("extensionCount-0")));
+        QVERIFY(gui->receivesNothingWithin(200));
     }
 
     void origins_data()

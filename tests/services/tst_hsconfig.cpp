@@ -1,3 +1,4 @@
+#include "filemode.h"
 #include "hsconfig.h"
 #include "hsconstants.h"
 #include "hsxdgautostart.h"
@@ -89,6 +90,7 @@ private slots:
     void languageFollowsStoredIndex_data();
     void languageFollowsStoredIndex();
     void settersWriteOnlyOnChange();
+    void settingsArePrivate();
     void languageChangeOrder();
     void buildFacts();
 
@@ -166,6 +168,22 @@ void TestHsConfig::languageFollowsStoredIndex()
     HsConfig config;
     QTEST(config.localeIndex(), "localeIndex");
     QTEST(QLocale().name(), "localeName");
+}
+
+void TestHsConfig::settingsArePrivate()
+{
+    QVERIFY(QDir(HsConstants::dataFolder).removeRecursively());
+    HsConfig config;
+    QVERIFY(config.set_darkMode(1));
+    QCOMPARE(unixMode(HsConstants::dataFolder), 0700);
+    QCOMPARE(unixMode(settingsFile()), 0600);
+    QCOMPARE(storedValue(QStringLiteral("darkMode")).toInt(), 1);
+
+    // A file an older version left readable to all is made private at the next write.
+    QVERIFY(QFile::setPermissions(settingsFile(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
+    config.writeValue(HsConstants::pomodoroDurationKey, 30);
+    QCOMPARE(unixMode(settingsFile()), 0600);
+    QCOMPARE(storedValue(HsConstants::pomodoroDurationKey).toInt(), 30);
 }
 
 void TestHsConfig::settersWriteOnlyOnChange()

@@ -115,7 +115,8 @@ void TestInitManager::namesTheApplicationAndHoldsTheLock()
     QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Hushwell"));
     QCOMPARE(QCoreApplication::applicationVersion(), HsConfig::instance()->appVersion());
 
-    QFile lock(QDir::temp().filePath(QStringLiteral("Hushwell.lock")));
+    // In the user's runtime folder, where no other user can put a file in its way.
+    QFile lock(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) + QStringLiteral("/Hushwell.lock"));
     QVERIFY(lock.open(QIODevice::ReadOnly));
     QCOMPARE(lock.readLine().trimmed().toLongLong(), QCoreApplication::applicationPid());
 

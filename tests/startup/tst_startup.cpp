@@ -11,6 +11,7 @@
 
 #include <csignal>
 #include <memory>
+#include <pwd.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -72,8 +73,8 @@ public:
     {
         return writeFile(serverEntry(), "[Desktop Entry]\nExec=" + serverBinary.toUtf8() + "\n");
     }
-    QString guiLock() const { return path(QStringLiteral("tmp/Hushwell.lock")); }
-    QString serverLock() const { return path(QStringLiteral("tmp/HushwellServer")); }
+    QString guiLock() const { return path(QStringLiteral("runtime/Hushwell.lock")); }
+    QString serverLock() const { return path(QStringLiteral("runtime/HushwellServer")); }
 
     QProcess* startGui()
     {
@@ -168,6 +169,8 @@ private slots:
     void entriesNamingAnotherCopyFollowThisOne();
     void secondGuiShowsTheMessageBoxAndExitsWithOne();
     void staleLockIsTakenOver();
+    void foreignLockInTheTemporaryFolder();
+    void killedServerIsBroughtBack();
 };
 
 void TestStartup::initTestCase()
@@ -266,6 +269,44 @@ void TestStartup::staleLockIsTakenOver()
     QProcess* next = session.startGui();
     QVERIFY(session.waitUntilLocked(next));
     QCOMPARE(next->state(), QProcess::Running);
+}
+
+// Another user's file where the lock used to be, in the shared temporary folder, does not keep
+// this user's GUI from starting.
+void TestStartup::foreignLockInTheTemporaryFolder()
+{
+    Session session;
+    QVERIFY(writeFile(session.serverEntry(), "[Desktop Entry]\nExec=/nonexistent\n"));
+    const QString foreign = session.path(QStringLiteral("tmp/Hushwell.lock"));
+    QVERIFY(writeFile(foreign, QByteArray()));
+    const passwd* nobody = ::getpwnam("nobody");
+    if (!nobody || ::chown(QFile::encodeName(foreign).constData(), nobody->pw_uid, nobody->pw_gid))
+        QSKIP("cannot hand a file to another user here");
+    QProcess* gui = session.startGui();
+    QVERIFY(session.waitUntilLocked(gui));
+    QCOMPARE(gui->state(), QProcess::Running);
+    QCOMPARE(QFileInfo(foreign).size(), 0);
+}
+
+void TestStartup::killedServerIsBroughtBack()
+{
+    Session session;
+    QProcess* gui = session.startGui();
+    QVERIFY(session.waitUntilLocked(gui));
+    QString log;
+    QTRY_VERIFY_WITH_TIMEOUT((log += output(gui)).contains(QLatin1String("\"client\"")), 20000);
+    const qint64 first = session.serverPid();
+    QVERIFY(first != 0);
+
+    QCOMPARE(::kill(pid_t(first), SIGKILL), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!isServerProcess(first), 5000);
+    // Started again by the running GUI, which then says hello to it.
+    QTRY_VERIFY_WITH_TIMEOUT(session.serverPid() != 0 && session.serverPid() != first, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT((log += output(gui)).count(QLatin1String("\"client\"")) >= 2, 20000);
+    QVERIFY2(log.contains(QLatin1String("Server connection lost; starting")), qPrintable(log));
+    QCOMPARE(log.count(QLatin1String("Server connection lost; starting")), 1);
+    QVERIFY(serverPortOpen());
+    QCOMPARE(gui->state(), QProcess::Running);
 }
 
 QTEST_GUILESS_MAIN(TestStartup)

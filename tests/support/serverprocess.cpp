@@ -10,10 +10,13 @@ QProcessEnvironment ServerProcess::homeEnvironment(const QString& root)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* folder : { "home", "data", "config", "tmp" })
         QDir(root).mkpath(QLatin1String(folder));
+    // The runtime folder must be the user's alone, or Qt will not use it.
+    QDir(root).mkdir(QStringLiteral("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     env.insert(QStringLiteral("HOME"), root + QStringLiteral("/home"));
     env.insert(QStringLiteral("XDG_DATA_HOME"), root + QStringLiteral("/data"));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), root + QStringLiteral("/config"));
     env.insert(QStringLiteral("TMPDIR"), root + QStringLiteral("/tmp"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), root + QStringLiteral("/runtime"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     return env;
 }
@@ -127,6 +130,16 @@ QString ServerProcess::rulesFile() const
 QString ServerProcess::tempFolder() const
 {
     return m_root + QStringLiteral("/tmp");
+}
+
+QString ServerProcess::runtimeFolder() const
+{
+    return m_root + QStringLiteral("/runtime");
+}
+
+QString ServerProcess::lockFile() const
+{
+    return runtimeFolder() + QStringLiteral("/HushwellServer");
 }
 
 QByteArray ServerProcess::readRulesFile() const

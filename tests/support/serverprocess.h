@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 
 // The real hushwell-server binary, run in a throw-away home: XDG_DATA_HOME, XDG_CONFIG_HOME,
-// HOME and TMPDIR all point into a temporary folder, which survives restarts of the process
+// XDG_RUNTIME_DIR, HOME and TMPDIR all point into a temporary folder, which survives restarts of the process
 // so that persistence can be observed.
 class ServerProcess : public QObject {
     Q_OBJECT
@@ -35,10 +35,13 @@ public:
     QString dataFolder() const; // ends with "/"
     QString rulesFile() const;
     QString tempFolder() const;
+    QString runtimeFolder() const;
+    // The single-instance lock, in the runtime folder.
+    QString lockFile() const;
     QByteArray readRulesFile() const;
     bool writeRulesFile(const QByteArray& content) const;
 
-    // The environment of a user whose home, data, config and temporary folders lie under `root`
+    // The environment of a user whose home, data, config, runtime and temporary folders lie under `root`
     // (created when missing).
     static QProcessEnvironment homeEnvironment(const QString& root);
     static QString binary();

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QHostAddress;
+class QSocketNotifier;
+class QTcpServer;
+class QTcpSocket;
+
+// Accepts the connections of one listening TCP socket. When accepting fails (most often because
+// the process is out of descriptors) it pauses and tries again shortly, instead of trying again at
+// once for ever: Qt's own accept loop spins on that error without reporting it.
+class HsAcceptor : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr int retryMs = 500;
+
+    explicit HsAcceptor(QObject* parent);
+
+    bool listen(const QHostAddress& address, quint16 port);
+    quint16 serverPort() const;
+    QString errorString() const;
+
+signals:
+    // A new connection, with low delay set; the receiver takes it over.
+    void accepted(QTcpSocket* socket);
+
+private:
+    void acceptPending();
+
+    QTcpServer* m_server = nullptr;
+    QSocketNotifier* m_notifier = nullptr;
+    // Logged once per run of failures.
+    bool m_failing = false;
+};

@@ -1,0 +1,246 @@
+// The protocol unit on its own: every wire text as built, and what the readers make of texts.
+#include "hsconstants.h"
+#include "hsprotocol.h"
+
+#include <QJsonDocument>
+#include <QTest>
+
+namespace {
+QJsonObject object(const char* json)
+{
+    return QJsonDocument::fromJson(json).object();
+}
+
+QJsonArray array(const char* json)
+{
+    return QJsonDocument::fromJson(json).array();
+}
+
+const QJsonObject sites = object(R"({"isWhite":true,"sites":["a.com","b.org/x"]})");
+const char* const sitesIndented = R"({
+    "isWhite": true,
+    "sites": [
+        "a.com",
+        "b.org/x"
+    ]
+}
+)";
+} // namespace
+
+Q_DECLARE_METATYPE(std::optional<int>)
+Q_DECLARE_METATYPE(std::optional<qint64>)
+
+class TestProtocol : public QObject {
+    Q_OBJECT
+
+private slots:
+    void texts_data()
+    {
+        QTest::addColumn<QString>("built");
+        QTest::addColumn<QString>("expected");
+
+        QTest::newRow("extension hello") << HsConstants::extensionHello << "extension";
+        QTest::newRow("client hello") << HsConstants::clientHello << "client";
+        QTest::newRow("block command") << HsProtocol::blockCommand(1700000000) << "block-1700000000";
+        QTest::newRow("block command beyond 32 bits") << HsProtocol::blockCommand(4102444800) << "block-4102444800";
+        QTest::newRow("unblock command") << HsProtocol::blockCommand(0) << "block-0";
+        QTest::newRow("mode command") << HsProtocol::switchModeCommand(2) << "switchMode-2";
+        QTest::newRow("block-list command")
+            << HsProtocol::blockListCommand(sites) << QStringLiteral("blockList-") + QString::fromUtf8(sitesIndented);
+        QTest::newRow("intervals command")
+            << HsProtocol::intervalsCommand(array(R"([{"start":32400,"end":61200,"days":"531"}])"))
+            << R"(intervals-[{"days":"531","end":61200,"start":32400}])";
+        QTest::newRow("empty intervals command") << HsProtocol::intervalsCommand({}) << "intervals-[]";
+        QTest::newRow("count message") << HsProtocol::extensionCountMessage(3) << "extensionCount-3";
+        QTest::newRow("unblock-time message")
+            << HsProtocol::unblockTimeMessage(4102444800) << "{\n    \"unblockTime\": 4102444800\n}\n";
+        QTest::newRow("block-state text, block running")
+            << HsProtocol::blockStateText(4102444800, sites) << QString::fromUtf8(sitesIndented);
+        QTest::newRow("block-state text, no block") << HsProtocol::blockStateText(0, sites) << "";
+        QTest::newRow("full state text, fresh") << HsProtocol::fullStateText({})
+                                                << "{\n    \"appMode\": 0,\n    \"blockList\": {\n    },\n"
+                                                   "    \"intervalList\": [\n    ],\n    \"unblockTime\": 0\n}\n";
+        QTest::newRow("full state text") << HsProtocol::fullStateText(
+            { 1, 4102444800, object(R"({"sites":["a.com"]})"), array(R"([{"days":"7","end":2,"start":1}])") })
+                                         << R"({
+    "appMode": 1,
+    "blockList": {
+        "sites": [
+            "a.com"
+        ]
+    },
+    "intervalList": [
+        {
+            "days": "7",
+            "end": 2,
+            "start": 1
+        }
+    ],
+    "unblockTime": 4102444800
+}
+)";
+    }
+    void texts()
+    {
+        QFETCH(QString, built);
+        QFETCH(QString, expected);
+        QCOMPARE(built, expected);
+    }
+
+    void fullStateJsonIsTheText()
+    {
+        const HsProtocol::State state { 2, 5, sites, array(R"([{"days":"1","end":2,"start":1}])") };
+        QCOMPARE(HsProtocol::fullStateJson(state), HsProtocol::fullStateText(state).toUtf8());
+    }
+
+    void readState_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("isObject");
+        QTest::addColumn<bool>("wellTyped");
+        QTest::addColumn<std::optional<int>>("appMode");
+        QTest::addColumn<std::optional<qint64>>("unblockTime");
+        QTest::addColumn<QStringList>("present"); // of intervalList and blockList
+        QTest::addColumn<QJsonArray>("intervalList");
+        QTest::addColumn<QJsonObject>("blockList");
+
+        const std::optional<int> noMode;
+        const std::optional<qint64> noTime;
+        const QStringList both { "intervalList", "blockList" };
+        QTest::newRow("full state text") << HsProtocol::fullStateText(
+            { 2, 4102444800, sites, array(R"([{"days":"7","end":2,"start":1}])") })
+                                         << true << true << std::optional<int>(2) << std::optional<qint64>(4102444800)
+                                         << both << array(R"([{"days":"7","end":2,"start":1}])") << sites;
+        QTest::newRow("unblock-time message")
+            << HsProtocol::unblockTimeMessage(0) << true << true << noMode << std::optional<qint64>(0) << QStringList()
+            << QJsonArray() << QJsonObject();
+        QTest::newRow("empty object") << "{}" << true << true << noMode << noTime << QStringList() << QJsonArray()
+                                      << QJsonObject();
+        QTest::newRow("other keys only") << R"({"x": 1})" << true << true << noMode << noTime << QStringList()
+                                         << QJsonArray() << QJsonObject();
+        QTest::newRow("not JSON") << "{\"appMode\": 1," << false << true << noMode << noTime << QStringList()
+                                  << QJsonArray() << QJsonObject();
+        QTest::newRow("empty text") << "" << false << true << noMode << noTime << QStringList() << QJsonArray()
+                                    << QJsonObject();
+        QTest::newRow("array") << "[1]" << false << true << noMode << noTime << QStringList() << QJsonArray()
+                               << QJsonObject();
+        QTest::newRow("mode as text") << R"({"appMode": "1"})" << true << false << std::optional<int>(0) << noTime
+                                      << QStringList() << QJsonArray() << QJsonObject();
+        QTest::newRow("mode a fraction") << R"({"appMode": 1.5})" << true << false << std::optional<int>(0) << noTime
+                                         << QStringList() << QJsonArray() << QJsonObject();
+        QTest::newRow("mode beyond 32 bits") << R"({"appMode": 4294967296})" << true << false << std::optional<int>(0)
+                                             << noTime << QStringList() << QJsonArray() << QJsonObject();
+        QTest::newRow("negative time") << R"({"unblockTime": -5})" << true << true << noMode
+                                       << std::optional<qint64>(-5) << QStringList() << QJsonArray() << QJsonObject();
+        QTest::newRow("time as text") << R"({"unblockTime": "x"})" << true << false << noMode
+                                      << std::optional<qint64>(0) << QStringList() << QJsonArray() << QJsonObject();
+        QTest::newRow("time null") << R"({"unblockTime": null})" << true << false << noMode << std::optional<qint64>(0)
+                                   << QStringList() << QJsonArray() << QJsonObject();
+        QTest::newRow("interval list an object") << R"({"intervalList": {}})" << true << false << noMode << noTime
+                                                 << QStringList { "intervalList" } << QJsonArray() << QJsonObject();
+        QTest::newRow("interval not an object") << R"({"intervalList": [5]})" << true << false << noMode << noTime
+                                                << QStringList { "intervalList" } << array("[5]") << QJsonObject();
+        QTest::newRow("interval start as text")
+            << R"({"intervalList": [{"start": "1"}]})" << true << false << noMode << noTime
+            << QStringList { "intervalList" } << array(R"([{"start":"1"}])") << QJsonObject();
+        QTest::newRow("interval days as number")
+            << R"({"intervalList": [{"days": 135}]})" << true << false << noMode << noTime
+            << QStringList { "intervalList" } << array(R"([{"days":135}])") << QJsonObject();
+        QTest::newRow("interval keys missing") << R"({"intervalList": [{}]})" << true << true << noMode << noTime
+                                               << QStringList { "intervalList" } << array("[{}]") << QJsonObject();
+        QTest::newRow("block list an array") << R"({"blockList": ["a.com"]})" << true << false << noMode << noTime
+                                             << QStringList { "blockList" } << QJsonArray() << QJsonObject();
+        QTest::newRow("block list of anything")
+            << R"({"blockList": {"sites": 5, "x": [1]}})" << true << true << noMode << noTime
+            << QStringList { "blockList" } << QJsonArray() << object(R"({"sites": 5, "x": [1]})");
+    }
+    void readState()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, present);
+        const HsProtocol::StateReading reading = HsProtocol::readState(text);
+        QTEST(reading.isObject, "isObject");
+        QTEST(reading.wellTyped, "wellTyped");
+        QTEST(reading.appMode, "appMode");
+        QTEST(reading.unblockTime, "unblockTime");
+        QCOMPARE(reading.intervalList.has_value(), present.contains(QLatin1String("intervalList")));
+        QCOMPARE(reading.blockList.has_value(), present.contains(QLatin1String("blockList")));
+        QTEST(reading.intervalList.value_or(QJsonArray()), "intervalList");
+        QTEST(reading.blockList.value_or(QJsonObject()), "blockList");
+    }
+
+    void commands_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<bool>("matches");
+        QTest::addColumn<QString>("payload");
+        QTest::addColumn<qint64>("number");
+
+        QTest::newRow("block") << "block-4102444800" << HsConstants::blockPrefix << true << "4102444800"
+                               << qint64(4102444800);
+        QTest::newRow("block negative") << "block--5" << HsConstants::blockPrefix << true << "-5" << qint64(-5);
+        QTest::newRow("block letters") << "block-abc" << HsConstants::blockPrefix << true << "abc" << qint64(0);
+        QTest::newRow("block nothing") << "block-" << HsConstants::blockPrefix << true << "" << qint64(0);
+        QTest::newRow("block overflow") << "block-99999999999999999999" << HsConstants::blockPrefix << true
+                                        << "99999999999999999999" << qint64(0);
+        QTest::newRow("mode") << "switchMode-1" << HsConstants::switchModePrefix << true << "1" << qint64(1);
+        QTest::newRow("mode fraction") << "switchMode-1.0" << HsConstants::switchModePrefix << true << "1.0"
+                                       << qint64(0);
+        QTest::newRow("capitalised") << "Block-0" << HsConstants::blockPrefix << false << "" << qint64(0);
+        QTest::newRow("not at start") << " block-0" << HsConstants::blockPrefix << false << "" << qint64(0);
+        QTest::newRow("block list holding prefixes")
+            << R"(blockList-{"sites":["block-1.com"]})" << HsConstants::blockListPrefix << true
+            << R"({"sites":["block-1.com"]})" << qint64(0);
+        QTest::newRow("count") << "extensionCount-7" << HsConstants::extensionCountPrefix << true << "7" << qint64(7);
+        QTest::newRow("intervals") << "intervals-[]" << HsConstants::intervalsPrefix << true << "[]" << qint64(0);
+    }
+    void commands()
+    {
+        QFETCH(QString, message);
+        QFETCH(QString, prefix);
+        QStringView payload;
+        QTEST(HsProtocol::splitCommand(message, prefix, &payload), "matches");
+        QTEST(payload.toString(), "payload");
+        QTEST(HsProtocol::toNumber64(payload), "number");
+        QFETCH(qint64, number);
+        QCOMPARE(HsProtocol::toNumber(payload), qint64(int(number)) == number ? int(number) : 0);
+    }
+
+    void lenientJson_data()
+    {
+        QTest::addColumn<QString>("json");
+        QTest::addColumn<QJsonObject>("asObject");
+        QTest::addColumn<QJsonArray>("asArray");
+        QTest::newRow("object") << R"({"a": 1})" << object(R"({"a":1})") << QJsonArray();
+        QTest::newRow("array") << "[1, 2]" << QJsonObject() << array("[1,2]");
+        QTest::newRow("not JSON") << "{" << QJsonObject() << QJsonArray();
+        QTest::newRow("empty") << "" << QJsonObject() << QJsonArray();
+    }
+    void lenientJson()
+    {
+        QFETCH(QString, json);
+        QTEST(HsProtocol::toObject(json), "asObject");
+        QTEST(HsProtocol::toArray(json), "asArray");
+    }
+
+    void hasSites_data()
+    {
+        QTest::addColumn<QJsonObject>("blockList");
+        QTest::addColumn<bool>("hasSites");
+        QTest::newRow("sites") << object(R"({"sites":["a.com"]})") << true;
+        QTest::newRow("white list with sites") << object(R"({"isWhite":true,"sites":["a.com"]})") << true;
+        QTest::newRow("no block list") << QJsonObject() << false;
+        QTest::newRow("no sites key") << object(R"({"isWhite":true})") << false;
+        QTest::newRow("empty sites") << object(R"({"sites":[]})") << false;
+        QTest::newRow("sites not an array") << object(R"({"sites":"a.com"})") << false;
+    }
+    void hasSites()
+    {
+        QFETCH(QJsonObject, blockList);
+        QTEST(HsProtocol::hasSites(blockList), "hasSites");
+    }
+};
+
+QTEST_GUILESS_MAIN(TestProtocol)
+#include "tst_protocol.moc"
