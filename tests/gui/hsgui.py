@@ -194,15 +194,17 @@ class Session:
         self._processes = []
         self.gui = None
         self.server = None
-        folders = {name: os.path.join(self.root, name) for name in ("home", "data", "config", "tmp")}
+        folders = {name: os.path.join(self.root, name) for name in ("home", "data", "config", "tmp", "runtime")}
         for folder in folders.values():
             os.makedirs(folder)
+        os.chmod(folders["runtime"], 0o700)
         self.env = dict(
             os.environ,
             HOME=folders["home"],
             XDG_DATA_HOME=folders["data"],
             XDG_CONFIG_HOME=folders["config"],
             TMPDIR=folders["tmp"],
+            XDG_RUNTIME_DIR=folders["runtime"],
             LC_ALL="C.UTF-8",
             LANG="C.UTF-8",
             QT_QPA_PLATFORM="xcb",
@@ -306,7 +308,7 @@ class Session:
                     process.kill()
                     process.wait(5)
         # A server the GUI started on its own is not a child of this session.
-        lock = os.path.join(self.env["TMPDIR"], "HushwellServer")
+        lock = os.path.join(self.env["XDG_RUNTIME_DIR"], "HushwellServer")
         try:
             with open(lock) as owner:
                 pid = int(owner.readline())

@@ -124,8 +124,8 @@ public:
         return path(QStringLiteral("config/autostart/") + name + QStringLiteral(".desktop"));
     }
     QString log() const { return QString::fromUtf8(readFile(path(QStringLiteral("session.log")))); }
-    qint64 guiPid() const { return lockOwner(path(QStringLiteral("tmp/Hushwell.lock"))); }
-    qint64 serverPid() const { return lockOwner(path(QStringLiteral("tmp/HushwellServer"))); }
+    qint64 guiPid() const { return lockOwner(path(QStringLiteral("runtime/Hushwell.lock"))); }
+    qint64 serverPid() const { return lockOwner(path(QStringLiteral("runtime/HushwellServer"))); }
 
     QString guiProgram() const { return executableOf(guiPid()); }
     QString serverProgram() const { return executableOf(serverPid()); }

@@ -25,7 +25,7 @@ Item {
         function open(rows) {
             Settings.setRows(this, rows)
             settings = createTemporaryObject(windowComponent, scene)
-            pane = findChild(settings, "schedulePane")
+            pane = findChild(settings, "scheduleEditor")
             snackbar = findChild(settings, "settingsSnackbar")
             settings.showHide()
             settings.changeTab(3)

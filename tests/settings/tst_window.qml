@@ -59,7 +59,7 @@ Item {
             settings = createTemporaryObject(windowComponent, scene)
             popup = findChild(settings, "errorPopup")
             sitePane = findChild(settings, "siteListPane")
-            schedulePane = findChild(settings, "schedulePane")
+            schedulePane = findChild(settings, "scheduleEditor")
         }
 
         function cleanup() {
@@ -78,13 +78,13 @@ Item {
             compare(settings.width, 750)
             compare(settings.height, 587)
             openOn(4)
-            verify(findChild(settings, "pomodoroPane").shown)
+            verify(findChild(settings, "pomodoroSettings").shown)
             verify(!findChild(settings, "modePane").shown)
             // A normal close goes back to the Mode page.
             settings.showHide()
             verify(!settings.visible)
             compare(settings.currentTab, 0)
-            verify(!findChild(settings, "pomodoroPane").shown)
+            verify(!findChild(settings, "pomodoroSettings").shown)
             // The title bar's close is refused and closes the window through the same rules.
             openOn(5)
             settings.close()

@@ -276,7 +276,7 @@ void TestStartup::staleLockIsTakenOver()
 void TestStartup::foreignLockInTheTemporaryFolder()
 {
     Session session;
-    QVERIFY(writeFile(session.serverEntry(), "[Desktop Entry]\nExec=/nonexistent\n"));
+    QVERIFY(session.registerServer());
     const QString foreign = session.path(QStringLiteral("tmp/Hushwell.lock"));
     QVERIFY(writeFile(foreign, QByteArray()));
     const passwd* nobody = ::getpwnam("nobody");

@@ -208,13 +208,13 @@ Window {
             }
             HsSchedulePane {
                 id: schedulePane
-                objectName: "schedulePane"
+                objectName: "scheduleEditor"
                 settingsToast: settingsToast
                 settingsSnackbar: settingsSnackbar
             }
             HsPomodoroPane {
                 id: pomodoroPane
-                objectName: "pomodoroPane"
+                objectName: "pomodoroSettings"
             }
             HsExtensionPane {
                 id: extensionPane
