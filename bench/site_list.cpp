@@ -4,10 +4,9 @@
 // a closed port: saving builds and compares the block list but sends nothing.
 
 #include "hsclientmanager.h"
-#include "hsconfig.h"
 #include "hsextensionmanager.h"
 #include "hspomodoromanager.h"
-#include "hsutils.h"
+#include "hsscenecontext.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -15,7 +14,6 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QQmlComponent>
-#include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -182,12 +180,7 @@ int main(int argc, char* argv[])
     HsPomodoroManager pomodoroManager;
     HsExtensionManager extensionManager({}, nullptr);
     QQmlEngine engine;
-    QQmlContext* context = engine.rootContext();
-    context->setContextProperty(QStringLiteral("utils"), HsUtils::instance());
-    context->setContextProperty(QStringLiteral("config"), HsConfig::instance());
-    context->setContextProperty(QStringLiteral("clientManager"), &clientManager);
-    context->setContextProperty(QStringLiteral("pomodoroManager"), &pomodoroManager);
-    context->setContextProperty(QStringLiteral("extensionManager"), &extensionManager);
+    HsSceneContext::publish(&engine, &clientManager, &pomodoroManager, &extensionManager);
 
     QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qml/Settings/HsSettingsMain.qml")));
     QObject* window = component.create();
