@@ -87,7 +87,7 @@ bool HsConfig::isDebug() const
 
 QString HsConfig::settingsFilePath()
 {
-    return HsConstants::dataFolder + HsConstants::settingsFileName;
+    return HsConstants::dataFolder() + HsConstants::settingsFileName;
 }
 
 QUrl HsConfig::updateUrl()
@@ -114,7 +114,7 @@ void HsConfig::writeValue(const QString& key, const QVariant& value) const
 {
     // The user's own: made private before anything is written, since a rewrite keeps the file's mode.
     const QString path = settingsFilePath();
-    HsPrivateFiles::makeFolder(HsConstants::dataFolder);
+    HsPrivateFiles::makeFolder(HsConstants::dataFolder());
     if (!QFile::exists(path))
         QFile(path).open(QIODevice::WriteOnly, HsPrivateFiles::fileMode);
     HsPrivateFiles::makePrivate(path);

@@ -74,7 +74,7 @@ bool replaceFile(const QString& path, const QByteArray& data, QString* error)
 } // namespace
 
 HsConfigHandler::HsConfigHandler(QObject* parent)
-    : HsConfigHandler(HsConstants::dataFolder, parent)
+    : HsConfigHandler(HsConstants::dataFolder(), parent)
 { }
 
 HsConfigHandler::HsConfigHandler(const QString& folder, QObject* parent)
