@@ -7,6 +7,7 @@
 #include "hsextensionmanager.h"
 #include "hspomodoromanager.h"
 #include "hsscenecontext.h"
+#include "hsthrowawayhome.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -17,7 +18,6 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
@@ -165,14 +165,10 @@ private:
 
 int main(int argc, char* argv[])
 {
-    // The settings service writes its file: keep it away from the user's own settings.
-    QTemporaryDir home;
+    // The settings service writes its file.
+    const HsThrowawayHome home;
     if (!home.isValid())
         return 1;
-    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
 
     // Nothing listens on port 1: the link stays down and never touches the real server's port.
