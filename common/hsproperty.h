@@ -18,14 +18,24 @@ template <typename Value, typename NewValue> bool assign(Value& member, NewValue
     return true;
 }
 
-// assign(), then `changed` of `object` with the new value:
+// assign(), then the change signal of `object` with the new value:
 //   return HsProperty::set(this, m_darkMode, darkMode, &HsConfig::darkModeChanged);
-template <typename Object, typename Value, typename NewValue, typename Argument>
-bool set(Object* object, Value& member, NewValue&& value, void (Object::*changed)(Argument))
+template <typename Sender, typename Value, typename NewValue, typename Object, typename Argument>
+bool set(Sender* object, Value& member, NewValue&& value, void (Object::*changed)(Argument))
 {
     if (!assign(member, std::forward<NewValue>(value)))
         return false;
     emit(object->*changed)(member);
+    return true;
+}
+
+// The same for a change signal that carries nothing.
+template <typename Sender, typename Value, typename NewValue, typename Object>
+bool set(Sender* object, Value& member, NewValue&& value, void (Object::*changed)())
+{
+    if (!assign(member, std::forward<NewValue>(value)))
+        return false;
+    emit(object->*changed)();
     return true;
 }
 
