@@ -1,5 +1,7 @@
 #include "hsbrowser.h"
 
+#include "hsproperty.h"
+
 #include <QDebug>
 #include <QProcess>
 
@@ -21,54 +23,30 @@ void HsBrowser::openExtensionLink()
 
 bool HsBrowser::set_name(const QString& name)
 {
-    if (m_name == name)
-        return false;
-    m_name = name;
-    emit nameChanged(m_name);
-    return true;
+    return HsProperty::set(this, m_name, name, &HsBrowser::nameChanged);
 }
 
 bool HsBrowser::set_path(const QString& path)
 {
-    if (m_path == path)
-        return false;
-    m_path = path;
-    emit pathChanged(m_path);
-    return true;
+    return HsProperty::set(this, m_path, path, &HsBrowser::pathChanged);
 }
 
 bool HsBrowser::set_pathList(const QStringList& pathList)
 {
-    if (m_pathList == pathList)
-        return false;
-    m_pathList = pathList;
-    emit pathListChanged(m_pathList);
-    return true;
+    return HsProperty::set(this, m_pathList, pathList, &HsBrowser::pathListChanged);
 }
 
 bool HsBrowser::set_extensionsPathList(const QStringList& extensionsPathList)
 {
-    if (m_extensionsPathList == extensionsPathList)
-        return false;
-    m_extensionsPathList = extensionsPathList;
-    emit extensionsPathListChanged(m_extensionsPathList);
-    return true;
+    return HsProperty::set(this, m_extensionsPathList, extensionsPathList, &HsBrowser::extensionsPathListChanged);
 }
 
 bool HsBrowser::set_installed(bool installed)
 {
-    if (m_installed == installed)
-        return false;
-    m_installed = installed;
-    emit installedChanged(m_installed);
-    return true;
+    return HsProperty::set(this, m_installed, installed, &HsBrowser::installedChanged);
 }
 
 bool HsBrowser::set_extensionInstalled(bool extensionInstalled)
 {
-    if (m_extensionInstalled == extensionInstalled)
-        return false;
-    m_extensionInstalled = extensionInstalled;
-    emit extensionInstalledChanged(m_extensionInstalled);
-    return true;
+    return HsProperty::set(this, m_extensionInstalled, extensionInstalled, &HsBrowser::extensionInstalledChanged);
 }

@@ -3,6 +3,7 @@
 #include "hsappmodeclass.h"
 #include "hsclock.h"
 #include "hsconstants.h"
+#include "hsproperty.h"
 #include "hsprotocol.h"
 #include "hsutils.h"
 
@@ -70,74 +71,42 @@ HsClientManager::HsClientManager(QObject* parent, const QUrl& serverUrl)
 
 bool HsClientManager::set_appMode(int appMode)
 {
-    if (m_appMode == appMode)
-        return false;
-    m_appMode = appMode;
-    emit appModeChanged(m_appMode);
-    return true;
+    return HsProperty::set(this, m_appMode, appMode, &HsClientManager::appModeChanged);
 }
 
 bool HsClientManager::set_unblockTime(qint64 unblockTime)
 {
-    if (m_unblockTime == unblockTime)
-        return false;
-    m_unblockTime = unblockTime;
-    emit unblockTimeChanged(m_unblockTime);
-    return true;
+    return HsProperty::set(this, m_unblockTime, unblockTime, &HsClientManager::unblockTimeChanged);
 }
 
 bool HsClientManager::set_blockList(const QJsonValue& blockList)
 {
-    if (m_blockList == blockList)
-        return false;
-    m_blockList = blockList;
-    emit blockListChanged(m_blockList);
-    return true;
+    return HsProperty::set(this, m_blockList, blockList, &HsClientManager::blockListChanged);
 }
 
 bool HsClientManager::set_connected(bool connected)
 {
-    if (m_connected == connected)
-        return false;
-    m_connected = connected;
-    emit connectedChanged(m_connected);
-    return true;
+    return HsProperty::set(this, m_connected, connected, &HsClientManager::connectedChanged);
 }
 
 bool HsClientManager::set_todayList(const QStringList& todayList)
 {
-    if (m_todayList == todayList)
-        return false;
-    m_todayList = todayList;
-    emit todayListChanged(m_todayList);
-    return true;
+    return HsProperty::set(this, m_todayList, todayList, &HsClientManager::todayListChanged);
 }
 
 bool HsClientManager::set_daysToNextBlock(int daysToNextBlock)
 {
-    if (m_daysToNextBlock == daysToNextBlock)
-        return false;
-    m_daysToNextBlock = daysToNextBlock;
-    emit daysToNextBlockChanged(m_daysToNextBlock);
-    return true;
+    return HsProperty::set(this, m_daysToNextBlock, daysToNextBlock, &HsClientManager::daysToNextBlockChanged);
 }
 
 bool HsClientManager::set_hasActiveInterval(bool hasActiveInterval)
 {
-    if (m_hasActiveInterval == hasActiveInterval)
-        return false;
-    m_hasActiveInterval = hasActiveInterval;
-    emit hasActiveIntervalChanged(m_hasActiveInterval);
-    return true;
+    return HsProperty::set(this, m_hasActiveInterval, hasActiveInterval, &HsClientManager::hasActiveIntervalChanged);
 }
 
 bool HsClientManager::set_extensionCount(int extensionCount)
 {
-    if (m_extensionCount == extensionCount)
-        return false;
-    m_extensionCount = extensionCount;
-    emit extensionCountChanged(m_extensionCount);
-    return true;
+    return HsProperty::set(this, m_extensionCount, extensionCount, &HsClientManager::extensionCountChanged);
 }
 
 // --- Connection ------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "hsbuildinfo.h"
 #include "hsconstants.h"
 #include "hsprivatefiles.h"
+#include "hsproperty.h"
 #include "updater.h"
 
 #include <QCoreApplication>
@@ -86,7 +87,7 @@ bool HsConfig::isDebug() const
 
 QString HsConfig::settingsFilePath()
 {
-    return HsConstants::dataFolder + HsConstants::settingsFileName;
+    return HsConstants::dataFolder() + HsConstants::settingsFileName;
 }
 
 QUrl HsConfig::updateUrl()
@@ -113,7 +114,7 @@ void HsConfig::writeValue(const QString& key, const QVariant& value) const
 {
     // The user's own: made private before anything is written, since a rewrite keeps the file's mode.
     const QString path = settingsFilePath();
-    HsPrivateFiles::makeFolder(HsConstants::dataFolder);
+    HsPrivateFiles::makeFolder(HsConstants::dataFolder());
     if (!QFile::exists(path))
         QFile(path).open(QIODevice::WriteOnly, HsPrivateFiles::fileMode);
     HsPrivateFiles::makePrivate(path);
@@ -124,47 +125,27 @@ void HsConfig::writeValue(const QString& key, const QVariant& value) const
 
 bool HsConfig::set_darkMode(int darkMode)
 {
-    if (m_darkMode == darkMode)
-        return false;
-    m_darkMode = darkMode;
-    emit darkModeChanged(m_darkMode);
-    return true;
+    return HsProperty::set(this, m_darkMode, darkMode, &HsConfig::darkModeChanged);
 }
 
 bool HsConfig::set_localeIndex(int localeIndex)
 {
-    if (m_localeIndex == localeIndex)
-        return false;
-    m_localeIndex = localeIndex;
-    emit localeIndexChanged(m_localeIndex);
-    return true;
+    return HsProperty::set(this, m_localeIndex, localeIndex, &HsConfig::localeIndexChanged);
 }
 
 bool HsConfig::set_autostart(bool autostart)
 {
-    if (m_autostart == autostart)
-        return false;
-    m_autostart = autostart;
-    emit autostartChanged(m_autostart);
-    return true;
+    return HsProperty::set(this, m_autostart, autostart, &HsConfig::autostartChanged);
 }
 
 bool HsConfig::set_showNotifications(bool showNotifications)
 {
-    if (m_showNotifications == showNotifications)
-        return false;
-    m_showNotifications = showNotifications;
-    emit showNotificationsChanged(m_showNotifications);
-    return true;
+    return HsProperty::set(this, m_showNotifications, showNotifications, &HsConfig::showNotificationsChanged);
 }
 
 bool HsConfig::set_noUpdateVersion(const QString& noUpdateVersion)
 {
-    if (m_noUpdateVersion == noUpdateVersion)
-        return false;
-    m_noUpdateVersion = noUpdateVersion;
-    emit noUpdateVersionChanged(m_noUpdateVersion);
-    return true;
+    return HsProperty::set(this, m_noUpdateVersion, noUpdateVersion, &HsConfig::noUpdateVersionChanged);
 }
 
 void HsConfig::checkForUpdate()

@@ -9,8 +9,8 @@
 #include "hsextensionmanager.h"
 #include "hspomodoromanager.h"
 #include "hsprivatefiles.h"
+#include "hsscenecontext.h"
 #include "hsserverkeeper.h"
-#include "hssoundcontrol.h"
 #include "hsutils.h"
 
 #include <QCoreApplication>
@@ -19,7 +19,6 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QQmlApplicationEngine>
-#include <QQmlContext>
 #include <QQuickWindow>
 #include <QUrl>
 
@@ -105,22 +104,11 @@ void HsInitManager::initEngine(QQmlApplicationEngine* engine)
 {
     engine->load(QUrl(QStringLiteral("qrc:/qml/windowsTempItem.qml")));
     QQuickWindow::setTextRenderType(QQuickWindow::NativeTextRendering);
-    qRegisterMetaType<HsAppModeClass::Enum>("HsAppModeClass::Enum");
-    qmlRegisterUncreatableMetaObject(HsAppModeClass::staticMetaObject, "CorvantisHushwell", 1, 0, "HsAppMode",
-        QStringLiteral("Enums are uncreatable"));
-
-    QQmlContext* context = engine->rootContext();
-    context->setContextProperty(QStringLiteral("utils"), HsUtils::instance());
-    context->setContextProperty(QStringLiteral("config"), HsConfig::instance());
-    context->setContextProperty(QStringLiteral("soundControl"), HsSoundControl::instance());
-    context->setContextProperty(QStringLiteral("clientManager"), m_clientManager);
-    context->setContextProperty(QStringLiteral("pomodoroManager"), m_pomodoroManager);
-    context->setContextProperty(QStringLiteral("extensionManager"), m_extensionManager);
+    HsSceneContext::publish(engine, m_clientManager, m_pomodoroManager, m_extensionManager);
 
     connect(m_clientManager, &HsClientManager::unblockTimeChanged, this, &HsInitManager::onUnblockTimeChanged);
     connect(m_clientManager, &HsClientManager::appModeChanged, m_pomodoroManager, &HsPomodoroManager::onAppModeChanged);
     connect(m_pomodoroManager, &HsPomodoroManager::pomodoroStarted, this, &HsInitManager::onPomodoroStarted);
-    connect(HsConfig::instance(), &HsConfig::translated, engine, &QQmlApplicationEngine::retranslate);
 }
 
 void HsInitManager::onUnblockTimeChanged(qint64 unblockTime)

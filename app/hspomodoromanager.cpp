@@ -2,6 +2,7 @@
 
 #include "hsconfig.h"
 #include "hsconstants.h"
+#include "hsproperty.h"
 
 #include <QTimer>
 
@@ -35,10 +36,10 @@ void HsPomodoroManager::start(bool isBlock)
 {
     if (!isBlock && !m_isActive)
         return;
-    setIsActive(true);
+    set_isActive(true);
     if (isBlock) {
-        setBreakTime(0);
-        setCurrentIndex(m_currentIndex + 1);
+        set_breakTime(0);
+        set_currentIndex(m_currentIndex + 1);
         emit pomodoroStarted(m_duration);
         return;
     }
@@ -46,53 +47,52 @@ void HsPomodoroManager::start(bool isBlock)
     const int n = m_currentIndex;
     if (n < m_dailyCount) {
         if (n % usableCycleCount(m_cycleCount) != 0) {
-            setBreakTime(m_shortBreak);
-            setIsShortBreak(true);
+            set_breakTime(m_shortBreak);
+            set_isShortBreak(true);
         } else {
-            setBreakTime(m_longBreak);
-            setIsShortBreak(false);
+            set_breakTime(m_longBreak);
+            set_isShortBreak(false);
         }
         m_timer->start();
     } else {
         emit dailyCountFinished();
-        setCurrentIndex(0);
-        setBreakTime(0);
-        setIsActive(false);
+        set_currentIndex(0);
+        set_breakTime(0);
+        set_isActive(false);
     }
 }
 
 void HsPomodoroManager::onMinuteTick()
 {
-    m_breakTime -= 1;
-    emit breakTimeChanged(m_breakTime);
+    set_breakTime(m_breakTime - 1);
     // A break stored as 0 minutes or less ends at the first tick instead of counting on forever.
     if (m_breakTime > 0)
         return;
     m_timer->stop();
-    setBreakTime(0);
+    set_breakTime(0);
     startWorkPeriod();
 }
 
 void HsPomodoroManager::skip()
 {
     m_timer->stop();
-    setBreakTime(0);
+    set_breakTime(0);
     startWorkPeriod();
 }
 
 void HsPomodoroManager::startWorkPeriod()
 {
-    setIsActive(true);
-    setCurrentIndex(m_currentIndex + 1);
+    set_isActive(true);
+    set_currentIndex(m_currentIndex + 1);
     emit pomodoroStarted(m_duration);
 }
 
 void HsPomodoroManager::reset()
 {
     m_timer->stop();
-    setCurrentIndex(0);
-    setBreakTime(0);
-    setIsActive(false);
+    set_currentIndex(0);
+    set_breakTime(0);
+    set_isActive(false);
 }
 
 void HsPomodoroManager::savePomodoroSettings(
@@ -106,11 +106,11 @@ void HsPomodoroManager::savePomodoroSettings(
     config->writeValue(HsConstants::pomodoroShortBreakKey, shortBreak);
     config->writeValue(HsConstants::pomodoroLongBreakKey, longBreak);
 
-    setDuration(duration);
-    setDailyCount(dailyCount);
-    setCycleCount(cycleCount);
-    setShortBreak(shortBreak);
-    setLongBreak(longBreak);
+    set_duration(duration);
+    set_dailyCount(dailyCount);
+    set_cycleCount(cycleCount);
+    set_shortBreak(shortBreak);
+    set_longBreak(longBreak);
 
     reset();
 }
@@ -119,28 +119,51 @@ void HsPomodoroManager::onAppModeChanged()
 {
     if (!m_isActive)
         return;
-    setBreakTime(0);
+    set_breakTime(0);
     m_timer->stop();
 }
 
-#define HS_POMODORO_SETTER(Name, member, Type, signal)                                                                 \
-    bool HsPomodoroManager::set##Name(Type value)                                                                      \
-    {                                                                                                                  \
-        if (member == value)                                                                                           \
-            return false;                                                                                              \
-        member = value;                                                                                                \
-        emit signal(member);                                                                                           \
-        return true;                                                                                                   \
-    }
+bool HsPomodoroManager::set_breakTime(int breakTime)
+{
+    return HsProperty::set(this, m_breakTime, breakTime, &HsPomodoroManager::breakTimeChanged);
+}
 
-HS_POMODORO_SETTER(BreakTime, m_breakTime, int, breakTimeChanged)
-HS_POMODORO_SETTER(IsShortBreak, m_isShortBreak, bool, isShortBreakChanged)
-HS_POMODORO_SETTER(CurrentIndex, m_currentIndex, int, currentIndexChanged)
-HS_POMODORO_SETTER(IsActive, m_isActive, bool, isActiveChanged)
-HS_POMODORO_SETTER(Duration, m_duration, int, durationChanged)
-HS_POMODORO_SETTER(DailyCount, m_dailyCount, int, dailyCountChanged)
-HS_POMODORO_SETTER(CycleCount, m_cycleCount, int, cycleCountChanged)
-HS_POMODORO_SETTER(ShortBreak, m_shortBreak, int, shortBreakChanged)
-HS_POMODORO_SETTER(LongBreak, m_longBreak, int, longBreakChanged)
+bool HsPomodoroManager::set_isShortBreak(bool isShortBreak)
+{
+    return HsProperty::set(this, m_isShortBreak, isShortBreak, &HsPomodoroManager::isShortBreakChanged);
+}
 
-#undef HS_POMODORO_SETTER
+bool HsPomodoroManager::set_currentIndex(int currentIndex)
+{
+    return HsProperty::set(this, m_currentIndex, currentIndex, &HsPomodoroManager::currentIndexChanged);
+}
+
+bool HsPomodoroManager::set_isActive(bool isActive)
+{
+    return HsProperty::set(this, m_isActive, isActive, &HsPomodoroManager::isActiveChanged);
+}
+
+bool HsPomodoroManager::set_duration(int duration)
+{
+    return HsProperty::set(this, m_duration, duration, &HsPomodoroManager::durationChanged);
+}
+
+bool HsPomodoroManager::set_dailyCount(int dailyCount)
+{
+    return HsProperty::set(this, m_dailyCount, dailyCount, &HsPomodoroManager::dailyCountChanged);
+}
+
+bool HsPomodoroManager::set_cycleCount(int cycleCount)
+{
+    return HsProperty::set(this, m_cycleCount, cycleCount, &HsPomodoroManager::cycleCountChanged);
+}
+
+bool HsPomodoroManager::set_shortBreak(int shortBreak)
+{
+    return HsProperty::set(this, m_shortBreak, shortBreak, &HsPomodoroManager::shortBreakChanged);
+}
+
+bool HsPomodoroManager::set_longBreak(int longBreak)
+{
+    return HsProperty::set(this, m_longBreak, longBreak, &HsPomodoroManager::longBreakChanged);
+}

@@ -59,15 +59,15 @@ private:
     void onMinuteTick();
     void startWorkPeriod();
 
-    bool setBreakTime(int breakTime);
-    bool setIsShortBreak(bool isShortBreak);
-    bool setCurrentIndex(int currentIndex);
-    bool setIsActive(bool isActive);
-    bool setDuration(int duration);
-    bool setDailyCount(int dailyCount);
-    bool setCycleCount(int cycleCount);
-    bool setShortBreak(int shortBreak);
-    bool setLongBreak(int longBreak);
+    bool set_breakTime(int breakTime);
+    bool set_isShortBreak(bool isShortBreak);
+    bool set_currentIndex(int currentIndex);
+    bool set_isActive(bool isActive);
+    bool set_duration(int duration);
+    bool set_dailyCount(int dailyCount);
+    bool set_cycleCount(int cycleCount);
+    bool set_shortBreak(int shortBreak);
+    bool set_longBreak(int longBreak);
 
     int m_breakTime = 0;
     bool m_isShortBreak = false;

@@ -14,7 +14,6 @@ public:
     static HsSoundControl* instance();
 
     explicit HsSoundControl(QObject* parent = nullptr);
-    ~HsSoundControl() override;
 
     Q_INVOKABLE void playSoundNotification();
 

@@ -17,7 +17,7 @@ int main(int argc, char* argv[])
 
     // A second instance ends inside the constructor.
     auto* initManager = new HsInitManager(&app);
-    HsCrashHandler::instance().installCrashHandler(HsConstants::crashDumpFolder);
+    HsCrashHandler::instance().installCrashHandler(HsConstants::crashDumpFolder());
 
     QQmlApplicationEngine engine;
     initManager->initEngine(&engine);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "hsproperty.h"
 #include "qqmlobjectlistmodelbase.h"
 
 #include <QDebug>
@@ -286,10 +287,7 @@ private:
 
     void updateCount()
     {
-        if (m_cachedCount == m_itemList.size())
-            return;
-        m_cachedCount = int(m_itemList.size());
-        emit countChanged();
+        HsProperty::set(this, m_cachedCount, int(m_itemList.size()), &QQmlObjectListModelBase::countChanged);
     }
 
     int m_cachedCount = 0;

@@ -4,10 +4,10 @@
 // a closed port: saving builds and compares the block list but sends nothing.
 
 #include "hsclientmanager.h"
-#include "hsconfig.h"
 #include "hsextensionmanager.h"
 #include "hspomodoromanager.h"
-#include "hsutils.h"
+#include "hsscenecontext.h"
+#include "hsthrowawayhome.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -15,11 +15,9 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QQmlComponent>
-#include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
@@ -167,14 +165,10 @@ private:
 
 int main(int argc, char* argv[])
 {
-    // The settings service writes its file: keep it away from the user's own settings.
-    QTemporaryDir home;
+    // The settings service writes its file.
+    const HsThrowawayHome home;
     if (!home.isValid())
         return 1;
-    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
 
     // Nothing listens on port 1: the link stays down and never touches the real server's port.
@@ -182,12 +176,7 @@ int main(int argc, char* argv[])
     HsPomodoroManager pomodoroManager;
     HsExtensionManager extensionManager({}, nullptr);
     QQmlEngine engine;
-    QQmlContext* context = engine.rootContext();
-    context->setContextProperty(QStringLiteral("utils"), HsUtils::instance());
-    context->setContextProperty(QStringLiteral("config"), HsConfig::instance());
-    context->setContextProperty(QStringLiteral("clientManager"), &clientManager);
-    context->setContextProperty(QStringLiteral("pomodoroManager"), &pomodoroManager);
-    context->setContextProperty(QStringLiteral("extensionManager"), &extensionManager);
+    HsSceneContext::publish(&engine, &clientManager, &pomodoroManager, &extensionManager);
 
     QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qml/Settings/HsSettingsMain.qml")));
     QObject* window = component.create();

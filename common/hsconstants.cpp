@@ -20,8 +20,18 @@ const QString extensionCountPrefix = QStringLiteral("extensionCount-");
 const QString extensionHello = QStringLiteral("extension");
 const QString clientHello = QStringLiteral("client");
 
-const QString dataFolder = makeDataFolder();
-const QString crashDumpFolder = dataFolder + QStringLiteral("CrashDumps/");
+const QString& dataFolder()
+{
+    static const QString folder = makeDataFolder();
+    return folder;
+}
+
+const QString& crashDumpFolder()
+{
+    static const QString folder = dataFolder() + QStringLiteral("CrashDumps/");
+    return folder;
+}
+
 const QString rulesFileName = QStringLiteral("hushwell-server.json");
 const QString settingsFileName = QStringLiteral("hushwell.ini");
 

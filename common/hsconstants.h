@@ -2,8 +2,9 @@
 
 #include <QString>
 
-// Texts both programs compile in. Built once during static initialisation, before main runs;
-// the folders come from QStandardPaths at that moment, independent of the application names.
+// Texts both programs compile in. The texts are built during static initialisation; the folders
+// are looked up in QStandardPaths on first use (independent of the application names), so that a
+// program that chooses its environment at the start of main finds its files there.
 namespace HsConstants {
 
 // Wire protocol: command prefixes and hellos.
@@ -16,8 +17,8 @@ extern const QString extensionHello;
 extern const QString clientHello;
 
 // Files and folders. Both folders end with "/".
-extern const QString dataFolder;
-extern const QString crashDumpFolder;
+const QString& dataFolder();
+const QString& crashDumpFolder();
 extern const QString rulesFileName;
 extern const QString settingsFileName;
 

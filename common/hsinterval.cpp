@@ -1,5 +1,7 @@
 #include "hsinterval.h"
 
+#include "hsproperty.h"
+
 #include <QJsonObject>
 
 HsInterval::HsInterval(QObject* parent)
@@ -53,27 +55,15 @@ QJsonValue HsInterval::toJson() const
 
 bool HsInterval::set_start(int start)
 {
-    if (m_start == start)
-        return false;
-    m_start = start;
-    emit startChanged(m_start);
-    return true;
+    return HsProperty::set(this, m_start, start, &HsInterval::startChanged);
 }
 
 bool HsInterval::set_end(int end)
 {
-    if (m_end == end)
-        return false;
-    m_end = end;
-    emit endChanged(m_end);
-    return true;
+    return HsProperty::set(this, m_end, end, &HsInterval::endChanged);
 }
 
 bool HsInterval::set_days(const QString& days)
 {
-    if (m_days == days)
-        return false;
-    m_days = days;
-    emit daysChanged(m_days);
-    return true;
+    return HsProperty::set(this, m_days, days, &HsInterval::daysChanged);
 }

@@ -3,6 +3,7 @@
 #include "hsconstants.h"
 #include "hsinterval.h"
 #include "hsprivatefiles.h"
+#include "hsproperty.h"
 #include "hsprotocol.h"
 
 #include <QDateTime>
@@ -73,7 +74,7 @@ bool replaceFile(const QString& path, const QByteArray& data, QString* error)
 } // namespace
 
 HsConfigHandler::HsConfigHandler(QObject* parent)
-    : HsConfigHandler(HsConstants::dataFolder, parent)
+    : HsConfigHandler(HsConstants::dataFolder(), parent)
 { }
 
 HsConfigHandler::HsConfigHandler(const QString& folder, QObject* parent)
@@ -208,17 +209,14 @@ bool HsConfigHandler::fits(qint64 blockListBytes, qint64 intervalsBytes) const
 
 void HsConfigHandler::setAppMode(int mode)
 {
-    if (m_appMode == mode)
-        return;
-    m_appMode = mode;
-    markChanged();
+    if (HsProperty::assign(m_appMode, mode))
+        markChanged();
 }
 
 void HsConfigHandler::setUnblockTime(qint64 time)
 {
-    if (m_unblockTime == time)
+    if (!HsProperty::assign(m_unblockTime, time))
         return;
-    m_unblockTime = time;
     markChanged();
     emit unblockTimeChanged(HsProtocol::unblockTimeMessage(m_unblockTime));
 }

@@ -10,7 +10,7 @@ int main(int argc, char* argv[])
     QCoreApplication::setOrganizationName(HsConstants::organisationName);
     QCoreApplication::setOrganizationDomain(HsConstants::organisationDomain);
     QCoreApplication::setApplicationName(HsConstants::applicationName);
-    HsCrashHandler::instance().installCrashHandler(HsConstants::crashDumpFolder);
+    HsCrashHandler::instance().installCrashHandler(HsConstants::crashDumpFolder());
 
     HsServer::raiseDescriptorLimit();
     auto* server = new HsServer(&app);

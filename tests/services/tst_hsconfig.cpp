@@ -23,7 +23,7 @@ QString settingsFile()
 
 void writeSettings(const QByteArray& content)
 {
-    QDir().mkpath(HsConstants::dataFolder);
+    QDir().mkpath(HsConstants::dataFolder());
     QFile file(settingsFile());
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(content);
@@ -172,10 +172,10 @@ void TestHsConfig::languageFollowsStoredIndex()
 
 void TestHsConfig::settingsArePrivate()
 {
-    QVERIFY(QDir(HsConstants::dataFolder).removeRecursively());
+    QVERIFY(QDir(HsConstants::dataFolder()).removeRecursively());
     HsConfig config;
     QVERIFY(config.set_darkMode(1));
-    QCOMPARE(unixMode(HsConstants::dataFolder), 0700);
+    QCOMPARE(unixMode(HsConstants::dataFolder()), 0700);
     QCOMPARE(unixMode(settingsFile()), 0600);
     QCOMPARE(storedValue(QStringLiteral("darkMode")).toInt(), 1);
 

@@ -15,7 +15,7 @@
 namespace {
 void writeSettings(const QByteArray& content)
 {
-    QDir().mkpath(HsConstants::dataFolder);
+    QDir().mkpath(HsConstants::dataFolder());
     QFile file(HsConfig::settingsFilePath());
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write("[pomodoro]\n" + content);

@@ -1,5 +1,6 @@
 #include "hsconfig.h"
 #include "hsscenecapture.h"
+#include "hsthrowawayhome.h"
 #include "hsutils.h"
 
 #include <QDir>
@@ -8,22 +9,16 @@
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickView>
-#include <QTemporaryDir>
 #include <QTextStream>
 #include <QUrl>
 
 // Renders the control sheet in the light theme and in night mode, each into a PNG file.
 int main(int argc, char* argv[])
 {
-    // The settings service writes the theme into its settings file: keep it away from the
-    // user's own settings.
-    QTemporaryDir home;
+    // The settings service writes the theme into its settings file.
+    const HsThrowawayHome home;
     if (!home.isValid())
         return 1;
-    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
 
     QGuiApplication app(argc, argv);
     const QString outputFolder = app.arguments().size() > 1 ? app.arguments().at(1) : QDir::currentPath();

@@ -1,14 +1,11 @@
 #include "hssceneservices.h"
 
-#include "hsappmodeclass.h"
 #include "hsclientmanager.h"
-#include "hsconfig.h"
 #include "hsextensionmanager.h"
 #include "hspomodoromanager.h"
 #include "hssceneclock.h"
+#include "hsscenecontext.h"
 #include "hssceneserver.h"
-#include "hssoundcontrol.h"
-#include "hsutils.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -24,13 +21,6 @@ HsSceneServices::HsSceneServices(QObject* parent)
     m_clientManager = new HsClientManager(this, m_server->url());
     m_pomodoroManager = new HsPomodoroManager(this);
     m_extensionManager = new HsExtensionManager(this);
-
-    static const bool registered = [] {
-        qmlRegisterUncreatableMetaObject(HsAppModeClass::staticMetaObject, "CorvantisHushwell", 1, 0, "HsAppMode",
-            QStringLiteral("Enums are uncreatable"));
-        return true;
-    }();
-    Q_UNUSED(registered)
 }
 
 HsSceneServices::~HsSceneServices()
@@ -41,16 +31,10 @@ HsSceneServices::~HsSceneServices()
 
 void HsSceneServices::publish(QQmlEngine* engine)
 {
+    HsSceneContext::publish(engine, m_clientManager, m_pomodoroManager, m_extensionManager);
     QQmlContext* context = engine->rootContext();
-    context->setContextProperty(QStringLiteral("utils"), HsUtils::instance());
-    context->setContextProperty(QStringLiteral("config"), HsConfig::instance());
-    context->setContextProperty(QStringLiteral("soundControl"), HsSoundControl::instance());
-    context->setContextProperty(QStringLiteral("clientManager"), m_clientManager);
-    context->setContextProperty(QStringLiteral("pomodoroManager"), m_pomodoroManager);
-    context->setContextProperty(QStringLiteral("extensionManager"), m_extensionManager);
     context->setContextProperty(QStringLiteral("sceneServer"), m_server);
     context->setContextProperty(QStringLiteral("sceneClock"), m_clock);
-    connect(HsConfig::instance(), &HsConfig::translated, engine, &QQmlEngine::retranslate, Qt::UniqueConnection);
 }
 
 bool HsSceneServices::waitUntilConnected(int timeoutMs) const

@@ -1,0 +1,19 @@
+#pragma once
+
+class HsClientManager;
+class HsExtensionManager;
+class HsPomodoroManager;
+class QQmlEngine;
+
+// What the scenes see of the GUI's services, the same in the program and in every harness that
+// loads its scenes.
+namespace HsSceneContext {
+
+// Sets the six context properties ("utils", "config", "soundControl", "clientManager",
+// "pomodoroManager", "extensionManager") on the engine's root context, registers the mode
+// enumeration as HsAppMode (once per process), and retranslates the engine on every language
+// switch.
+void publish(QQmlEngine* engine, HsClientManager* clientManager, HsPomodoroManager* pomodoroManager,
+    HsExtensionManager* extensionManager);
+
+} // namespace HsSceneContext

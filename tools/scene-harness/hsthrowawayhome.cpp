@@ -1,0 +1,12 @@
+#include "hsthrowawayhome.h"
+
+HsThrowawayHome::HsThrowawayHome()
+{
+    if (!m_folder.isValid())
+        return;
+    qputenv("HOME", m_folder.path().toLocal8Bit());
+    qputenv("XDG_DATA_HOME", m_folder.filePath(QStringLiteral("data")).toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", m_folder.filePath(QStringLiteral("config")).toLocal8Bit());
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+
+// A fresh home for a tool that runs the GUI's services: HOME and the XDG data and config folders
+// point into a temporary folder for the tool's lifetime, so that the settings it writes and the
+// browsers it looks for are never the user's own. The tool draws offscreen unless a platform is
+// named. Made at the start of main, before the application object and before any service.
+class HsThrowawayHome {
+public:
+    HsThrowawayHome();
+
+    // False when no temporary folder could be made; the environment is then left as it was.
+    bool isValid() const { return m_folder.isValid(); }
+    QString path() const { return m_folder.path(); }
+
+private:
+    QTemporaryDir m_folder;
+};
