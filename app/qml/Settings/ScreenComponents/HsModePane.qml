@@ -86,7 +86,8 @@ HsPaneWithTitle {
             Accessible.onPressAction: modeView.currentIndex = row.index
 
             // The current row's highlight reaches into the card's padding on both sides, with the
-            // accent bar along its left edge.
+            // accent bar along its left edge. The row draws it, not the view: Qt 6.4 creates no
+            // view highlight in a bound document.
             Rectangle {
                 x: -20
                 width: row.width + 40
