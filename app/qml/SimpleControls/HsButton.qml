@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -31,22 +32,7 @@ Button {
         implicitWidth: 64
         implicitHeight: HsStyle.smallButtonHeight
 
-        BorderImage {
-            id: shadow
-            anchors.fill: parent
-            anchors.leftMargin: -3
-            anchors.topMargin: -3
-            anchors.rightMargin: -5
-            anchors.bottomMargin: -5
-            visible: control.enabled && !control.flat
-            source: "qrc:/icons/ShadowItems/ButtonSmall.png"
-            border { left: 18; right: 20; top: 18; bottom: 20 }
-            horizontalTileMode: BorderImage.Repeat
-            verticalTileMode: BorderImage.Repeat
-        }
-
         Item {
-            id: face
             anchors.fill: parent
 
             // The ripple is clipped to the rounded shape of the button. The software renderer
@@ -54,8 +40,8 @@ Button {
             layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
             layer.effect: OpacityMask {
                 maskSource: Rectangle {
-                    width: face.width
-                    height: face.height
+                    width: control.background.width
+                    height: control.background.height
                     radius: control.radius
                 }
             }
@@ -79,5 +65,23 @@ Button {
                                                           : HsStyle.rippleColor
             }
         }
+    }
+
+    // The shadow, under the face in the background. It is declared outside the background so
+    // that derived buttons reach it by its id while the background itself stays deferred.
+    BorderImage {
+        id: shadow
+        parent: control.background
+        z: -1
+        anchors.fill: parent
+        anchors.leftMargin: -3
+        anchors.topMargin: -3
+        anchors.rightMargin: -5
+        anchors.bottomMargin: -5
+        visible: control.enabled && !control.flat
+        source: "qrc:/icons/ShadowItems/ButtonSmall.png"
+        border { left: 18; right: 20; top: 18; bottom: 20 }
+        horizontalTileMode: BorderImage.Repeat
+        verticalTileMode: BorderImage.Repeat
     }
 }

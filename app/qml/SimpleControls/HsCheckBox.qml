@@ -12,8 +12,6 @@ CheckBox {
     Material.accent: HsStyle.accent
 
     indicator: Rectangle {
-        id: box
-
         readonly property bool filled: control.checkState !== Qt.Unchecked
 
         x: control.leftPadding
@@ -72,8 +70,13 @@ CheckBox {
         ]
         transitions: Transition {
             SequentialAnimation {
-                NumberAnimation { target: box; property: "scale"; to: 1 - 2 / box.width; duration: 120 }
-                NumberAnimation { target: box; property: "scale"; to: 1; duration: 120 }
+                NumberAnimation {
+                    target: control.indicator
+                    property: "scale"
+                    to: 1 - 2 / control.indicator.width
+                    duration: 120
+                }
+                NumberAnimation { target: control.indicator; property: "scale"; to: 1; duration: 120 }
             }
         }
     }

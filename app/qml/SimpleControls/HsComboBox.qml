@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -19,19 +20,22 @@ ComboBox {
     delegate: ItemDelegate {
         id: row
 
-        // qmllint disable unqualified
-        // `index`, `model` and `modelData` are given to every row; a list of strings has no roles.
+        // The row's number and its model entry. In a list of strings, which has no roles,
+        // `model.modelData` is the string itself.
+        required property int index
+        required property var model
+
         width: ListView.view ? ListView.view.width : control.width
         height: 30
         padding: 0
         leftPadding: 10
         topInset: 0
         bottomInset: 0
-        text: control.textRole ? (Array.isArray(control.model) ? modelData[control.textRole] : model[control.textRole])
-                               : modelData
+        text: control.textRole ? (Array.isArray(control.model) ? row.model.modelData[control.textRole]
+                                                               : row.model[control.textRole])
+                               : row.model.modelData
         font: control.font
-        highlighted: control.highlightedIndex === index
-        // qmllint enable unqualified
+        highlighted: control.highlightedIndex === row.index
         hoverEnabled: control.hoverEnabled
 
         contentItem: HsLabel {

@@ -16,9 +16,13 @@ RoundButton {
     rightInset: 0
 
     contentItem: Item {
-        HsImage {
-            id: image
-            anchors.centerIn: parent
-        }
+    }
+
+    // Centred on the content item. It is declared outside it so that callers reach it by its id
+    // while the content item itself stays deferred.
+    HsImage {
+        id: image
+        parent: control.contentItem
+        anchors.centerIn: parent
     }
 }

@@ -20,7 +20,7 @@ Item {
         height: parent.height
         radius: width / 2
         scale: root.handlePressed ? 1.5 : 1
-        color: root.control && !root.control.enabled ? root.Material.sliderDisabledColor : root.Material.accentColor
+        color: root.control && !root.control.enabled ? Material.sliderDisabledColor : Material.accentColor
 
         Behavior on scale {
             NumberAnimation { duration: 250 }
@@ -35,6 +35,6 @@ Item {
         pressed: root.handlePressed
         active: root.handlePressed || root.handleHasFocus || root.handleHovered
         opacity: root.handlePressed ? 1 : root.handleHasFocus ? 0.75 : 0.5
-        color: root.Material.highlightedRippleColor
+        color: Material.highlightedRippleColor
     }
 }

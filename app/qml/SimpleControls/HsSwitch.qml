@@ -11,8 +11,6 @@ Switch {
     Material.foreground: HsStyle.sliderForeground
 
     indicator: Item {
-        id: indicator
-
         x: control.text ? control.leftPadding : control.leftPadding + (control.availableWidth - width) / 2
         y: control.topPadding + (control.availableHeight - height) / 2
         implicitWidth: 38
@@ -26,9 +24,8 @@ Switch {
             color: control.enabled ? HsStyle.switchTrack : control.Material.switchDisabledTrackColor
         }
 
+        // The knob, with its ripple centred on it.
         Item {
-            id: knob
-
             x: Math.max(0, Math.min(parent.width - width, control.visualPosition * parent.width - width / 2))
             y: (parent.height - height) / 2
             width: 20
@@ -57,17 +54,17 @@ Switch {
                 color: !control.enabled ? control.Material.switchDisabledTrackColor
                                         : control.checked ? control.Material.accentColor : HsStyle.switchOff
             }
-        }
 
-        Ripple {
-            x: knob.x + knob.width / 2 - width / 2
-            y: knob.y + knob.height / 2 - height / 2
-            width: 28
-            height: 28
-            pressed: control.pressed
-            active: control.enabled && (control.down || control.visualFocus || control.hovered)
-            opacity: control.pressed ? 1 : control.visualFocus ? 0.75 : 0.5
-            color: control.checked ? HsStyle.swithHover : HsStyle.swithDisableHover
+            Ripple {
+                x: (parent.width - width) / 2
+                y: (parent.height - height) / 2
+                width: 28
+                height: 28
+                pressed: control.pressed
+                active: control.enabled && (control.down || control.visualFocus || control.hovered)
+                opacity: control.pressed ? 1 : control.visualFocus ? 0.75 : 0.5
+                color: control.checked ? HsStyle.swithHover : HsStyle.swithDisableHover
+            }
         }
     }
 }

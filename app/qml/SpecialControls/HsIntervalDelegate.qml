@@ -15,8 +15,11 @@ FocusScope {
     readonly property alias startTime: startBox.value
     readonly property alias endTime: endBox.value
     readonly property alias days: daySelector.selectedDays
-    // The list's `highlightRows`: the rows of the last overlap found.
-    readonly property var highlightRows: ListView.view ? ListView.view["highlightRows"] : undefined
+    // The list the row lives in, which holds `highlightRows`, the rows of the last overlap found.
+    // That list is a ListView of its user's with a property of its own, no type that could be
+    // named here: it is taken as it comes.
+    readonly property var view: ListView.view
+    readonly property var highlightRows: view ? view.highlightRows : undefined
     readonly property bool error: highlightRows ? highlightRows.indexOf(index) >= 0 : false
     readonly property int modelStart: model.start
     readonly property int modelEnd: model.end
@@ -132,7 +135,8 @@ FocusScope {
             width: 30
             height: 30
             image.source: utils.iconPath("Icon_Close", HsStyle.nightMode)
-            image.sourceSize: Qt.size(24, 24)
+            image.sourceSize.width: 24
+            image.sourceSize.height: 24
             Accessible.name: qsTr("Remove")
             onClicked: {
                 root.removed()

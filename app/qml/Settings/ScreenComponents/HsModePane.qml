@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import "../../SimpleControls"
 import "../../SpecialControls"
@@ -49,8 +50,6 @@ HsPaneWithTitle {
         boundsBehavior: Flickable.StopAtBounds
         interactive: contentHeight > height
         currentIndex: clientManager.appMode
-        highlightMoveDuration: 0
-        highlightResizeDuration: 0
         // One row per mode, the row index being the mode's value. The texts are bindings in
         // the rows, so that a language switch retranslates them without resetting the list.
         model: 3
@@ -58,23 +57,6 @@ HsPaneWithTitle {
         onCurrentIndexChanged: {
             if (currentIndex >= 0)
                 clientManager.appMode = currentIndex
-        }
-
-        // Reaches into the card's padding on both sides, with the accent bar along its left
-        // edge. The view sizes the highlight to the row: the drawing lies inside.
-        highlight: Item {
-            Rectangle {
-                x: -20
-                width: parent.width + 40
-                height: parent.height
-                color: HsStyle.menuButtonPressed
-
-                Rectangle {
-                    width: 2
-                    height: parent.height
-                    color: HsStyle.accent
-                }
-            }
         }
 
         delegate: Item {
@@ -102,6 +84,23 @@ HsPaneWithTitle {
             Accessible.checkable: true
             Accessible.checked: row.current
             Accessible.onPressAction: modeView.currentIndex = row.index
+
+            // The current row's highlight reaches into the card's padding on both sides, with the
+            // accent bar along its left edge. The row draws it, not the view: Qt 6.4 creates no
+            // view highlight in a bound document.
+            Rectangle {
+                x: -20
+                width: row.width + 40
+                height: row.height
+                visible: row.current
+                color: HsStyle.menuButtonPressed
+
+                Rectangle {
+                    width: 2
+                    height: parent.height
+                    color: HsStyle.accent
+                }
+            }
 
             HsImage {
                 x: -7

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import "../../SimpleControls"
@@ -90,7 +91,7 @@ HsPaneWithTitle {
         rowModel.append({ value: "" })
         siteView.forceLayout()
         siteView.positionViewAtEnd()
-        const row = siteView.itemAtIndex(rowModel.count - 1)
+        const row = siteView.itemAtIndex(rowModel.count - 1) as HsSiteDelegate
         if (row)
             row.textField.forceActiveFocus()
     }
