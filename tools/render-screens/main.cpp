@@ -155,6 +155,15 @@ int main(int argc, char* argv[])
                 const QJSValue then = scene.property(QStringLiteral("then"));
                 if (then.isCallable())
                     then.call();
+                const QJSValue entered = scene.property(QStringLiteral("entered"));
+                if (entered.isCallable() && !waitFor([&] { return entered.call().toBool(); })) {
+                    out << name << ": not entered, skipped" << Qt::endl;
+                    ++failures;
+                    continue;
+                }
+                const QJSValue act = scene.property(QStringLiteral("act"));
+                if (act.isCallable())
+                    act.call();
 
                 const QString windowName = scene.property(QStringLiteral("window")).toString();
                 QQuickWindow* window = windowName.isEmpty() || windowName == QStringLiteral("undefined")
