@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QCursor>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFont>
@@ -16,6 +17,7 @@
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QQuickWindow>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QUrl>
@@ -94,6 +96,10 @@ int main(int argc, char* argv[])
     parser.process(app);
     const QString outputFolder = parser.positionalArguments().value(0, QDir::currentPath());
     QDir().mkpath(outputFolder);
+
+    // The pointer rests in a corner no window reaches, so that no control shows as hovered.
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        QCursor::setPos(screen, screen->geometry().bottomRight());
 
     HsConfig* config = HsConfig::instance();
     HsSceneServices services;
