@@ -22,6 +22,7 @@
 #include <QTextStream>
 #include <QUrl>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -91,8 +92,13 @@ int main(int argc, char* argv[])
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("folder"), QStringLiteral("Where the pictures go (default: here)."));
     const QCommandLineOption only(QStringLiteral("only"),
-        QStringLiteral("Draw only the scenes whose names contain <text>."), QStringLiteral("text"));
-    parser.addOption(only);
+        QStringLiteral("Draw only the scenes whose names contain <text> (or any of the texts given)."),
+        QStringLiteral("text"));
+    const QCommandLineOption themeOption(
+        QStringLiteral("theme"), QStringLiteral("Draw only in this theme: light or night."), QStringLiteral("theme"));
+    const QCommandLineOption languageOption(QStringLiteral("language"),
+        QStringLiteral("Draw only in this language: en or ru."), QStringLiteral("language"));
+    parser.addOptions({ only, themeOption, languageOption });
     parser.process(app);
     const QString outputFolder = parser.positionalArguments().value(0, QDir::currentPath());
     QDir().mkpath(outputFolder);
@@ -132,15 +138,25 @@ int main(int argc, char* argv[])
         const char* name;
     } languages[] = { { 0, "en" }, { 1, "ru" } };
     int failures = 0;
+    const QStringList onlyTexts = parser.values(only);
+    const auto wanted = [&](const QString& name) {
+        return onlyTexts.isEmpty() || std::any_of(onlyTexts.begin(), onlyTexts.end(), [&](const QString& text) {
+            return name.contains(text);
+        });
+    };
     for (const auto& theme : themes) {
+        if (parser.isSet(themeOption) && parser.value(themeOption) != QLatin1String(theme.name))
+            continue;
         for (const auto& language : languages) {
+            if (parser.isSet(languageOption) && parser.value(languageOption) != QLatin1String(language.name))
+                continue;
             config->set_darkMode(theme.darkMode);
             config->set_localeIndex(language.localeIndex);
             QList<Picture> pictures;
             for (int i = 0; i < count; ++i) {
                 QJSValue scene = list.property(quint32(i));
                 const QString name = scene.property(QStringLiteral("name")).toString();
-                if (parser.isSet(only) && !name.contains(parser.value(only)))
+                if (!wanted(name))
                     continue;
                 services.server()->start();
                 if (!services.waitUntilConnected()) {
