@@ -70,9 +70,9 @@ QImage contactSheet(const QList<Picture>& pictures)
 
 } // namespace
 
-// Draws every state of the main window and its dialogs (the list in Scenes.qml) in both themes
-// and both languages, each into <scene>-<theme>-<language>.png, plus one contact sheet per theme
-// and language.
+// Draws every state of the main window, its dialogs and the settings window (the list in
+// Scenes.qml) in both themes and both languages, each into <scene>-<theme>-<language>.png, plus
+// one contact sheet per theme and language.
 int main(int argc, char* argv[])
 {
     // The settings service writes theme and language into its settings file, and the browser
