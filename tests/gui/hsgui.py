@@ -338,6 +338,9 @@ class Session:
         return self.server
 
     def stop_server(self):
+        """Ends the session's server. A GUI that had reached it starts one of its own about three
+        seconds later (and Session.close ends that one too): a test that restarts the server
+        itself does so at once, and one that wants it gone for longer must expect it back."""
         if self.server and self.server.poll() is None:
             self.server.terminate()
             self.server.wait(10)

@@ -45,6 +45,10 @@ class SettingsWindow(hsgui.GuiTestCase):
         """Waits for a control of the page in view."""
         return self.session.find(role, name, self.settings(), inside=self.page_area())
 
+    def page_nodes(self, role, name):
+        """The controls of that role and name on the page in view, in the tree's order."""
+        return self.session.nodes(self.settings(), role, name, inside=self.page_area())
+
     def press_on_page(self, role, name):
         node = self.on_page(role, name)
         self.session.click(*node.centre())
@@ -71,7 +75,7 @@ class SettingsWindow(hsgui.GuiTestCase):
         self.wait_for_page(page or entry)
 
     def site_rows(self):
-        return [n.text() for n in self.session.nodes(self.settings(), "text", "Site address", inside=self.page_area())]
+        return [n.text() for n in self.page_nodes("text", "Site address")]
 
     def wait_for_rules(self, predicate, message):
         return hsgui.wait_until(lambda: predicate(self.session.rules()), message=message)
@@ -176,10 +180,13 @@ class SettingsWindow(hsgui.GuiTestCase):
 
         s.register_server()
         s.start_server()
+        # A site list, and a block this evening.
+        evening = {"start": 20 * 3600, "end": 21 * 3600, "days": str(today.isoweekday())}
         other = hsgui.Peer("client")
         other.send("blockList-" + json.dumps({"isWhite": False, "sites": ["news.example.org"]}))
-        self.wait_for_rules(lambda rules: rules.get("blockList", {}).get("sites") == ["news.example.org"],
-                            "the site list in the rules file")
+        other.send("intervals-" + json.dumps([evening]))
+        self.wait_for_rules(lambda rules: rules.get("blockList", {}).get("sites") == ["news.example.org"]
+                            and rules.get("intervalList") == [evening], "the rules in the rules file")
         other.close()
         extension = hsgui.Peer("extension")
         s.start_gui()
@@ -204,17 +211,21 @@ class SettingsWindow(hsgui.GuiTestCase):
         s.find("push button", "Common", self.settings())
         s.find("label", "Set time:")
 
-        # Schedule mode, and a row that covers now.
+        # Schedule mode: the settings button opens the schedule.
         self.choose_menu("Mode")
         self.press_on_page("radio button", "Schedule")
         self.wait_for_mode(1)
-        self.choose_menu("Schedule")
-        self.on_page("label", "Schedule is empty")
+        self.close_settings("Mode selection")
+        s.find("label", "Next block:")
+        self.open_settings("Settings", "Schedule")
         # A new row runs from 12:00 to 24:00 on no day: today, and until 16:00.
         self.press_on_page("push button", "Add")
-        day = self.press_on_page("check box", DAY_NAMES[today.weekday()])
+        hsgui.wait_until(lambda: len(self.page_nodes("check box", DAY_NAMES[today.weekday()])) == 2,
+                         message="the new row")
+        day = self.page_nodes("check box", DAY_NAMES[today.weekday()])[1]
+        s.click(*day.centre())
         hsgui.wait_until(day.checked, message="today chosen")
-        end_hours = s.nodes(self.settings(), "text", "Hours", inside=self.page_area())[1]
+        end_hours = self.page_nodes("text", "Hours")[3]
         s.click(*end_hours.centre())
         s.type("16")
         self.on_page("label", "Blocking the app immediately after saving")
@@ -227,8 +238,8 @@ class SettingsWindow(hsgui.GuiTestCase):
         s.find("label", "Schedule mode, time to unlock:")
         rules = s.rules()
         self.assertEqual(rules["unblockTime"], block_end)
-        self.assertEqual(rules["intervalList"], [{"start": 12 * 3600, "end": 16 * 3600,
-                                                  "days": str(today.isoweekday())}])
+        self.assertEqual(rules["intervalList"], [evening, {"start": 12 * 3600, "end": 16 * 3600,
+                                                           "days": str(today.isoweekday())}])
         extension.close()
 
 
