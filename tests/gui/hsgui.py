@@ -152,6 +152,18 @@ class Peer:
             return
 
 
+def end_processes(processes):
+    """Ends the processes, the last started first."""
+    for process in reversed(processes):
+        if process.poll() is None:
+            process.terminate()
+            try:
+                process.wait(5)
+            except subprocess.TimeoutExpired:
+                process.kill()
+                process.wait(5)
+
+
 class Node:
     """An accessible object with the few things a test asks of it."""
 
@@ -244,14 +256,7 @@ class Desktop:
         self._processes.append(subprocess.Popen(args, env=self.env, **kwargs))
 
     def close(self):
-        for process in reversed(self._processes):
-            if process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(5)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait(5)
+        end_processes(self._processes)
         shutil.rmtree(self.root, ignore_errors=True)
 
 
@@ -363,14 +368,7 @@ class Session:
             return {}
 
     def close(self):
-        for process in reversed(self._processes):
-            if process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(5)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait(5)
+        end_processes(self._processes)
         # A server the GUI started on its own is not a child of this session.
         lock = os.path.join(self.env["XDG_RUNTIME_DIR"], "HushwellServer")
         try:

@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -168,24 +169,25 @@ int main(int argc, char* argv[])
                     out << name << ": the common state did not arrive" << Qt::endl;
 
                 scene.property(QStringLiteral("prepare")).call();
-                const QJSValue ready = scene.property(QStringLiteral("ready"));
-                if (ready.isCallable() && !waitFor([&] { return ready.call().toBool(); })) {
-                    out << name << ": not ready, skipped" << Qt::endl;
+                // Then the scene's further steps: each waits for its condition, then runs its
+                // function.
+                const std::pair<const char*, const char*> steps[] = { { "ready", "then" }, { "entered", "act" } };
+                bool skipped = false;
+                for (const auto& [condition, action] : steps) {
+                    const QJSValue holds = scene.property(QLatin1String(condition));
+                    if (holds.isCallable() && !waitFor([&] { return holds.call().toBool(); })) {
+                        out << name << ": " << condition << " never held, skipped" << Qt::endl;
+                        skipped = true;
+                        break;
+                    }
+                    const QJSValue run = scene.property(QLatin1String(action));
+                    if (run.isCallable())
+                        run.call();
+                }
+                if (skipped) {
                     ++failures;
                     continue;
                 }
-                const QJSValue then = scene.property(QStringLiteral("then"));
-                if (then.isCallable())
-                    then.call();
-                const QJSValue entered = scene.property(QStringLiteral("entered"));
-                if (entered.isCallable() && !waitFor([&] { return entered.call().toBool(); })) {
-                    out << name << ": not entered, skipped" << Qt::endl;
-                    ++failures;
-                    continue;
-                }
-                const QJSValue act = scene.property(QStringLiteral("act"));
-                if (act.isCallable())
-                    act.call();
 
                 const QString windowName = scene.property(QStringLiteral("window")).toString();
                 QQuickWindow* window = windowName.isEmpty() || windowName == QStringLiteral("undefined")
