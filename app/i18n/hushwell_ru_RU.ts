@@ -407,7 +407,7 @@ blocked by firewall</source>
     </message>
     <message>
         <source>Close site list settings?</source>
-        <translation>Закрыть настройки списка сайтов?</translation>
+        <translation>Закрыть настройки сайтов?</translation>
     </message>
     <message>
         <source>All incorrect data will be removed</source>

@@ -1,9 +1,10 @@
 """Drives the real hushwell GUI as a person does, for end-to-end tests.
 
-A Session is one user's desktop: a virtual X display with a tray host, the accessibility bus,
-throw-away home, data, config and temporary folders, and the real hushwell-server and hushwell
-binaries. Controls are found in the accessibility tree by role and name and pressed with the
-mouse at their centre; an extension-like WebSocket peer (Peer) sees what the server pushes.
+A Desktop is a virtual X display with a tray host and the accessibility bus, one per test
+script. A Session is one user on it: throw-away home, data, config and temporary folders, and
+the real hushwell-server and hushwell binaries. Controls are found in the accessibility tree by
+role and name and pressed with the mouse at their centre; an extension-like WebSocket peer
+(Peer) sees what the server pushes.
 
 Run the test scripts under dbus-run-session with Debian's /usr/bin/python3 (it has pyatspi);
 the server's port 40000 is fixed, so a test holds its lock or has a network namespace of its own.
@@ -12,6 +13,7 @@ scripts of their own on top of it.
 """
 
 import argparse
+import atexit
 import base64
 import hashlib
 import json
@@ -150,6 +152,18 @@ class Peer:
             return
 
 
+def end_processes(processes):
+    """Ends the processes, the last started first."""
+    for process in reversed(processes):
+        if process.poll() is None:
+            process.terminate()
+            try:
+                process.wait(5)
+            except subprocess.TimeoutExpired:
+                process.kill()
+                process.wait(5)
+
+
 class Node:
     """An accessible object with the few things a test asks of it."""
 
@@ -168,6 +182,14 @@ class Node:
         box = self.accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
         return box.x, box.y, box.width, box.height
 
+    def text(self):
+        """What an editable text holds (its name is its label)."""
+        text = self.accessible.queryText()
+        return text.getText(0, text.characterCount)
+
+    def checked(self):
+        return self.accessible.getState().contains(pyatspi.STATE_CHECKED)
+
     def centre(self):
         x, y, width, height = self.extents()
         return x + width // 2, y + height // 2
@@ -183,44 +205,27 @@ def showing(accessible):
         return False
 
 
-class Session:
-    """One user's desktop with the real programs; see the module text."""
+class Desktop:
+    """A virtual X display with the accessibility bus and a tray host (an XEmbed tray), shared
+    by the sessions of one test script: the accessibility library binds itself to the first bus
+    it meets, so the bus outlives each session. It ends when the script does."""
 
-    def __init__(self, gui, server, tray=True, keep=False):
-        self.gui_binary = gui
-        self.server_binary = server
-        self.root = tempfile.mkdtemp(prefix="hushwell-gui-")
-        self.keep = keep
+    _shared = None
+
+    @classmethod
+    def shared(cls):
+        if cls._shared is None:
+            cls._shared = Desktop()
+            atexit.register(cls._shared.close)
+        return cls._shared
+
+    def __init__(self):
+        self.root = tempfile.mkdtemp(prefix="hushwell-desktop-")
         self._processes = []
-        self.gui = None
-        self.server = None
-        folders = {name: os.path.join(self.root, name) for name in ("home", "data", "config", "tmp", "runtime")}
-        for folder in folders.values():
-            os.makedirs(folder)
-        os.chmod(folders["runtime"], 0o700)
-        self.env = dict(
-            os.environ,
-            HOME=folders["home"],
-            XDG_DATA_HOME=folders["data"],
-            XDG_CONFIG_HOME=folders["config"],
-            TMPDIR=folders["tmp"],
-            XDG_RUNTIME_DIR=folders["runtime"],
-            LC_ALL="C.UTF-8",
-            LANG="C.UTF-8",
-            QT_QPA_PLATFORM="xcb",
-            QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
-        )
-        self.env.pop("QT_ACCESSIBILITY", None)
-        self._start_display(tray)
-
-    # --- the desktop ---------------------------------------------------------------------
-
-    def _start(self, args, **kwargs):
-        process = subprocess.Popen(args, env=self.env, **kwargs)
-        self._processes.append(process)
-        return process
-
-    def _start_display(self, tray):
+        # The bus's socket lives in the runtime folder, which must outlive each session's.
+        runtime = os.path.join(self.root, "runtime")
+        os.makedirs(runtime, mode=0o700)
+        self.env = dict(os.environ, XDG_RUNTIME_DIR=runtime)
         read_end, write_end = os.pipe()
         self._start(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x800x24", "-nolisten", "tcp"],
@@ -237,21 +242,71 @@ class Session:
         self.env["DISPLAY"] = ":" + display.decode().strip()
         os.environ["DISPLAY"] = self.env["DISPLAY"]
         self._start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
-        if tray:
-            self._start(
-                ["trayer", "--edge", "top", "--align", "right", "--widthtype", "pixel", "--width", "200",
-                 "--height", "32", "--transparent", "false"],
-                stdout=subprocess.DEVNULL,
-                stderr=subprocess.DEVNULL,
-            )
-            wait_until(lambda: self._xdotool("search", "--class", "trayer"), message="the tray host")
+        self._start(
+            ["trayer", "--edge", "top", "--align", "right", "--widthtype", "pixel", "--width", "200",
+             "--height", "32", "--transparent", "false"],
+            stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL,
+        )
+        wait_until(lambda: subprocess.run(["xdotool", "search", "--class", "trayer"], env=self.env,
+                                          capture_output=True).returncode == 0,
+                   message="the tray host")
+
+    def _start(self, args, **kwargs):
+        self._processes.append(subprocess.Popen(args, env=self.env, **kwargs))
+
+    def close(self):
+        end_processes(self._processes)
+        shutil.rmtree(self.root, ignore_errors=True)
+
+
+class Session:
+    """One user with the real programs on the shared desktop; see the module text."""
+
+    def __init__(self, gui, server, keep=False):
+        self.gui_binary = gui
+        self.server_binary = server
+        self.desktop = Desktop.shared()
+        self.root = tempfile.mkdtemp(prefix="hushwell-gui-")
+        self.keep = keep
+        self._processes = []
+        self.gui = None
+        self.server = None
+        folders = {name: os.path.join(self.root, name) for name in ("home", "data", "config", "tmp", "runtime")}
+        for folder in folders.values():
+            os.makedirs(folder)
+        os.chmod(folders["runtime"], 0o700)
+        self.env = dict(
+            self.desktop.env,
+            HOME=folders["home"],
+            XDG_DATA_HOME=folders["data"],
+            XDG_CONFIG_HOME=folders["config"],
+            TMPDIR=folders["tmp"],
+            XDG_RUNTIME_DIR=folders["runtime"],
+            LC_ALL="C.UTF-8",
+            LANG="C.UTF-8",
+            QT_QPA_PLATFORM="xcb",
+            QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+        )
+        self.env.pop("QT_ACCESSIBILITY", None)
+
+    # --- the desktop ---------------------------------------------------------------------
+
+    def _start(self, args, **kwargs):
+        process = subprocess.Popen(args, env=self.env, **kwargs)
+        self._processes.append(process)
+        return process
 
     def _xdotool(self, *args):
         result = subprocess.run(["xdotool", *args], env=self.env, capture_output=True, text=True)
         return result.stdout.strip() if result.returncode == 0 else ""
 
     def click(self, x, y, button=1):
-        self._xdotool("mousemove", "--sync", str(x), str(y))
+        location = self._xdotool("getmouselocation", "--shell")
+        values = dict(line.split("=") for line in location.splitlines() if "=" in line)
+        # A synchronous move to where the pointer already is waits for a motion that never comes.
+        if (values.get("X"), values.get("Y")) != (str(x), str(y)):
+            self._xdotool("mousemove", "--sync", str(x), str(y))
         self._xdotool("click", str(button))
 
     def pixels(self, x, y, width, height):
@@ -288,6 +343,9 @@ class Session:
         return self.server
 
     def stop_server(self):
+        """Ends the session's server. A GUI that had reached it starts one of its own about three
+        seconds later (and Session.close ends that one too): a test that restarts the server
+        itself does so at once, and one that wants it gone for longer must expect it back."""
         if self.server and self.server.poll() is None:
             self.server.terminate()
             self.server.wait(10)
@@ -296,17 +354,21 @@ class Session:
         self.gui_log = open(os.path.join(self.root, "gui.log"), "w")
         self.gui = self._start([self.gui_binary], stdout=self.gui_log, stderr=subprocess.STDOUT)
         self.main_window()
+        # The splash screen swallows clicks until it has faded out.
+        wait_until(lambda: self.nodes() and not self.nodes(role="label", name="Hushwell"), 20,
+                   message="the end of the splash screen")
         return self.gui
 
+    def rules(self):
+        """The server's rules file, read afresh; empty while there is none yet."""
+        try:
+            with open(os.path.join(self.data_folder, "hushwell-server.json")) as rules:
+                return json.load(rules)
+        except (OSError, ValueError):
+            return {}
+
     def close(self):
-        for process in reversed(self._processes):
-            if process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(5)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait(5)
+        end_processes(self._processes)
         # A server the GUI started on its own is not a child of this session.
         lock = os.path.join(self.env["XDG_RUNTIME_DIR"], "HushwellServer")
         try:
@@ -323,11 +385,18 @@ class Session:
     # --- the accessibility tree ----------------------------------------------------------
 
     def application(self):
+        """This session's hushwell in the accessibility tree (an earlier session's may linger)."""
+        if self.gui is None:
+            return None
         desktop = pyatspi.Registry.getDesktop(0)
         for i in range(desktop.childCount):
             app = desktop.getChildAtIndex(i)
-            if app is not None and app.name.lower() == "hushwell":
-                return app
+            try:
+                if app is not None and app.name.lower() == "hushwell" and app.get_process_id() == self.gui.pid:
+                    return app
+            except Exception:
+                # It ended while being looked at.
+                continue
         return None
 
     def frames(self):
@@ -339,23 +408,54 @@ class Session:
         app.clear_cache()
         return [app.getChildAtIndex(i) for i in range(app.childCount)]
 
-    def main_window(self, timeout=20.0):
-        """The main window's frame (titled "Hushwell", 363 px wide)."""
+    def window(self, width, timeout=20.0):
+        """The showing top-level window of that width; windows are told apart by their fixed
+        widths, since their titles change with the language."""
 
         def find():
             for frame in self.frames():
                 if frame is not None and showing(frame) and frame.getRoleName() == "frame":
                     node = Node(frame)
-                    if node.extents()[2] == 363:
+                    if node.extents()[2] == width:
                         return node
             return None
 
-        return wait_until(find, timeout, message="the main window")
+        return wait_until(find, timeout, message="the %d-px window" % width)
 
-    def nodes(self, within=None, role=None, name=None):
-        """The showing nodes below `within` (the main window by default) of that role and name."""
+    def window_hidden(self, width, timeout=10.0):
+        def gone():
+            return not any(frame is not None and showing(frame) and Node(frame).extents()[2] == width
+                           for frame in self.frames())
+
+        wait_until(gone, timeout, message="the %d-px window to hide" % width)
+
+    def main_window(self, timeout=20.0):
+        """The main window's frame (titled "Hushwell", 363 px wide)."""
+        return self.window(363, timeout)
+
+    def move_window(self, width, x, y):
+        """Moves the program's showing window of that width. There is no window manager: every
+        window opens at the top left corner, over the others."""
+        for window in self._xdotool("search", "--onlyvisible", "--pid", str(self.gui.pid)).split():
+            geometry = self._xdotool("getwindowgeometry", "--shell", window)
+            values = dict(line.split("=") for line in geometry.splitlines() if "=" in line)
+            if int(values.get("WIDTH", -1)) == width:
+                self._xdotool("windowmove", "--sync", window, str(x), str(y))
+                wait_until(lambda: self.window(width).extents()[:2] == (x, y), message="the window moved")
+                return
+        raise AssertionError("no %d-px window to move" % width)
+
+    def nodes(self, within=None, role=None, name=None, inside=None):
+        """The showing nodes below `within` (the main window by default) of that role and name,
+        and with `inside` (x, y, width, height) those that lie wholly in that box: a view that
+        clips its content, such as a page view, still reports the items it hides as showing."""
         top = (within or self.main_window()).accessible
         found = []
+
+        def lies_inside(node):
+            x, y, width, height = node.extents()
+            return (inside[0] <= x and x + width <= inside[0] + inside[2]
+                    and inside[1] <= y and y + height <= inside[1] + inside[3])
 
         def walk(accessible):
             for i in range(accessible.childCount):
@@ -363,22 +463,24 @@ class Session:
                 if child is None or not showing(child):
                     continue
                 if (role is None or child.getRoleName() == role) and (name is None or child.name == name):
-                    found.append(Node(child))
+                    node = Node(child)
+                    if inside is None or lies_inside(node):
+                        found.append(node)
                 walk(child)
 
         walk(top)
         return found
 
-    def find(self, role, name, within=None, timeout=10.0):
+    def find(self, role, name, within=None, timeout=10.0, inside=None):
         """Waits for a showing node of that role and name."""
         return wait_until(
-            lambda: next(iter(self.nodes(within, role, name)), None),
+            lambda: next(iter(self.nodes(within, role, name, inside)), None),
             timeout,
             message="%s %r" % (role, name),
         )
 
-    def absent(self, role, name, within=None, timeout=10.0):
-        wait_until(lambda: not self.nodes(within, role, name), timeout, message="no %s %r" % (role, name))
+    def absent(self, role, name, within=None, timeout=10.0, inside=None):
+        wait_until(lambda: not self.nodes(within, role, name, inside), timeout, message="no %s %r" % (role, name))
 
     def dump(self):
         """The program's accessibility tree as text, one node a line, for failure reports."""
@@ -403,10 +505,17 @@ class Session:
     def texts(self, within=None):
         return [node.name for node in self.nodes(within, role="label")]
 
-    def press(self, role, name, within=None):
-        node = self.find(role, name, within)
+    def press(self, role, name, within=None, inside=None):
+        node = self.find(role, name, within, inside=inside)
         self.click(*node.centre())
         return node
+
+    def type(self, text):
+        """Types into the control that has the keyboard focus."""
+        self._xdotool("type", "--delay", "30", text)
+
+    def key(self, *keys):
+        self._xdotool("key", *keys)
 
     # --- the tray ------------------------------------------------------------------------
 
@@ -438,7 +547,8 @@ class Session:
 
 
 class GuiTestCase(unittest.TestCase):
-    """Each test gets a fresh session; the binaries come from the command line."""
+    """Each test gets a fresh session on the script's desktop; the binaries come from the
+    command line."""
 
     gui = None
     server = None

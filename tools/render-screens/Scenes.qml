@@ -4,10 +4,11 @@ import CorvantisHushwell 1.0
 // The states render-screens draws, in order. Each scene has a `name` (the file name), the
 // `window` it draws ("main", or the object name of another window of the main scene), and
 // `prepare`, which sets the state up from the common one (`reset`). Optional: `ready`, a
-// condition polled before the picture is taken, and `then`, run once it holds.
+// condition polled before the picture is taken, and `then`, run once it holds; then `entered`,
+// a further condition, and `act`, run once that holds.
 //
 // The clock stands at Wednesday 2026-03-04, 10:15 (UTC), and sceneServer stands in for
-// hushwell-server. Settings pages are further scenes with window "settingsWindow".
+// hushwell-server. The settings window's scenes draw that window ("settingsWindow").
 QtObject {
     id: scenes
 
@@ -33,6 +34,18 @@ QtObject {
         scenes.object("splashScreen").opacity = 0
         scenes.object("todayPopup").close()
         scenes.object("settingsWindow").visible = false
+        // Feedback of the last scene goes at once, not with its fade.
+        const snackbar = scenes.object("settingsSnackbar")
+        snackbar.state = ""
+        snackbar.opacity = 0
+        snackbar.visible = false
+        for (const name of ["settingsToast", "browserToast"]) {
+            const toast = scenes.object(name)
+            sceneTool.stopAnimations(toast)
+            toast.opacity = 0
+        }
+        scenes.object("modePane").openedLinks = []
+        scenes.object("scheduleEditor").scheduleWasChanged = false
         scenes.object("updateWindow").visible = false
         scenes.object("timerPane").setTime(90)
         sceneServer.sendState({ appMode: HsAppMode.Manual, unblockTime: 0, intervalList: [], blockList: scenes.sites })
@@ -41,7 +54,8 @@ QtObject {
 
     function resetDone() {
         const list = clientManager.blockList
-        return clientManager.unblockTime === 0 && clientManager.appMode === HsAppMode.Manual
+        // The settings window has left its page: it does so once it has really hidden.
+        return scenes.object("settingsWindow").enteredTab === -1 && clientManager.unblockTime === 0 && clientManager.appMode === HsAppMode.Manual
                 && clientManager.extensionCount === 1 && !!list && list.sites.length === scenes.sites.sites.length
                 && clientManager.todayList.length === 0
     }
@@ -60,6 +74,58 @@ QtObject {
     function schedule(intervals) {
         sceneServer.sendState({ appMode: HsAppMode.Schedule, intervalList: intervals })
     }
+
+    // The settings window, shown on a page: it enters the page once the window says it has
+    // shown, a little later.
+    function openSettings(tab) {
+        const window = scenes.object("settingsWindow")
+        window.changeTab(tab)
+        window.visible = true
+    }
+
+    // A scene of the settings window on page `tab`. `prepare` and `ready` (optional) set the
+    // state up before the window opens and enters the page; `act` (optional) runs once it has.
+    function settingsScene(name, tab, options) {
+        const steps = options || {}
+        return {
+            name: name,
+            window: "settingsWindow",
+            prepare: steps.prepare || (() => {}),
+            ready: steps.ready,
+            then: () => scenes.openSettings(tab),
+            entered: () => scenes.object("settingsWindow").enteredTab === tab,
+            act: steps.act
+        }
+    }
+
+    function sendSites(sites) {
+        sceneServer.sendState({ blockList: { isWhite: false, sites: sites } })
+    }
+
+    function hasSites(count) {
+        const list = clientManager.blockList
+        return !!list && Array.isArray(list.sites) && list.sites.length === count
+    }
+
+    function sendIntervals(intervals) {
+        sceneServer.sendState({ intervalList: intervals })
+    }
+
+    // More sites than the page shows at once, a long one among them.
+    readonly property var manySites: [
+        "news.example.org", "video.example.com", "social.example.net", "forum.example.org",
+        "shop.example.com", "games.example.net", "a-very-long-address.example.org/with/a/path/that/goes/on/and/on/until/it/no/longer/fits",
+        "mail.example.com", "music.example.org", "stream.example.tv", "photos.example.net", "wiki.example.org"
+    ]
+    readonly property var invalidSites: ["news.example.org", "ab", "video.example.com"]
+    readonly property var weekSchedule: [
+        scenes.interval(9, 0, 12, 30, "12345"), scenes.interval(13, 30, 18, 0, "12345"),
+        scenes.interval(20, 0, 22, 0, "135"), scenes.interval(10, 0, 14, 0, "67")
+    ]
+    // The first two overlap on Wednesday.
+    readonly property var overlapping: [
+        scenes.interval(9, 0, 10, 0, "3"), scenes.interval(9, 30, 11, 0, "35"), scenes.interval(14, 0, 15, 0, "12345")
+    ]
 
     readonly property var list: [
         {
@@ -182,6 +248,72 @@ QtObject {
             name: "settings-open",
             prepare: () => { scenes.object("settingsWindow").visible = true }
         },
+        scenes.settingsScene("settings-mode", 0),
+        scenes.settingsScene("settings-mode-link-opened", 0, {
+            prepare: () => sceneServer.sendState({ appMode: HsAppMode.Pomodoro }),
+            ready: () => clientManager.appMode === HsAppMode.Pomodoro,
+            act: () => {
+                scenes.object("modePane").openedLinks = [HsAppMode.Pomodoro]
+                scenes.object("browserToast").show()
+            }
+        }),
+        scenes.settingsScene("settings-common", 1),
+        scenes.settingsScene("settings-site-list", 2, {
+            prepare: () => scenes.sendSites(scenes.manySites),
+            ready: () => scenes.hasSites(scenes.manySites.length)
+        }),
+        scenes.settingsScene("settings-site-list-empty", 2, {
+            prepare: () => scenes.sendSites([]),
+            ready: () => scenes.hasSites(0)
+        }),
+        scenes.settingsScene("settings-site-list-invalid", 2, {
+            prepare: () => scenes.sendSites(scenes.invalidSites),
+            ready: () => scenes.hasSites(scenes.invalidSites.length)
+        }),
+        scenes.settingsScene("settings-site-list-removed", 2, {
+            act: () => scenes.object("siteListPane").removeRow(1)
+        }),
+        scenes.settingsScene("settings-site-list-saved", 2, {
+            act: () => scenes.object("settingsToast").show()
+        }),
+        scenes.settingsScene("settings-site-list-question", 2, {
+            prepare: () => scenes.sendSites(scenes.invalidSites),
+            ready: () => scenes.hasSites(scenes.invalidSites.length),
+            act: () => scenes.object("settingsWindow").changeTab(0)
+        }),
+        scenes.settingsScene("settings-schedule", 3, {
+            prepare: () => scenes.sendIntervals(scenes.weekSchedule),
+            ready: () => clientManager.intervalModel.count === scenes.weekSchedule.length
+        }),
+        scenes.settingsScene("settings-schedule-empty", 3),
+        scenes.settingsScene("settings-schedule-overlap", 3, {
+            prepare: () => scenes.sendIntervals(scenes.overlapping),
+            ready: () => clientManager.intervalModel.count === scenes.overlapping.length,
+            act: () => {
+                // As after an edit: Save stays enabled while the overlap is shown.
+                scenes.object("scheduleEditor").scheduleWasChanged = true
+                scenes.object("scheduleEditor").save()
+            }
+        }),
+        // Schedule mode, and a row running now (Wednesday 10:15).
+        scenes.settingsScene("settings-schedule-immediate", 3, {
+            prepare: () => scenes.schedule([scenes.interval(10, 0, 11, 0, "3"), scenes.interval(14, 0, 15, 0, "35")]),
+            ready: () => clientManager.appMode === HsAppMode.Schedule && clientManager.intervalModel.count === 2,
+            act: () => { scenes.object("scheduleEditor").scheduleWasChanged = true }
+        }),
+        scenes.settingsScene("settings-schedule-question", 3, {
+            prepare: () => scenes.sendIntervals(scenes.overlapping),
+            ready: () => clientManager.intervalModel.count === scenes.overlapping.length,
+            act: () => scenes.object("settingsWindow").changeTab(0)
+        }),
+        scenes.settingsScene("settings-pomodoro", 4),
+        scenes.settingsScene("settings-extensions", 5),
+        scenes.settingsScene("settings-about", 6),
+        // A message without actions.
+        scenes.settingsScene("settings-snackbar-message", 1, {
+            act: () => scenes.object("settingsSnackbar").show(
+                qsTranslate("HsSiteListPane", "Site %1 removed").arg("news.example.org"), "", "", false)
+        }),
         {
             name: "new-version",
             window: "updateWindow",

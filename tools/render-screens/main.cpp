@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QCursor>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFont>
@@ -16,11 +17,14 @@
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QQuickWindow>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QUrl>
 
+#include <algorithm>
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -67,9 +71,9 @@ QImage contactSheet(const QList<Picture>& pictures)
 
 } // namespace
 
-// Draws every state of the main window and its dialogs (the list in Scenes.qml) in both themes
-// and both languages, each into <scene>-<theme>-<language>.png, plus one contact sheet per theme
-// and language.
+// Draws every state of the main window, its dialogs and the settings window (the list in
+// Scenes.qml) in both themes and both languages, each into <scene>-<theme>-<language>.png, plus
+// one contact sheet per theme and language.
 int main(int argc, char* argv[])
 {
     // The settings service writes theme and language into its settings file, and the browser
@@ -89,11 +93,20 @@ int main(int argc, char* argv[])
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("folder"), QStringLiteral("Where the pictures go (default: here)."));
     const QCommandLineOption only(QStringLiteral("only"),
-        QStringLiteral("Draw only the scenes whose names contain <text>."), QStringLiteral("text"));
-    parser.addOption(only);
+        QStringLiteral("Draw only the scenes whose names contain <text> (or any of the texts given)."),
+        QStringLiteral("text"));
+    const QCommandLineOption themeOption(
+        QStringLiteral("theme"), QStringLiteral("Draw only in this theme: light or night."), QStringLiteral("theme"));
+    const QCommandLineOption languageOption(QStringLiteral("language"),
+        QStringLiteral("Draw only in this language: en or ru."), QStringLiteral("language"));
+    parser.addOptions({ only, themeOption, languageOption });
     parser.process(app);
     const QString outputFolder = parser.positionalArguments().value(0, QDir::currentPath());
     QDir().mkpath(outputFolder);
+
+    // The pointer rests in a corner no window reaches, so that no control shows as hovered.
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        QCursor::setPos(screen, screen->geometry().bottomRight());
 
     HsConfig* config = HsConfig::instance();
     HsSceneServices services;
@@ -126,15 +139,25 @@ int main(int argc, char* argv[])
         const char* name;
     } languages[] = { { 0, "en" }, { 1, "ru" } };
     int failures = 0;
+    const QStringList onlyTexts = parser.values(only);
+    const auto wanted = [&](const QString& name) {
+        return onlyTexts.isEmpty() || std::any_of(onlyTexts.begin(), onlyTexts.end(), [&](const QString& text) {
+            return name.contains(text);
+        });
+    };
     for (const auto& theme : themes) {
+        if (parser.isSet(themeOption) && parser.value(themeOption) != QLatin1String(theme.name))
+            continue;
         for (const auto& language : languages) {
+            if (parser.isSet(languageOption) && parser.value(languageOption) != QLatin1String(language.name))
+                continue;
             config->set_darkMode(theme.darkMode);
             config->set_localeIndex(language.localeIndex);
             QList<Picture> pictures;
             for (int i = 0; i < count; ++i) {
                 QJSValue scene = list.property(quint32(i));
                 const QString name = scene.property(QStringLiteral("name")).toString();
-                if (parser.isSet(only) && !name.contains(parser.value(only)))
+                if (!wanted(name))
                     continue;
                 services.server()->start();
                 if (!services.waitUntilConnected()) {
@@ -146,15 +169,25 @@ int main(int argc, char* argv[])
                     out << name << ": the common state did not arrive" << Qt::endl;
 
                 scene.property(QStringLiteral("prepare")).call();
-                const QJSValue ready = scene.property(QStringLiteral("ready"));
-                if (ready.isCallable() && !waitFor([&] { return ready.call().toBool(); })) {
-                    out << name << ": not ready, skipped" << Qt::endl;
+                // Then the scene's further steps: each waits for its condition, then runs its
+                // function.
+                const std::pair<const char*, const char*> steps[] = { { "ready", "then" }, { "entered", "act" } };
+                bool skipped = false;
+                for (const auto& [condition, action] : steps) {
+                    const QJSValue holds = scene.property(QLatin1String(condition));
+                    if (holds.isCallable() && !waitFor([&] { return holds.call().toBool(); })) {
+                        out << name << ": " << condition << " never held, skipped" << Qt::endl;
+                        skipped = true;
+                        break;
+                    }
+                    const QJSValue run = scene.property(QLatin1String(action));
+                    if (run.isCallable())
+                        run.call();
+                }
+                if (skipped) {
                     ++failures;
                     continue;
                 }
-                const QJSValue then = scene.property(QStringLiteral("then"));
-                if (then.isCallable())
-                    then.call();
 
                 const QString windowName = scene.property(QStringLiteral("window")).toString();
                 QQuickWindow* window = windowName.isEmpty() || windowName == QStringLiteral("undefined")

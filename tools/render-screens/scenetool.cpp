@@ -21,3 +21,13 @@ QObject* SceneTool::find(const QString& objectName) const
     }
     return nullptr;
 }
+
+void SceneTool::stopAnimations(QObject* item) const
+{
+    if (!item)
+        return;
+    for (QObject* child : item->findChildren<QObject*>()) {
+        if (child->inherits("QQuickAbstractAnimation"))
+            child->setProperty("running", false);
+    }
+}

@@ -14,6 +14,9 @@ public:
 
     // The first object of that name below any root object of the engine, or null.
     Q_INVOKABLE QObject* find(const QString& objectName) const;
+    // Stops every animation below `item`, so that a fade of one scene does not reach into the
+    // next.
+    Q_INVOKABLE void stopAnimations(QObject* item) const;
 
 private:
     QQmlApplicationEngine* m_engine;

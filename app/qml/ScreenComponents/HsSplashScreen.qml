@@ -46,6 +46,9 @@ Rectangle {
             color: HsStyle.label
             font.pixelSize: HsStyle.xxLargeFontSize
             font.weight: Font.DemiBold
+            // A plain text is not in the accessibility tree by itself.
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
         }
     }
 }

@@ -182,12 +182,16 @@ HsPaneWithTitle {
         x: 5
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 10
+        // Longer wording wraps before the buttons rather than running under them.
+        width: addButton.x - x - 15
+        wrapMode: Text.WordWrap
         text: qsTr("Blocking the app immediately after saving")
         color: HsStyle.red
         visible: root.immediateBlock
     }
 
     HsButtonMiddle {
+        id: addButton
         objectName: "addButton"
         anchors.right: saveButton.left
         anchors.rightMargin: 15

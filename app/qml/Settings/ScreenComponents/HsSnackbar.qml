@@ -122,6 +122,9 @@ Rectangle {
         font.pixelSize: HsStyle.smallFontSize
         wrapMode: Text.WordWrap
         lineHeight: lineCount > 1 ? 1.2 : 1.0
+        // A plain text is not in the accessibility tree by itself.
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
     }
 
     // An action's text with a mouse area reaching 4 px beyond it. Inline components do not see
