@@ -158,6 +158,14 @@ You can run only one instance of application.</source>
         <source>Remove</source>
         <translation>Удалить</translation>
     </message>
+    <message>
+        <source>Start</source>
+        <translation>Начало</translation>
+    </message>
+    <message>
+        <source>End</source>
+        <translation>Конец</translation>
+    </message>
 </context>
 <context>
     <name>HsMainLayers</name>

@@ -225,7 +225,7 @@ class SettingsWindow(hsgui.GuiTestCase):
         day = self.page_nodes("check box", DAY_NAMES[today.weekday()])[1]
         s.click(*day.centre())
         hsgui.wait_until(day.checked, message="today chosen")
-        end_hours = self.page_nodes("text", "Hours")[3]
+        end_hours = self.page_nodes("text", "End: Hours")[1]
         s.click(*end_hours.centre())
         s.type("16")
         self.on_page("label", "Blocking the app immediately after saving")

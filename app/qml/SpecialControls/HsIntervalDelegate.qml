@@ -77,6 +77,7 @@ FocusScope {
             HsSpinBox {
                 id: startBox
                 objectName: "startBox"
+                accessibleLabel: qsTr("Start")
                 anchors.verticalCenter: parent.verticalCenter
                 focus: true
                 to: 1435
@@ -102,6 +103,7 @@ FocusScope {
             HsSpinBox {
                 id: endBox
                 objectName: "endBox"
+                accessibleLabel: qsTr("End")
                 anchors.verticalCenter: parent.verticalCenter
                 from: startBox.value + 5
                 value: root.modelEnd / 60

@@ -13,6 +13,12 @@ FocusScope {
     property int value: 0
     property int stepSize: 5
     property int fontPixelSize: HsStyle.smallFontSize
+    // What the time is, for screen readers ("Start", "End"); its parts are named after it.
+    property string accessibleLabel
+
+    function accessibleName(part) {
+        return root.accessibleLabel.length > 0 ? root.accessibleLabel + ": " + part : part
+    }
 
     readonly property string valueText: utils.minutesToHM(value)
     readonly property string hoursText: valueText.split(":")[0]
@@ -73,7 +79,7 @@ FocusScope {
         enabled: canStep
 
         Accessible.role: Accessible.Button
-        Accessible.name: up ? qsTr("Later") : qsTr("Earlier")
+        Accessible.name: box.accessibleName(up ? qsTr("Later") : qsTr("Earlier"))
         Accessible.onPressAction: area.step()
 
         onClicked: {
@@ -167,7 +173,7 @@ FocusScope {
                     box: root
                     focus: true
                     valueDigits: root.hoursText
-                    Accessible.name: qsTr("Hours")
+                    Accessible.name: root.accessibleName(qsTr("Hours"))
                     // Blank, 0 or 1 and any digit; or 2 and a digit up to 3.
                     validator: RegularExpressionValidator { regularExpression: /^(?:[_ 01][_ 0-9]?|2[_ 0-3]?)?$/ }
 
@@ -199,7 +205,7 @@ FocusScope {
                     objectName: "minutesField"
                     box: root
                     valueDigits: root.minutesText
-                    Accessible.name: qsTr("Minutes")
+                    Accessible.name: root.accessibleName(qsTr("Minutes"))
                     validator: RegularExpressionValidator { regularExpression: /^(?:[_ 0-5][_ 0-9]?)?$/ }
 
                     onTextEdited: {
