@@ -1,5 +1,7 @@
+#include "eventwait.h"
 #include "fakeclock.h"
 #include "hsclientmanager.h"
+#include "standinserver.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -9,40 +11,6 @@
 #include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
-#include <QWebSocket>
-#include <QWebSocketServer>
-
-// A stand-in for hushwell-server that says what the test wants, including texts the real
-// server never sends, and records what the GUI's link writes.
-class FakeServer : public QObject {
-public:
-    FakeServer()
-        : m_server(QStringLiteral("fake"), QWebSocketServer::NonSecureMode)
-    {
-        connect(&m_server, &QWebSocketServer::newConnection, this, [this] {
-            while (QWebSocket* socket = m_server.nextPendingConnection()) {
-                socket->setParent(this);
-                m_socket = socket;
-                ++connections;
-                connect(socket, &QWebSocket::textMessageReceived, this, [this](const QString& text) { texts << text; });
-            }
-        });
-    }
-
-    bool listen(quint16 port = 0) { return m_server.listen(QHostAddress::LocalHost, port); }
-    void close() { m_server.close(); }
-    quint16 port() const { return m_server.serverPort(); }
-    QUrl url() const { return QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(port())); }
-    void send(const QString& text) { m_socket->sendTextMessage(text); }
-    void dropClient() { m_socket->close(); }
-
-    QStringList texts;
-    int connections = 0;
-
-private:
-    QWebSocketServer m_server;
-    QWebSocket* m_socket = nullptr;
-};
 
 namespace {
 const QString fullState = QStringLiteral(R"({"appMode": 2, "unblockTime": 5000000000,
@@ -61,29 +29,39 @@ class TestClientFake : public QObject {
 private:
     // Wednesday 2026-03-04 12:00, so that today's list comes out the same on any day.
     FakeClock* clock = nullptr;
-    FakeServer* server = nullptr;
+    // Says what the test wants, including texts the real server never sends.
+    StandInServer* server = nullptr;
     HsClientManager* manager = nullptr;
 
-    // Waits until the fake has received `count` texts in total and nothing more comes soon after.
-    bool settle(int count)
+    // Waits until the stand-in has received `count` texts in total and nothing more was written.
+    bool settle(int count) { return server->settle(count); }
+
+    static QTimer* reconnectTimer(HsClientManager* manager)
     {
-        if (!QTest::qWaitFor([this, count] { return server->texts.size() >= count; }, 5000))
+        return manager->findChild<QTimer*>(QStringLiteral("reconnectTimer"));
+    }
+    // The reconnection's pace is asserted once (retriesOnceASecondWhileDown); elsewhere it only
+    // costs time.
+    static bool shortenReconnects(HsClientManager* manager)
+    {
+        QTimer* timer = reconnectTimer(manager);
+        if (!timer)
             return false;
-        QTest::qWait(50);
-        return server->texts.size() == count;
+        timer->setInterval(10);
+        return true;
     }
 
 private slots:
     void init()
     {
         clock = new FakeClock;
-        server = new FakeServer;
-        QVERIFY(server->listen());
+        server = new StandInServer;
+        QVERIFY(server->isListening());
         manager = new HsClientManager(nullptr, server->url());
-        QTRY_VERIFY(manager->connected());
+        QVERIFY(waitUntil([this] { return manager->connected(); }, 5000));
         QVERIFY(settle(1));
-        QCOMPARE(server->texts.first(), QStringLiteral("client"));
-        server->texts.clear();
+        QCOMPARE(server->received().first(), QStringLiteral("client"));
+        server->clearReceived();
     }
 
     void cleanup()
@@ -107,11 +85,11 @@ private slots:
             [&events](int days) { events << QStringLiteral("daysToNextBlock %1").arg(days); });
         connect(manager, &HsClientManager::blockListChanged, this, [&events, this] {
             // The mode echo has gone out before the block list is applied.
-            events << QStringLiteral("blockList after %1 sent").arg(server->texts.size());
+            events << QStringLiteral("blockList after %1 sent").arg(server->received().size());
         });
 
         server->send(fullState);
-        QTRY_VERIFY(manager->blockList().isObject());
+        QVERIFY(waitUntil([this] { return manager->blockList().isObject(); }, 5000));
         QVERIFY(settle(2));
 
         // Today's list is recomputed on the end-time change and again once the rows are in.
@@ -126,13 +104,13 @@ private slots:
         const QJsonObject blockList { { "isWhite", true }, { "sites", QJsonArray { "example.com" } } };
         QCOMPARE(manager->blockList(), QJsonValue(blockList));
         // Echoed in apply order; the block list as Indented JSON.
-        QCOMPARE(server->texts, (QStringList { "switchMode-2", blockListText(blockList) }));
+        QCOMPARE(server->received(), (QStringList { "switchMode-2", blockListText(blockList) }));
 
         // The same state again: the rows are rebuilt, nothing is echoed.
-        server->texts.clear();
+        server->clearReceived();
         QSignalSpy removed(manager->intervalModel(), &QAbstractItemModel::rowsRemoved);
         server->send(fullState);
-        QTRY_COMPARE(removed.count(), 1);
+        QVERIFY(waitUntil([&removed] { return removed.count() == 1; }, 5000));
         QVERIFY(settle(0));
     }
 
@@ -183,7 +161,7 @@ private slots:
         server->send(text);
         // A count message that follows shows that the text was handled.
         server->send(QStringLiteral("extensionCount-7"));
-        QTRY_COMPARE(manager->extensionCount(), 7);
+        QVERIFY(waitUntil([this] { return manager->extensionCount() == 7; }, 5000));
 
         QCOMPARE(manager->appMode(), appMode);
         QCOMPARE(manager->unblockTime(), unblockTime);
@@ -192,7 +170,7 @@ private slots:
         QCOMPARE(manager->blockList(), blockList);
         QCOMPARE(manager->daysToNextBlock(), daysToNextBlock);
         QVERIFY(settle(int(sent.size())));
-        QCOMPARE(server->texts, sent);
+        QCOMPARE(server->received(), sent);
     }
 
     void extensionCount_data()
@@ -220,7 +198,7 @@ private slots:
             server->send(text);
         // A mode change after them shows that they were all handled.
         server->send(QStringLiteral(R"({"appMode": 1})"));
-        QTRY_COMPARE(mode.count(), 1);
+        QVERIFY(waitUntil([&mode] { return mode.count() == 1; }, 5000));
         QList<int> seen;
         for (const QList<QVariant>& arguments : std::as_const(spy))
             seen << arguments.at(0).toInt();
@@ -250,7 +228,7 @@ private slots:
 
         // Each change sends; an unchanged value sends nothing. The end time is never sent by its setter.
         QVERIFY(settle(3));
-        QCOMPARE(server->texts, (QStringList { "switchMode-2", "switchMode-1", blockListText(list) }));
+        QCOMPARE(server->received(), (QStringList { "switchMode-2", "switchMode-1", blockListText(list) }));
     }
 
     void sends()
@@ -266,54 +244,56 @@ private slots:
         // Today's list is recomputed before the schedule goes out.
         QVERIFY(days.count() > 0);
         QVERIFY(settle(5));
-        QCOMPARE(server->texts,
+        QCOMPARE(server->received(),
             (QStringList { "block-0", "block-5000000000", "switchMode-0", "blockList-{\n}\n",
                 R"(intervals-[{"days":"15","end":36000,"start":32400},{"days":"","end":86400,"start":43200}])" }));
     }
 
     void reconnectsAfterTheServerCloses()
     {
-        auto* timer = manager->findChild<QTimer*>(QStringLiteral("reconnectTimer"));
-        QVERIFY(timer);
-        QCOMPARE(timer->interval(), 1000);
+        QTimer* timer = reconnectTimer(manager);
+        QVERIFY(shortenReconnects(manager));
         QVERIFY(!timer->isActive());
 
         QSignalSpy connectedSpy(manager, &HsClientManager::connectedChanged);
-        server->dropClient();
-        QTRY_COMPARE(connectedSpy.count(), 1);
+        server->closeClients();
+        QVERIFY(waitUntil([&connectedSpy] { return connectedSpy.count() == 1; }, 5000));
         QCOMPARE(connectedSpy.at(0).at(0).toBool(), false);
         QVERIFY(timer->isActive());
 
         // Sent while down: dropped and not repeated later.
         manager->sendBlock(42);
 
-        QTRY_VERIFY_WITH_TIMEOUT(manager->connected(), 5000);
-        QCOMPARE(server->connections, 2);
+        QVERIFY(waitUntil([this] { return manager->connected(); }, 5000));
+        QCOMPARE(server->connections(), 2);
         QVERIFY(!timer->isActive());
         QVERIFY(settle(1));
-        QCOMPARE(server->texts, QStringList { "client" });
+        QCOMPARE(server->received(), QStringList { "client" });
     }
 
     void retriesOnceASecondWhileDown()
     {
-        const quint16 port = server->port();
         delete manager;
-        server->close();
+        server->stop();
 
-        manager = new HsClientManager(nullptr, QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(port)));
-        auto* timer = manager->findChild<QTimer*>(QStringLiteral("reconnectTimer"));
+        // One attempt at construction, then one each time the repeating one-second timer fires.
+        manager = new HsClientManager(nullptr, server->url());
+        QTimer* timer = reconnectTimer(manager);
         QVERIFY(timer);
+        QCOMPARE(timer->interval(), 1000);
+        QVERIFY(!timer->isSingleShot());
+        QVERIFY(shortenReconnects(manager));
         QSignalSpy ticks(timer, &QTimer::timeout);
         QSignalSpy connectedSpy(manager, &HsClientManager::connectedChanged);
-        QTRY_VERIFY_WITH_TIMEOUT(ticks.count() >= 2, 5000);
+        QVERIFY(waitUntil([&ticks] { return ticks.count() >= 3; }, 5000));
         QVERIFY(!manager->connected());
         QCOMPARE(connectedSpy.count(), 0);
 
-        server->texts.clear();
-        QVERIFY(server->listen(port));
-        QTRY_VERIFY_WITH_TIMEOUT(manager->connected(), 5000);
+        server->clearReceived();
+        QVERIFY(server->start());
+        QVERIFY(waitUntil([this] { return manager->connected(); }, 5000));
         QVERIFY(settle(1));
-        QCOMPARE(server->texts, QStringList { "client" });
+        QCOMPARE(server->received(), QStringList { "client" });
     }
 
     void retriesWhenThePortHoldsNoWebSocketServer()
@@ -335,7 +315,8 @@ private slots:
         });
         delete manager;
         manager = new HsClientManager(nullptr, QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(other.serverPort())));
-        QTRY_VERIFY_WITH_TIMEOUT(accepted >= 3, 6000);
+        QVERIFY(shortenReconnects(manager));
+        QVERIFY(waitUntil([&accepted] { return accepted >= 3; }, 5000));
         QVERIFY(!manager->connected());
     }
 };

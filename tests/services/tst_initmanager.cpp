@@ -1,3 +1,4 @@
+#include "eventwait.h"
 #include "fakeclock.h"
 #include "hsappmodeclass.h"
 #include "hsclientmanager.h"
@@ -7,6 +8,7 @@
 #include "hspomodoromanager.h"
 #include "hssoundcontrol.h"
 #include "hsutils.h"
+#include "standinserver.h"
 
 #include <QApplication>
 #include <QDir>
@@ -19,8 +21,6 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <QTranslator>
-#include <QWebSocket>
-#include <QWebSocketServer>
 
 #include <memory>
 
@@ -46,8 +46,7 @@ std::unique_ptr<QObject> create(QQmlEngine& engine, const QByteArray& qml, QStri
 }
 } // namespace
 
-// The start-up object in-process, with a stand-in server on the server port that records what
-// the GUI's link sends.
+// The start-up object in-process, with a stand-in server that records what the GUI's link sends.
 class TestInitManager : public QObject {
     Q_OBJECT
 
@@ -63,11 +62,9 @@ private slots:
     void languageChangeRetranslatesTheScenes();
 
 private:
-    QStringList receivedSince(int index) const { return m_received.mid(index); }
+    QStringList receivedSince(qsizetype index) const { return m_server->received().mid(index); }
 
-    QWebSocketServer m_server { QStringLiteral("stand-in"), QWebSocketServer::NonSecureMode };
-    QList<QWebSocket*> m_sockets;
-    QStringList m_received;
+    StandInServer* m_server = nullptr;
     FakeClock* m_clock = nullptr;
     HsInitManager* m_init = nullptr;
     QQmlApplicationEngine* m_engine = nullptr;
@@ -84,20 +81,14 @@ void TestInitManager::initTestCase()
     file.write("[Desktop Entry]\nExec=" + HsInitManager::serverExecutablePath().toUtf8() + "\n");
     file.close();
 
-    QVERIFY(m_server.listen(QHostAddress::LocalHost, 40000));
-    connect(&m_server, &QWebSocketServer::newConnection, this, [this] {
-        while (QWebSocket* socket = m_server.nextPendingConnection()) {
-            m_sockets << socket;
-            connect(
-                socket, &QWebSocket::textMessageReceived, this, [this](const QString& text) { m_received << text; });
-        }
-    });
+    m_server = new StandInServer(this);
+    QVERIFY(m_server->isListening());
 
     m_clock = new FakeClock;
-    m_init = new HsInitManager(qApp);
+    m_init = new HsInitManager(qApp, m_server->url());
     m_engine = new QQmlApplicationEngine;
     m_init->initEngine(m_engine);
-    QTRY_VERIFY_WITH_TIMEOUT(m_received.contains(QStringLiteral("client")), 10000);
+    QVERIFY(waitUntil([this] { return m_server->received().contains(QStringLiteral("client")); }, 10000));
 }
 
 void TestInitManager::cleanupTestCase()
@@ -105,7 +96,7 @@ void TestInitManager::cleanupTestCase()
     delete m_engine;
     delete m_init;
     delete m_clock;
-    qDeleteAll(m_sockets);
+    delete m_server;
 }
 
 void TestInitManager::namesTheApplicationAndHoldsTheLock()
@@ -164,10 +155,10 @@ void TestInitManager::registersTheModeEnumeration()
 void TestInitManager::pomodoroWorkPeriodAsksForABlock()
 {
     auto* pomodoroManager = m_init->findChild<HsPomodoroManager*>();
-    const int before = m_received.size();
+    const qsizetype before = m_server->received().size();
     pomodoroManager->start();
     const QString expected = QStringLiteral("block-%1").arg(m_clock->utcSecs() + 25 * 60);
-    QTRY_VERIFY_WITH_TIMEOUT(receivedSince(before).contains(expected), 5000);
+    QVERIFY(waitUntil([&] { return receivedSince(before).contains(expected); }));
     pomodoroManager->reset();
 }
 

@@ -1,9 +1,10 @@
 #include "serverprocess.h"
 
+#include "eventwait.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QTest>
 
 QProcessEnvironment ServerProcess::homeEnvironment(const QString& root)
 {
@@ -100,16 +101,13 @@ bool ServerProcess::isRunning() const
 
 bool ServerProcess::waitForOutput(const QString& text, int timeoutMs)
 {
-    QDeadlineTimer deadline(timeoutMs);
-    collect();
-    while (!m_output.contains(text)) {
-        if (deadline.hasExpired())
-            return false;
-        // Let the caller's sockets run too while we wait for the log.
-        QTest::qWait(10);
-        collect();
-    }
-    return true;
+    // The caller's sockets run too while the log is awaited.
+    return waitUntil(
+        [this, &text] {
+            collect();
+            return m_output.contains(text);
+        },
+        timeoutMs);
 }
 
 void ServerProcess::collect()

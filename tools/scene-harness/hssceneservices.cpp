@@ -6,9 +6,9 @@
 #include "hsextensionmanager.h"
 #include "hspomodoromanager.h"
 #include "hssceneclock.h"
-#include "hssceneserver.h"
 #include "hssoundcontrol.h"
 #include "hsutils.h"
+#include "standinserver.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -19,7 +19,7 @@
 HsSceneServices::HsSceneServices(QObject* parent)
     : QObject(parent)
     , m_clock(new HsSceneClock(this))
-    , m_server(new HsSceneServer(this))
+    , m_server(new StandInServer(this))
 {
     m_clientManager = new HsClientManager(this, m_server->url());
     m_pomodoroManager = new HsPomodoroManager(this);
