@@ -2,6 +2,7 @@
 #include "fakeclock.h"
 #include "hsclientmanager.h"
 #include "standinserver.h"
+#include "timerseam.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -44,11 +45,7 @@ private:
     // costs time.
     static bool shortenReconnects(HsClientManager* manager)
     {
-        QTimer* timer = reconnectTimer(manager);
-        if (!timer)
-            return false;
-        timer->setInterval(10);
-        return true;
+        return shortenTimer(manager, QStringLiteral("reconnectTimer"), 10);
     }
 
 private slots:

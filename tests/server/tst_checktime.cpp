@@ -121,6 +121,22 @@ private slots:
     void initTestCase() { previousHandler = qInstallMessageHandler(recordLog); }
     void cleanupTestCase() { qInstallMessageHandler(previousHandler); }
 
+    // The pace of the check, asserted here once; the other tests call the check themselves or
+    // shorten its timer. That the timer drives the check shows against the real binary
+    // (tst_serverprotocol_binary, pastBlockIsPushedThenEnded).
+    void checksOnceASecond()
+    {
+        QTemporaryDir dir;
+        HsServer server(nullptr, 0, dir.path() + QStringLiteral("/"));
+        auto* timer = server.findChild<QTimer*>(QStringLiteral("checkTimer"));
+        QVERIFY(timer);
+        QVERIFY(!timer->isActive());
+        QVERIFY(server.start());
+        QVERIFY(timer->isActive());
+        QVERIFY(!timer->isSingleShot());
+        QCOMPARE(timer->interval(), 1000);
+    }
+
     void timedBlockFollowsClockJump_data()
     {
         QTest::addColumn<int>("mode");

@@ -49,3 +49,16 @@ QStringList WsPeer::takeTexts()
     texts.swap(m_texts);
     return texts;
 }
+
+bool WsPeer::sync(int timeoutMs)
+{
+    QSignalSpy pong(&m_socket, &QWebSocket::pong);
+    m_socket.ping();
+    return waitUntil([&pong] { return !pong.isEmpty(); }, timeoutMs);
+}
+
+bool WsPeer::receivesNothingMore(int timeoutMs)
+{
+    const qsizetype before = m_texts.size();
+    return sync(timeoutMs) && m_texts.size() == before;
+}
