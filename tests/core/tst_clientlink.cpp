@@ -1,5 +1,7 @@
+#include "eventwait.h"
 #include "hsclientmanager.h"
 #include "serverprocess.h"
+#include "timerseam.h"
 #include "wspeer.h"
 
 #include <QDateTime>
@@ -73,8 +75,8 @@ private slots:
         connect(
             &manager, &HsClientManager::blockListChanged, this, [&events] { events << QStringLiteral("blockList"); });
 
-        QTRY_VERIFY_WITH_TIMEOUT(manager.connected(), 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(manager.blockList().isObject(), 5000);
+        QVERIFY(waitUntil([&] { return manager.connected(); }));
+        QVERIFY(waitUntil([&] { return manager.blockList().isObject(); }));
         QCOMPARE(events,
             (QStringList {
                 "appMode 2", QStringLiteral("unblockTime %1").arg(farEnd), "rows 1", "rows 2", "blockList" }));
@@ -100,14 +102,16 @@ private slots:
         ServerProcess server;
         QVERIFY(server.start());
         HsClientManager manager;
-        QTRY_VERIFY_WITH_TIMEOUT(manager.connected(), 5000);
+        QVERIFY(waitUntil([&] { return manager.connected(); }));
 
         WsPeer extension;
         QVERIFY(extension.open());
         extension.send(QStringLiteral("extension"));
-        QTRY_COMPARE_WITH_TIMEOUT(manager.extensionCount(), 1, 5000);
+        QVERIFY(waitUntil([&] { return manager.extensionCount() == 1; }));
+        QCOMPARE(manager.extensionCount(), 1);
         extension.close();
-        QTRY_COMPARE_WITH_TIMEOUT(manager.extensionCount(), 0, 5000);
+        QVERIFY(waitUntil([&] { return manager.extensionCount() == 0; }));
+        QCOMPARE(manager.extensionCount(), 0);
     }
 
     void sendsReachTheServer()
@@ -116,7 +120,7 @@ private slots:
         QVERIFY(server.writeRulesFile(rules()));
         QVERIFY(server.start());
         HsClientManager manager;
-        QTRY_VERIFY_WITH_TIMEOUT(manager.blockList().isObject(), 5000);
+        QVERIFY(waitUntil([&] { return manager.blockList().isObject(); }));
 
         WsPeer extension;
         QVERIFY(extension.open());
@@ -128,28 +132,34 @@ private slots:
         manager.sendBlock(0);
         QVERIFY(extension.waitForTexts(1));
         QCOMPARE(extension.takeTexts(), QStringList { QString() });
-        QTRY_COMPARE_WITH_TIMEOUT(manager.unblockTime(), qint64(0), 5000);
+        QVERIFY(waitUntil([&] { return manager.unblockTime() == qint64(0); }));
+        QCOMPARE(manager.unblockTime(), qint64(0));
 
         // A block beyond 32 bits goes out whole and comes back whole.
         manager.sendBlock(farEnd);
         QVERIFY(extension.waitForTexts(1));
         QCOMPARE(QJsonDocument::fromJson(extension.takeTexts().first().toUtf8()).object(), blockList());
-        QTRY_COMPARE_WITH_TIMEOUT(manager.unblockTime(), farEnd, 5000);
-        QTRY_COMPARE_WITH_TIMEOUT(rulesOf(server).value("unblockTime").toInteger(), farEnd, 5000);
+        QVERIFY(waitUntil([&] { return manager.unblockTime() == farEnd; }));
+        QCOMPARE(manager.unblockTime(), farEnd);
+        QVERIFY(waitUntil([&] { return rulesOf(server).value("unblockTime").toInteger() == farEnd; }));
+        QCOMPARE(rulesOf(server).value("unblockTime").toInteger(), farEnd);
 
         QVERIFY(manager.set_appMode(0));
-        QTRY_COMPARE_WITH_TIMEOUT(rulesOf(server).value("appMode").toInt(-1), 0, 5000);
+        QVERIFY(waitUntil([&] { return rulesOf(server).value("appMode").toInt(-1) == 0; }));
+        QCOMPARE(rulesOf(server).value("appMode").toInt(-1), 0);
 
         const QJsonObject whiteList { { "isWhite", true }, { "sites", QJsonArray { "allowed.example" } } };
         QVERIFY(manager.set_blockList(QJsonValue(whiteList)));
-        QTRY_COMPARE_WITH_TIMEOUT(rulesOf(server).value("blockList").toObject(), whiteList, 5000);
+        QVERIFY(waitUntil([&] { return rulesOf(server).value("blockList").toObject() == whiteList; }));
+        QCOMPARE(rulesOf(server).value("blockList").toObject(), whiteList);
 
         manager.intervals()->clear();
         manager.addEmptyInterval();
         manager.intervals()->at(0)->set_days(QStringLiteral("135"));
         manager.sendIntervals();
         const QJsonArray intervals { QJsonObject { { "start", 43200 }, { "end", 86400 }, { "days", "135" } } };
-        QTRY_COMPARE_WITH_TIMEOUT(rulesOf(server).value("intervalList").toArray(), intervals, 5000);
+        QVERIFY(waitUntil([&] { return rulesOf(server).value("intervalList").toArray() == intervals; }));
+        QCOMPARE(rulesOf(server).value("intervalList").toArray(), intervals);
     }
 
     void reconnectsAfterRestart()
@@ -158,12 +168,15 @@ private slots:
         QVERIFY(server.writeRulesFile(rules()));
         QVERIFY(server.start());
         HsClientManager manager;
-        QTRY_VERIFY_WITH_TIMEOUT(manager.connected(), 5000);
+        // Connected, and the full state has arrived.
+        QVERIFY(waitUntil([&] { return manager.blockList().isObject(); }));
         auto* timer = manager.findChild<QTimer*>(QStringLiteral("reconnectTimer"));
         QVERIFY(timer);
+        // The pace is the stand-in tests' to assert.
+        QVERIFY(shortenTimer(&manager, QStringLiteral("reconnectTimer"), 10));
 
         server.stop();
-        QTRY_VERIFY_WITH_TIMEOUT(!manager.connected(), 5000);
+        QVERIFY(waitUntil([&] { return !manager.connected(); }));
         QVERIFY(timer->isActive());
         // The mirror survives the loss.
         QCOMPARE(manager.unblockTime(), farEnd);
@@ -172,12 +185,13 @@ private slots:
         // Lost while down; the server's state will overwrite the mirror.
         QVERIFY(manager.set_appMode(1));
         QSignalSpy ticks(timer, &QTimer::timeout);
-        QTRY_VERIFY_WITH_TIMEOUT(ticks.count() >= 2, 5000);
+        QVERIFY(waitUntil([&] { return ticks.count() >= 2; }));
         QVERIFY(!manager.connected());
 
         QVERIFY(server.start());
-        QTRY_VERIFY_WITH_TIMEOUT(manager.connected(), 5000);
-        QTRY_COMPARE_WITH_TIMEOUT(manager.appMode(), 2, 5000);
+        QVERIFY(waitUntil([&] { return manager.connected(); }));
+        QVERIFY(waitUntil([&] { return manager.appMode() == 2; }));
+        QCOMPARE(manager.appMode(), 2);
         QVERIFY(!timer->isActive());
         QVERIFY(server.waitForOutput(QStringLiteral("\"switchMode-2\"")));
         QCOMPARE(received(server).first(), QStringLiteral("\"client\""));
@@ -189,14 +203,15 @@ private slots:
         HsClientManager manager;
         auto* timer = manager.findChild<QTimer*>(QStringLiteral("reconnectTimer"));
         QVERIFY(timer);
+        QVERIFY(shortenTimer(&manager, QStringLiteral("reconnectTimer"), 10));
         QSignalSpy ticks(timer, &QTimer::timeout);
         QSignalSpy connectedSpy(&manager, &HsClientManager::connectedChanged);
-        QTRY_VERIFY_WITH_TIMEOUT(ticks.count() >= 2, 5000);
+        QVERIFY(waitUntil([&] { return ticks.count() >= 2; }));
         QCOMPARE(connectedSpy.count(), 0);
 
         ServerProcess server;
         QVERIFY(server.start());
-        QTRY_VERIFY_WITH_TIMEOUT(manager.connected(), 5000);
+        QVERIFY(waitUntil([&] { return manager.connected(); }));
         QVERIFY(server.waitForOutput(QStringLiteral("\"client\"")));
         QCOMPARE(received(server).first(), QStringLiteral("\"client\""));
     }
