@@ -20,12 +20,10 @@ AnimationClock::AnimationClock(QObject* parent)
     m_keepAlive.setEndValue(1.0);
     m_keepAlive.setDuration(1000);
     m_keepAlive.setLoopCount(-1);
-    m_keepAlive.start();
 }
 
 AnimationClock::~AnimationClock()
 {
-    m_keepAlive.stop();
     uninstall();
 }
 
@@ -51,13 +49,15 @@ void AnimationClock::stop()
 
 void AnimationClock::skip(int ms)
 {
+    m_keepAlive.start();
     while (ms > 0) {
         const int step = qMin(ms, frameMs);
         m_skipped += step;
         ms -= step;
         advance();
-        // A QML Timer's trigger arrives as a posted event.
+        // A QML Timer's trigger arrives as a posted event. Nothing else is run, so no frame is
+        // drawn for each step: the next turn of the event loop draws the outcome.
         QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
     }
+    m_keepAlive.stop();
 }

@@ -20,7 +20,7 @@ public:
     // Animation time in ms since the clock started.
     Q_INVOKABLE double now() const { return double(m_sinceInstall.elapsed() + m_skipped); }
     // Moves every animation and QML timer on by `ms` at once, in frame-sized steps with the
-    // events of each step delivered, as if that much time had passed.
+    // posted events of each step delivered, as if that much time had passed.
     Q_INVOKABLE void skip(int ms);
 
     qint64 elapsed() const override;
@@ -35,7 +35,7 @@ private:
     qint64 m_skipped = 0;
     qint64 m_skippedAtStart = 0;
     QTimer* m_frames = nullptr;
-    // Keeps the driver running: Qt hands a run of pauses alone to a wall-clock timer of its own,
-    // which a skip would not move.
+    // Keeps the driver running while a skip steps it: Qt hands a run of pauses alone (a QML
+    // Timer, a PauseAnimation) to a wall-clock timer of its own, which a skip would not move.
     QVariantAnimation m_keepAlive;
 };

@@ -24,8 +24,7 @@ void LocalServer::record(QtMsgType type, const QMessageLogContext& context, cons
     if (!recording)
         return;
     recording->m_output += message + QLatin1Char('\n');
-    // The server's own lines are debug lines; anything louder is the test's business too.
-    if (type != QtDebugMsg && recording->m_previousHandler)
+    if (recording->m_previousHandler)
         recording->m_previousHandler(type, context, message);
 }
 

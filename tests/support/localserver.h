@@ -29,7 +29,8 @@ public:
     // "ws://localhost:<port>", as the GUI names the server.
     QString url() const;
 
-    // What the server logged since it was started, one line each.
+    // What the server logged since it was started, one line each (with whatever else this
+    // process logged meanwhile, which also goes on to the test's log as before).
     QString output() const { return m_output; }
     bool waitForOutput(const QString& text, int timeoutMs = 5000) const;
 

@@ -52,6 +52,7 @@ function setSites(test, sites) {
 // The page view slides to the chosen page.
 function waitForPage(test, settings) {
     const view = test.findChild(settings, "pageView")
+    animationClock.skip(500)
     test.tryVerify(() => !view.contentItem.moving
                    && Math.abs(view.contentItem.contentX - view.currentIndex * view.width) < 1)
 }

@@ -1,7 +1,7 @@
 #include "settingsharness.h"
 
 #include "hsconstants.h"
-#include "serverprocess.h"
+#include "localserver.h"
 #include "wspeer.h"
 
 #include <QDir>
@@ -16,7 +16,7 @@ const QString& chromiumId = HsConstants::chromiumExtensionId;
 const QString& firefoxPackage = HsConstants::firefoxExtensionFile;
 } // namespace
 
-SettingsHarness::SettingsHarness(ServerProcess* server, QObject* parent)
+SettingsHarness::SettingsHarness(LocalServer* server, QObject* parent)
     : QObject(parent)
     , m_server(server)
 {
@@ -72,7 +72,7 @@ QString SettingsHarness::rules() const
 bool SettingsHarness::openExtension()
 {
     auto* peer = new WsPeer(QString(), this);
-    if (!peer->open(ServerProcess::url())) {
+    if (!peer->open(m_server->url())) {
         delete peer;
         return false;
     }

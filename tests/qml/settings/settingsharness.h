@@ -8,17 +8,17 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+class LocalServer;
 class QQuickItem;
-class ServerProcess;
 class WsPeer;
 
-// What the settings pages' tests see besides the scenes ("harness" in QML): the real server's
-// rules file, extension-like peers on the server, and a fake tree of browsers.
+// What the settings pages' tests see besides the scenes ("harness" in QML): the server's rules
+// file, extension-like peers on the server, and a fake tree of browsers.
 class SettingsHarness : public QObject {
     Q_OBJECT
 
 public:
-    SettingsHarness(ServerProcess* server, QObject* parent = nullptr);
+    SettingsHarness(LocalServer* server, QObject* parent = nullptr);
     ~SettingsHarness() override;
 
     // Three browsers: "Chromium" (installed, without the extension), "Firefox" (installed, with
@@ -47,7 +47,7 @@ private:
     QString path(const QString& relative) const;
     bool writeBrowser(const QString& name) const;
 
-    ServerProcess* m_server = nullptr;
+    LocalServer* m_server = nullptr;
     QList<WsPeer*> m_extensions;
     QTemporaryDir m_tree;
 };

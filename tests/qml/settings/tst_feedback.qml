@@ -40,11 +40,13 @@ Item {
         name: "Feedback"
         when: windowShown
 
+        // The seconds that toasts and snackbars wait pass on the animation clock.
         function cleanup() {
             autoSnackbar.hide()
             stickySnackbar.hide()
-            tryCompare(stickySnackbar, "visible", false, 3000)
-            tryCompare(autoSnackbar, "visible", false, 3000)
+            animationClock.skip(1000)
+            tryCompare(stickySnackbar, "visible", false)
+            tryCompare(autoSnackbar, "visible", false)
             confirmSpy.clear()
             dismissSpy.clear()
             popup.close()
@@ -56,13 +58,16 @@ Item {
             compare(toast.text, "Saved")
             compare(toast.visible, false)
             toast.show()
-            tryCompare(toast, "opacity", 1, 1000)
-            wait(1500)
-            // Without the restart it would start fading 750 ms from now.
+            animationClock.skip(250)
+            tryCompare(toast, "opacity", 1)
+            animationClock.skip(1500)
+            // Without the restart it would start fading 500 ms from now.
             toast.show()
-            wait(1800)
+            animationClock.skip(1800)
             compare(toast.opacity, 1)
-            tryCompare(toast, "opacity", 0, 2500)
+            // Held for 2 s after its 250 ms fade-in, then a second's fade-out.
+            animationClock.skip(1500)
+            tryCompare(toast, "opacity", 0)
             compare(toast.visible, false)
         }
 
@@ -91,7 +96,8 @@ Item {
 
         function test_only_the_first_click_counts() {
             stickySnackbar.show("Site x removed", "Keep", "Undo", false)
-            tryCompare(stickySnackbar, "opacity", 1, 1000)
+            animationClock.skip(250)
+            tryCompare(stickySnackbar, "opacity", 1)
             const confirm = findChild(stickySnackbar, "confirmAction")
             const dismiss = findChild(stickySnackbar, "dismissAction")
             compare(confirm.text, "Undo")
@@ -101,7 +107,8 @@ Item {
             compare(confirmSpy.count, 1)
             compare(dismissSpy.count, 0)
             compare(stickySnackbar.state, "hidden")
-            tryCompare(stickySnackbar, "visible", false, 2000)
+            animationClock.skip(1000)
+            tryCompare(stickySnackbar, "visible", false)
             compare(stickySnackbar.isAnyButtonClicked, false)
             // A new show takes one click again.
             stickySnackbar.show("Site y removed", "", "Undo", false)
@@ -111,23 +118,28 @@ Item {
         }
 
         function test_auto_hide_and_hover_revival() {
-            const shownAt = Date.now()
             autoSnackbar.show("Site news.example.org removed", "", "Undo", true)
             stickySnackbar.show("We found the error", "Manually", "Automatically", false)
-            tryCompare(autoSnackbar, "state", "hidden", 7000)
-            verify(Date.now() - shownAt >= 5200)
+            // A 250 ms fade-in, then five seconds shown.
+            animationClock.skip(5100)
+            compare(autoSnackbar.state, "visible")
+            compare(autoSnackbar.opacity, 1)
+            animationClock.skip(250)
+            tryCompare(autoSnackbar, "state", "hidden")
             // Fading out: the mouse over it brings it back for another five seconds.
-            wait(300)
+            animationClock.skip(300)
             verify(autoSnackbar.visible)
             verify(autoSnackbar.opacity < 1)
             mouseMove(autoSnackbar, 50, 10)
             mouseMove(autoSnackbar, 60, 12)
             compare(autoSnackbar.state, "visible")
-            tryCompare(autoSnackbar, "opacity", 1, 1000)
+            animationClock.skip(250)
+            tryCompare(autoSnackbar, "opacity", 1)
             mouseMove(scene, 790, 590)
-            wait(3000)
+            animationClock.skip(3000)
             compare(autoSnackbar.state, "visible")
-            tryCompare(autoSnackbar, "visible", false, 5000)
+            animationClock.skip(3500)
+            tryCompare(autoSnackbar, "visible", false)
             // Without auto-hide it stays.
             compare(stickySnackbar.state, "visible")
             compare(stickySnackbar.opacity, 1)
@@ -140,6 +152,7 @@ Item {
 
         function test_question_answers() {
             popup.show("Close site list settings?", "All incorrect data will be removed")
+            animationClock.skip(300)
             tryCompare(popup, "opened", true)
             compare(popup.height, findChild(popup.contentItem, "description").height + 130)
             // Neither an outside press nor Escape closes it.
@@ -149,19 +162,24 @@ Item {
 
             mouseClick(findChild(popup.contentItem, "cancelButton"))
             compare(continueSpy.count, 1)
+            animationClock.skip(300)
             tryCompare(popup, "visible", false)
 
             popup.show("Close schedule settings?", "All overlapping intervals will be autocorrected")
+            animationClock.skip(300)
             tryCompare(popup, "opened", true)
             mouseClick(findChild(popup.contentItem, "closeButton"))
             compare(continueSpy.count, 2)
+            animationClock.skip(300)
             tryCompare(popup, "visible", false)
 
             popup.show("Close schedule settings?", "All overlapping intervals will be autocorrected")
+            animationClock.skip(300)
             tryCompare(popup, "opened", true)
             mouseClick(findChild(popup.contentItem, "yesButton"))
             compare(forgetSpy.count, 1)
             compare(continueSpy.count, 2)
+            animationClock.skip(300)
             tryCompare(popup, "visible", false)
         }
     }

@@ -166,9 +166,11 @@ Item {
             verify(!vivaldi.installed)
             verify(!findChild(vivaldi, "linkButton").enabled)
 
-            // The extension appears in a browser: the next poll shows it.
+            // The extension appears in a browser: the next poll, at most two seconds on, shows it.
+            compare(findChild(pane, "pollTimer").interval, 2000)
             harness.setChromiumExtension(true)
-            tryCompare(findChild(chromium, "linkButton"), "text", "Remove", 3000)
+            animationClock.skip(2000)
+            tryCompare(findChild(chromium, "linkButton"), "text", "Remove")
 
             // The button opens the store page in that very browser.
             mouseClick(findChild(firefox, "linkButton"))
@@ -183,10 +185,11 @@ Item {
             settings.changeTab(0)
             verify(!findChild(pane, "pollTimer").running)
             harness.setChromiumExtension(true)
-            wait(2500)
+            animationClock.skip(2500)
             compare(findChild(chromium, "linkButton").text, "Download")
             openOn(5)
-            tryCompare(findChild(chromium, "linkButton"), "text", "Remove", 3000)
+            animationClock.skip(2000)
+            tryCompare(findChild(chromium, "linkButton"), "text", "Remove")
         }
 
         function test_about_page() {

@@ -75,7 +75,9 @@ Item {
             verify(!snackbar.isAutoHide)
             verify(saveButton().enabled)
 
-            tryCompare(snackbar, "opacity", 1, 1000)
+            animationClock.skip(250)
+
+            tryCompare(snackbar, "opacity", 1)
             mouseClick(findChild(snackbar, "confirmAction"))
             compare(Settings.modelRows(), JSON.stringify([[9 * 3600, 11 * 3600, "1"]]))
             compare(pane.list.highlightRows, [])
@@ -94,7 +96,8 @@ Item {
             open([[9 * 3600, 10 * 3600, "1"], [9.5 * 3600, 11 * 3600, "12"]])
             findChild(row(0), "startBox").decrease()
             mouseClick(saveButton())
-            tryCompare(snackbar, "opacity", 1, 1000)
+            animationClock.skip(250)
+            tryCompare(snackbar, "opacity", 1)
             mouseClick(findChild(snackbar, "dismissAction"))
             compare(snackbar.state, "hidden")
             compare(pane.list.highlightRows, [0, 1])

@@ -149,7 +149,8 @@ Item {
 
             mouseClick(findChild(row(0), "removeButton"))
             compare(snackbar.messageText, "Site news.example.org removed")
-            tryCompare(snackbar, "opacity", 1, 1000)
+            animationClock.skip(250)
+            tryCompare(snackbar, "opacity", 1)
             mouseClick(findChild(snackbar, "confirmAction"))
             compare(pane.rows.count, 1)
             compare(row(0).url, "news.example.org")
@@ -164,7 +165,8 @@ Item {
             // An empty row above it goes too: undo still brings the site back where it stood.
             mouseClick(findChild(row(0), "removeButton"))
             compare(pane.rows.count, 1)
-            tryCompare(snackbar, "opacity", 1, 1000)
+            animationClock.skip(250)
+            tryCompare(snackbar, "opacity", 1)
             mouseClick(findChild(snackbar, "confirmAction"))
             compare(pane.rows.count, 2)
             compare(row(0).url, "video.example.com")

@@ -44,8 +44,10 @@ Item {
         }
 
         function answer(buttonName) {
+            animationClock.skip(300)
             tryCompare(popup, "opened", true)
             mouseClick(findChild(popup.contentItem, buttonName))
+            animationClock.skip(300)
             tryCompare(popup, "visible", false)
         }
 
@@ -102,6 +104,7 @@ Item {
             addSiteRow("fine.example.com")
             addSiteRow("invalid")
             mouseClick(findChild(settings.contentItem, "menuButton1"))
+            animationClock.skip(300)
             tryCompare(popup, "opened", true)
             compare(popup.titleText, "Close site list settings?")
             compare(popup.descriptionText, "All incorrect data will be removed")
@@ -128,6 +131,7 @@ Item {
             openOn(2)
             addSiteRow("invalid")
             settings.showHide()
+            animationClock.skip(300)
             tryCompare(popup, "opened", true)
             verify(settings.wasExit)
             verify(settings.visible)
@@ -141,6 +145,7 @@ Item {
             openOn(3)
             // From the title bar.
             settings.close()
+            animationClock.skip(300)
             tryCompare(popup, "opened", true)
             compare(popup.titleText, "Close schedule settings?")
             compare(popup.descriptionText, "All overlapping intervals will be autocorrected")
