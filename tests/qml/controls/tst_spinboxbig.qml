@@ -66,9 +66,11 @@ Item {
             const right = findChild(box, "rightButton")
 
             mousePress(right)
-            tryCompare(box, "value", 59, 10000)
+            // Half a second's hold, then a step every 120 ms: 19 steps in under three seconds.
+            animationClock.skip(3000)
+            tryCompare(box, "value", 59)
             // The last step of 5 stops at the limit; afterwards nothing changes.
-            wait(300)
+            animationClock.skip(300)
             mouseRelease(right)
 
             const expected = [1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 15, 20, 25, 30, 35, 40, 45, 50, 55, 59]
@@ -82,10 +84,12 @@ Item {
             const box = makeBox({ from: 0, to: 59, value: 0 })
             const right = findChild(box, "rightButton")
             mousePress(right)
-            tryCompare(box, "value", 1, 2000)
+            // The first repeated step comes after half a second, the next 120 ms later.
+            animationClock.skip(550)
+            tryCompare(box, "value", 1)
             const atRelease = box.value
             mouseRelease(right)
-            wait(200)
+            animationClock.skip(200)
             compare(box.value, atRelease)
             compare(box.stepSize, 1)
         }

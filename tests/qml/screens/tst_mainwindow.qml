@@ -40,7 +40,8 @@ Item {
             // after the first frame.
             verify(test.shown("splashScreen"))
             tryVerify(() => test.window.layers !== null, 2000)
-            tryCompare(test.object("splashScreen"), "visible", false, 2000)
+            animationClock.skip(1000)
+            tryCompare(test.object("splashScreen"), "visible", false)
         }
 
         function cleanupTestCase() {
@@ -114,6 +115,7 @@ Item {
                               intervalList: [{ start: 43200, end: 46800, days: "3" }] }, 0)
             const pane = test.object("schedulePane")
             mouseClick(findChild(pane, "nextBlockButton"))
+            animationClock.skip(300)
             tryCompare(findChild(pane, "todayPopup"), "opened", true)
             for (const name of ["settingsButton", "modeButton", "noExtensionButton"]) {
                 verify(!test.object(name).enabled)
@@ -121,6 +123,7 @@ Item {
             }
             // Another mode's page: the popup closes.
             test.serverSays({ appMode: HsAppMode.Manual }, 0)
+            animationClock.skip(300)
             tryCompare(findChild(pane, "todayPopup"), "visible", false)
             verify(test.object("settingsButton").enabled)
         }

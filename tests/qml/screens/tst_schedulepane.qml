@@ -100,6 +100,7 @@ Item {
             test.schedule(intervals)
             mouseClick(findChild(test.pane, "nextBlockButton"))
             const popup = findChild(test.pane, "todayPopup")
+            animationClock.skip(300)
             tryCompare(popup, "opened", true)
             verify(test.pane.disableSettingsButton)
             verify(!findChild(test.pane, "idleView").visible)
@@ -116,6 +117,7 @@ Item {
 
             // Switching the page away closes it.
             test.pane.enabled = false
+            animationClock.skip(300)
             tryCompare(popup, "visible", false)
             verify(!test.pane.disableSettingsButton)
         }
@@ -193,7 +195,8 @@ Item {
                     seen.push(countdown.timeToBlockInSec)
                     arcs.push(Math.round(arc.progress * 10) / 10)
                 }
-                wait(20)
+                // The countdown's seconds pass on the scenes' animation clock.
+                animationClock.skip(20)
             }
             compare(seen, [5, 4, 3, 2, 1])
             compare(countdown.timeToBlockInSec, 0)

@@ -1,13 +1,18 @@
+#include "animationclock.h"
+#include "hsclientmanager.h"
 #include "hssceneservices.h"
+#include "timerseam.h"
 
 #include <QApplication>
 #include <QObject>
+#include <QQmlContext>
 #include <QQmlEngine>
 #include <QtQuickTest>
 
 // The screens with the real services behind their context properties: the server link talks to
 // a stand-in server ("sceneServer") and the clock stands still at Wednesday 2026-03-04 10:15 UTC
-// ("sceneClock"), so that each test says what the server sends and when it is.
+// ("sceneClock"), so that each test says what the server sends and when it is. The clock of the
+// scenes' animations and timers ("animationClock") lets a test skip the seconds a countdown waits.
 class ScreensSetup : public QObject {
     Q_OBJECT
 
@@ -21,8 +26,18 @@ public:
 
 public slots:
     // One set of services for all test files, each of which has an engine of its own.
-    void applicationAvailable() { m_services = new HsSceneServices; }
-    void qmlEngineAvailable(QQmlEngine* engine) { m_services->publish(engine); }
+    void applicationAvailable()
+    {
+        m_animationClock = new AnimationClock(this);
+        m_services = new HsSceneServices;
+        // The stand-in server stops and starts again; how soon the link retries is its own test's.
+        shortenTimer(m_services->clientManager(), QStringLiteral("reconnectTimer"), 10);
+    }
+    void qmlEngineAvailable(QQmlEngine* engine)
+    {
+        m_services->publish(engine);
+        engine->rootContext()->setContextProperty(QStringLiteral("animationClock"), m_animationClock);
+    }
     // Before the application object goes.
     void cleanupTestCase()
     {
@@ -35,6 +50,7 @@ private:
     static inline char s_name[] = "tst_screens";
     static inline char* s_argv[] = { s_name, nullptr };
     QApplication* m_application;
+    AnimationClock* m_animationClock = nullptr;
     HsSceneServices* m_services = nullptr;
 };
 
