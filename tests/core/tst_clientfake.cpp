@@ -4,6 +4,7 @@
 #include "standinserver.h"
 #include "timerseam.h"
 
+#include <QAbstractItemModelTester>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -33,6 +34,8 @@ private:
     // Says what the test wants, including texts the real server never sends.
     StandInServer* server = nullptr;
     HsClientManager* manager = nullptr;
+    // The schedule's rows, as the scenes see them, stay a sound model whatever the server says.
+    QAbstractItemModelTester* rowsTester = nullptr;
 
     // Waits until the stand-in has received `count` texts in total and nothing more was written.
     bool settle(int count) { return server->settle(count); }
@@ -55,6 +58,8 @@ private slots:
         server = new StandInServer;
         QVERIFY(server->isListening());
         manager = new HsClientManager(nullptr, server->url());
+        rowsTester = new QAbstractItemModelTester(
+            manager->intervalModel(), QAbstractItemModelTester::FailureReportingMode::QtTest, manager);
         QVERIFY(waitUntil([this] { return manager->connected(); }, 5000));
         QVERIFY(settle(1));
         QCOMPARE(server->received().first(), QStringLiteral("client"));

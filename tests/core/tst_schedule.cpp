@@ -2,6 +2,7 @@
 #include "hsappmodeclass.h"
 #include "hsclientmanager.h"
 
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -132,6 +133,9 @@ private slots:
         QFETCH(bool, mergeAll);
         QFETCH(QString, after);
         HsClientManager manager(nullptr, nowhere);
+        // The rows the schedule editor shows stay a sound model through every merge.
+        QAbstractItemModelTester tester(
+            manager.intervalModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         setRows(manager, rows);
         QSignalSpy today(&manager, &HsClientManager::todayListChanged);
         if (mergeAll)
@@ -148,6 +152,8 @@ private slots:
     void mergeGoesThroughTheModel()
     {
         HsClientManager manager(nullptr, nowhere);
+        QAbstractItemModelTester tester(
+            manager.intervalModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         setRows(manager, QStringLiteral("09:00-12:00 12; 11:00-14:00 1"));
         QAbstractItemModel* model = manager.intervalModel();
         QStringList events;
