@@ -2,9 +2,7 @@
 
 #include "eventwait.h"
 #include "hsserver.h"
-
-#include <QDir>
-#include <QFile>
+#include "rulesfile.h"
 
 namespace {
 LocalServer* recording = nullptr;
@@ -76,18 +74,15 @@ QString LocalServer::dataFolder() const
 
 QString LocalServer::rulesFile() const
 {
-    return dataFolder() + QStringLiteral("hushwell-server.json");
+    return RulesFile::path(dataFolder());
 }
 
 QByteArray LocalServer::readRulesFile() const
 {
-    QFile file(rulesFile());
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return RulesFile::read(dataFolder());
 }
 
 bool LocalServer::writeRulesFile(const QByteArray& content) const
 {
-    QDir().mkpath(dataFolder());
-    QFile file(rulesFile());
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
+    return RulesFile::write(dataFolder(), content);
 }

@@ -1,6 +1,7 @@
 #include "serverprocess.h"
 
 #include "eventwait.h"
+#include "rulesfile.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -122,7 +123,7 @@ QString ServerProcess::dataFolder() const
 
 QString ServerProcess::rulesFile() const
 {
-    return dataFolder() + QStringLiteral("hushwell-server.json");
+    return RulesFile::path(dataFolder());
 }
 
 QString ServerProcess::tempFolder() const
@@ -142,13 +143,10 @@ QString ServerProcess::lockFile() const
 
 QByteArray ServerProcess::readRulesFile() const
 {
-    QFile file(rulesFile());
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return RulesFile::read(dataFolder());
 }
 
 bool ServerProcess::writeRulesFile(const QByteArray& content) const
 {
-    QDir().mkpath(dataFolder());
-    QFile file(rulesFile());
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
+    return RulesFile::write(dataFolder(), content);
 }
