@@ -95,17 +95,17 @@ public:
     }
     QByteArray readRulesFile() const { return real() ? m_process.readRulesFile() : m_local.readRulesFile(); }
 
-    // Nothing more is on its way to `observer` once the server has dropped the socket it closed:
-    // the count pushed for a closed socket leaves when the socket is deleted. The real binary
-    // cannot be watched from here; it gets time instead.
-    bool quietAfterClose(WsPeer* observer, int sockets)
+    // The sockets the server holds; -1 for the binary, which cannot be looked into from here.
+    int sockets() const { return real() ? -1 : int(m_local.server()->findChildren<QWebSocket*>().size()); }
+    // Nothing more is on its way to `observer` once the server holds no more than `socketsLeft`
+    // sockets: the count pushed for a closed socket leaves when that socket is deleted. The
+    // binary gets time instead.
+    bool quietAfterClose(WsPeer* observer, int socketsLeft)
     {
         if (real())
             return observer->receivesNothingWithin(300);
-        const auto open = [this] { return int(m_local.server()->findChildren<QWebSocket*>().size()); };
-        return waitUntil([&] { return open() <= sockets; }) && observer->receivesNothingMore();
+        return waitUntil([&] { return sockets() <= socketsLeft; }) && observer->receivesNothingMore();
     }
-    int sockets() const { return real() ? -1 : int(m_local.server()->findChildren<QWebSocket*>().size()); }
 
 private:
     ServerProcess m_process;
