@@ -118,13 +118,15 @@ Item {
         }
 
         function test_auto_hide_and_hover_revival() {
+            const shownAt = animationClock.now()
             autoSnackbar.show("Site news.example.org removed", "", "Undo", true)
             stickySnackbar.show("We found the error", "Manually", "Automatically", false)
-            // A 250 ms fade-in, then five seconds shown.
-            animationClock.skip(5100)
+            // A 250 ms fade-in, then five seconds shown: still there 5.2 s after the show.
+            animationClock.skip(5200 - (animationClock.now() - shownAt))
+            verify(animationClock.now() - shownAt >= 5200)
             compare(autoSnackbar.state, "visible")
             compare(autoSnackbar.opacity, 1)
-            animationClock.skip(250)
+            animationClock.skip(200)
             tryCompare(autoSnackbar, "state", "hidden")
             // Fading out: the mouse over it brings it back for another five seconds.
             animationClock.skip(300)
