@@ -25,10 +25,14 @@
 #include <cstdlib>
 
 HsInitManager::HsInitManager(QObject* parent)
+    : HsInitManager(parent, HsClientManager::defaultServerUrl())
+{ }
+
+HsInitManager::HsInitManager(QObject* parent, const QUrl& serverUrl)
     : QObject(parent)
     , m_lock(HsPrivateFiles::guiLockFile())
 {
-    m_clientManager = new HsClientManager(this);
+    m_clientManager = new HsClientManager(this, serverUrl);
     // The first user of the settings: they are read and the language is applied here.
     m_pomodoroManager = new HsPomodoroManager(this);
     m_extensionManager = new HsExtensionManager(this);

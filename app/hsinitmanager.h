@@ -2,6 +2,7 @@
 
 #include <QLockFile>
 #include <QObject>
+#include <QUrl>
 
 class HsClientManager;
 class HsExtensionManager;
@@ -17,6 +18,8 @@ class HsInitManager : public QObject {
 public:
     // Ends the process with status 1 when another GUI holds the lock.
     explicit HsInitManager(QObject* parent);
+    // The same, with the server link talking to `serverUrl`: tests give it a stand-in server.
+    HsInitManager(QObject* parent, const QUrl& serverUrl);
     ~HsInitManager() override;
 
     void initEngine(QQmlApplicationEngine* engine);

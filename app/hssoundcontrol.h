@@ -17,8 +17,8 @@ public:
 
     Q_INVOKABLE void playSoundNotification();
 
-    // Whether the player exists yet (it is made for the first chime).
-    bool hasPlayer() const { return m_player != nullptr; }
+    // The player, once the first chime has made it.
+    const QMediaPlayer* player() const { return m_player; }
 
 private:
     QMediaPlayer* m_player = nullptr;

@@ -1,6 +1,8 @@
+#include "eventwait.h"
 #include "filemode.h"
 #include "hsconfighandler.h"
 #include "hsinterval.h"
+#include "timerseam.h"
 
 #include <QDir>
 #include <QFile>
@@ -70,10 +72,12 @@ private:
         const QStringList names = copies();
         return n < names.size() ? read(folder() + names.at(n)) : QByteArray("<missing>");
     }
+    // The delay before a save is burstIsSavedOnce's to assert; elsewhere it only costs time.
+    static bool quickSaves(HsConfigHandler& rules) { return shortenTimer(&rules, QStringLiteral("saveTimer"), 1); }
     // Changes reach the file on a later turn of the event loop.
     static bool saved(const HsConfigHandler& rules)
     {
-        return QTest::qWaitFor([&rules] { return !rules.hasUnsavedChanges(); }, 5000);
+        return waitUntil([&rules] { return !rules.hasUnsavedChanges(); });
     }
     QByteArray read(const QString& path) const
     {
@@ -158,6 +162,7 @@ private slots:
             write(rulesFile(), content);
 
         HsConfigHandler rules(folder(), nullptr);
+        QVERIFY(quickSaves(rules));
         QVERIFY(rules.load());
 
         QFETCH(int, appMode);
@@ -188,6 +193,7 @@ private slots:
     void fileIsTheFullStateText()
     {
         HsConfigHandler rules(folder(), nullptr);
+        QVERIFY(quickSaves(rules));
         QVERIFY(rules.load());
         rules.setAppMode(2);
         rules.setBlockList(QStringLiteral(R"({"sites":["a.com"],"isWhite":false})"));
@@ -205,12 +211,14 @@ private slots:
     {
         QVERIFY(QDir().mkpath(rulesFile()));
         HsConfigHandler rules(folder(), nullptr);
+        QVERIFY(quickSaves(rules));
         QVERIFY(!rules.load());
     }
 
     void unblockTimeComparesFirst()
     {
         HsConfigHandler rules(folder(), nullptr);
+        QVERIFY(quickSaves(rules));
         QVERIFY(rules.load());
         QSignalSpy changed(&rules, &HsConfigHandler::unblockTimeChanged);
         QSignalSpy listChanged(&rules, &HsConfigHandler::blockListChanged);
@@ -256,6 +264,7 @@ private slots:
     void blockListComparesAsJson()
     {
         HsConfigHandler rules(folder(), nullptr);
+        QVERIFY(quickSaves(rules));
         QVERIFY(rules.load());
         rules.setBlockList(QStringLiteral(R"({"isWhite":false,"sites":["a.com"]})"));
         QVERIFY(saved(rules));
@@ -280,6 +289,7 @@ private slots:
     void modeAndIntervalsAreSavedButNotAnnounced()
     {
         HsConfigHandler rules(folder(), nullptr);
+        QVERIFY(quickSaves(rules));
         QVERIFY(rules.load());
         QSignalSpy timeChanged(&rules, &HsConfigHandler::unblockTimeChanged);
         QSignalSpy listChanged(&rules, &HsConfigHandler::blockListChanged);
@@ -300,7 +310,8 @@ private slots:
         QVERIFY(QFile::remove(rulesFile()));
         rules.setIntervals(QStringLiteral(R"([ { "days": "1", "end": 2, "start": 1 } ])"));
         QVERIFY(!rules.hasUnsavedChanges());
-        QTest::qWait(2 * HsConfigHandler::saveDelayMs);
+        // Ten times the shortened delay.
+        QTest::qWait(10);
         QVERIFY(!QFile::exists(rulesFile()));
         QCOMPARE(timeChanged.size() + listChanged.size(), 0);
     }
@@ -319,6 +330,7 @@ private slots:
     void intervalsPayload()
     {
         HsConfigHandler rules(folder(), nullptr);
+        QVERIFY(quickSaves(rules));
         QVERIFY(rules.load());
         rules.setIntervals(QStringLiteral(R"([{"start":1,"end":2,"days":"1"}])"));
         QFETCH(QString, payload);
@@ -397,6 +409,7 @@ private slots:
         QCOMPARE(::link(QFile::encodeName(rulesFile()).constData(), QFile::encodeName(oldName).constData()), 0);
 
         HsConfigHandler rules(folder(), nullptr);
+        QVERIFY(quickSaves(rules));
         QVERIFY(rules.load());
         rules.setUnblockTime(0);
         QVERIFY(saved(rules));
@@ -415,6 +428,7 @@ private slots:
             const QByteArray garbage = "garbage " + QByteArray::number(n);
             write(rulesFile(), garbage);
             HsConfigHandler rules(folder(), nullptr);
+            QVERIFY(quickSaves(rules));
             QVERIFY(rules.load());
             QTest::ignoreMessage(
                 QtDebugMsg, QRegularExpression("Rules file could not be read.*hushwell-server.json.corrupt-"));
@@ -442,6 +456,10 @@ private slots:
     {
         HsConfigHandler rules(folder(), nullptr);
         QVERIFY(rules.load());
+        auto* timer = rules.findChild<QTimer*>(QStringLiteral("saveTimer"));
+        QVERIFY(timer);
+        QVERIFY(timer->isSingleShot());
+        QCOMPARE(timer->interval(), HsConfigHandler::saveDelayMs);
         for (qint64 n = 1; n <= 500; ++n) {
             rules.setUnblockTime(4102444800 + n);
             rules.setAppMode(int(n % 3));
@@ -491,6 +509,7 @@ private slots:
         QFETCH(bool, listAccepted);
         QFETCH(bool, intervalsAccepted);
         HsConfigHandler rules(folder(), nullptr);
+        QVERIFY(quickSaves(rules));
         QVERIFY(rules.load());
         rules.setBlockList(QStringLiteral(R"({"sites":["a.com"]})"));
         rules.setIntervals(QStringLiteral(R"([{"start":1,"end":2,"days":"1"}])"));

@@ -1,5 +1,12 @@
-// The wire protocol of the real hushwell-server, driven from outside over port 40000.
+// The wire protocol of hushwell-server, driven from outside over WebSockets: every case against
+// the server's logic in this process on a free port, and a few of them again against the real
+// binary on port 40000 (HUSHWELL_TEST_REAL_SERVER set; the run tst_serverprotocol_binary).
+#include "eventwait.h"
+#include "hsconfighandler.h"
+#include "hsserver.h"
+#include "localserver.h"
 #include "serverprocess.h"
+#include "timerseam.h"
 #include "wspeer.h"
 
 #include <QJsonArray>
@@ -58,23 +65,69 @@ QString indented(const QString& json)
 {
     return QString::fromUtf8(QJsonDocument::fromJson(json.toUtf8()).toJson(QJsonDocument::Indented));
 }
+
+// The server under test: the real binary, or its logic in this process.
+class Server {
+public:
+    static bool real() { return qEnvironmentVariableIsSet("HUSHWELL_TEST_REAL_SERVER"); }
+
+    bool start()
+    {
+        if (real())
+            return m_process.start();
+        if (!m_local.start())
+            return false;
+        // What these cases assert of the rules file is its content, not how long a save waits
+        // (the rules store's test has that), nor how often the check runs (the check's test).
+        return shortenTimer(m_local.server(), QStringLiteral("saveTimer"), 1)
+            && shortenTimer(m_local.server(), QStringLiteral("checkTimer"), 20);
+    }
+    bool isRunning() const { return real() ? m_process.isRunning() : m_local.isRunning(); }
+    quint16 port() const { return real() ? HsServer::defaultPort : m_local.port(); }
+    QString url(const QString& host = QStringLiteral("localhost")) const
+    {
+        return QStringLiteral("ws://%1:%2").arg(host).arg(port());
+    }
+    QString output() const { return real() ? m_process.output() : m_local.output(); }
+    bool waitForOutput(const QString& text)
+    {
+        return real() ? m_process.waitForOutput(text) : m_local.waitForOutput(text);
+    }
+    QByteArray readRulesFile() const { return real() ? m_process.readRulesFile() : m_local.readRulesFile(); }
+
+    // The sockets the server holds; -1 for the binary, which cannot be looked into from here.
+    int sockets() const { return real() ? -1 : int(m_local.server()->findChildren<QWebSocket*>().size()); }
+    // Nothing more is on its way to `observer` once the server holds no more than `socketsLeft`
+    // sockets: the count pushed for a closed socket leaves when that socket is deleted. The
+    // binary gets time instead.
+    bool quietAfterClose(WsPeer* observer, int socketsLeft)
+    {
+        if (real())
+            return observer->receivesNothingWithin(300);
+        return waitUntil([&] { return sockets() <= socketsLeft; }) && observer->receivesNothingMore();
+    }
+
+private:
+    ServerProcess m_process;
+    LocalServer m_local;
+};
 } // namespace
 
 class TestServerProtocol : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<ServerProcess> server;
+    std::unique_ptr<Server> server;
     std::vector<std::unique_ptr<WsPeer>> peers;
     // Unblock times sent as barriers, each different from the one before.
     qint64 nextBarrier = 4102444800;
 
     // A connected peer that said `hello` (none for a stranger) and whose hello replies were taken.
-    WsPeer* peer(const QString& hello = QString(), const QString& url = ServerProcess::url())
+    WsPeer* peer(const QString& hello = QString(), const QString& url = QString())
     {
         peers.push_back(std::make_unique<WsPeer>());
         WsPeer* p = peers.back().get();
-        if (!p->open(url))
+        if (!p->open(url.isEmpty() ? server->url() : url))
             return nullptr;
         if (hello.isEmpty())
             return p;
@@ -89,13 +142,13 @@ private:
     QByteArray savedState()
     {
         WsPeer gui;
-        if (!gui.open())
+        if (!gui.open(server->url()))
             return "<no connection>";
         gui.send(QStringLiteral("client"));
         if (!gui.waitForTexts(2))
             return "<no reply>";
         const QByteArray state = gui.texts().first().toUtf8();
-        (void)QTest::qWaitFor([&] { return server->readRulesFile() == state; }, 3000);
+        (void)waitUntil([&] { return server->readRulesFile() == state; }, 3000);
         return server->readRulesFile();
     }
     QJsonObject fileState() { return QJsonDocument::fromJson(savedState()).object(); }
@@ -121,7 +174,7 @@ private:
 private slots:
     void init()
     {
-        server = std::make_unique<ServerProcess>();
+        server = std::make_unique<Server>();
         QVERIFY2(server->start(), qPrintable(server->output()));
     }
     void cleanup()
@@ -133,7 +186,7 @@ private slots:
     void clientHelloGetsStateThenCount()
     {
         WsPeer gui;
-        QVERIFY(gui.open());
+        QVERIFY(gui.open(server->url()));
         gui.send(QStringLiteral("client"));
         QVERIFY(gui.waitForTexts(2));
         QCOMPARE(gui.takeTexts(), QStringList({ freshState, QStringLiteral("extensionCount-0") }));
@@ -161,7 +214,7 @@ private slots:
         }
 
         WsPeer extension;
-        QVERIFY(extension.open());
+        QVERIFY(extension.open(server->url()));
         extension.send(QStringLiteral("extension"));
         QVERIFY(extension.waitForTexts(1));
         QTEST(extension.last(), "reply");
@@ -214,7 +267,7 @@ private slots:
         QVERIFY(extension->waitForTexts(1));
         QCOMPARE(gui->takeTexts(), QStringList(unblockTimeMessage(0)));
         QCOMPARE(extension->takeTexts(), QStringList(QString()));
-        QVERIFY(stranger->receivesNothingWithin(100));
+        QVERIFY(stranger->receivesNothingMore());
     }
 
     // One socket may say its hellos any number of times and in any mix: it holds each role once,
@@ -277,13 +330,14 @@ private slots:
         const QStringList expected = replies + pushed;
         QVERIFY(subject->waitForTexts(int(expected.size())));
         QVERIFY(observer->waitForTexts(int(observed.size()) + 1));
-        QVERIFY(subject->receivesNothingWithin(200));
+        QVERIFY(subject->receivesNothingMore());
         QCOMPARE(subject->takeTexts(), expected);
         QCOMPARE(observer->takeTexts(), observed + QStringList { unblockTimeMessage(4102444800) });
 
+        const int sockets = server->sockets();
         subject->close();
         QVERIFY(observer->waitForTexts(int(afterClose.size()), 3000));
-        QVERIFY(observer->receivesNothingWithin(300));
+        QVERIFY(server->quietAfterClose(observer, sockets - 1));
         QCOMPARE(observer->takeTexts(), afterClose);
         QVERIFY2(server->isRunning(), qPrintable(server->output()));
         QVERIFY(peer(QStringLiteral("client")));
@@ -459,7 +513,7 @@ private slots:
         gui->send(QStringLiteral("block-4102444801"));
         QVERIFY(first->waitForTexts(1));
         QVERIFY(second->waitForTexts(1));
-        QVERIFY(first->receivesNothingWithin(100));
+        QVERIFY(first->receivesNothingMore());
         QCOMPARE(first->takeTexts(), QStringList(sitesAJson));
         QCOMPARE(second->takeTexts(), QStringList(sitesAJson));
         QVERIFY(gui->waitForTexts(1));
@@ -468,10 +522,11 @@ private slots:
         first->close();
         QVERIFY(gui->waitForTexts(1));
         QCOMPARE(gui->takeTexts(), QStringList(QStringLiteral("extensionCount-1")));
+        const int sockets = server->sockets();
         second->close();
         QVERIFY(gui->waitForTexts(1));
         QCOMPARE(gui->takeTexts(), QStringList(QStringLiteral("extensionCount-0")));
-        QVERIFY(gui->receivesNothingWithin(200));
+        QVERIFY(server->quietAfterClose(gui, sockets - 1));
     }
 
     void origins_data()
@@ -497,7 +552,7 @@ private slots:
         QFETCH(QString, origin);
         QFETCH(bool, allowed);
         WsPeer peer(origin);
-        QCOMPARE(peer.open(), allowed);
+        QCOMPARE(peer.open(server->url()), allowed);
         const QString refusal = QStringLiteral("Refused connection from origin: ") + origin;
         if (allowed) {
             peer.send(QStringLiteral("client"));
@@ -524,31 +579,33 @@ private slots:
     {
         QFETCH(QByteArray, header);
         QTcpSocket socket;
-        socket.connectToHost(QStringLiteral("127.0.0.1"), 40000);
+        socket.connectToHost(QStringLiteral("127.0.0.1"), server->port());
         QVERIFY(socket.waitForConnected(3000));
-        socket.write("GET / HTTP/1.1\r\nHost: localhost:40000\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
-                     "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n"
+        socket.write("GET / HTTP/1.1\r\nHost: localhost:" + QByteArray::number(server->port())
+            + "\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+              "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n"
             + header + "\r\n");
-        QTRY_VERIFY_WITH_TIMEOUT(socket.canReadLine() || socket.state() != QAbstractSocket::ConnectedState, 3000);
+        QVERIFY(waitUntil(
+            [&socket] { return socket.canReadLine() || socket.state() != QAbstractSocket::ConnectedState; }, 3000));
         QTEST(socket.readLine().left(12), "status");
     }
 
     void bothLoopbackFamilies_data()
     {
-        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("host");
         QTest::addColumn<QString>("peerAddress");
-        QTest::newRow("IPv4") << QStringLiteral("ws://127.0.0.1:40000") << QStringLiteral("127.0.0.1:");
-        QTest::newRow("IPv6") << QStringLiteral("ws://[::1]:40000") << QStringLiteral("::1:");
-        QTest::newRow("localhost") << QStringLiteral("ws://localhost:40000") << QString();
+        QTest::newRow("IPv4") << QStringLiteral("127.0.0.1") << QStringLiteral("127.0.0.1:");
+        QTest::newRow("IPv6") << QStringLiteral("[::1]") << QStringLiteral("::1:");
+        QTest::newRow("localhost") << QStringLiteral("localhost") << QString();
     }
     void bothLoopbackFamilies()
     {
-        QFETCH(QString, url);
+        QFETCH(QString, host);
         QFETCH(QString, peerAddress);
-        if (url.contains(QLatin1String("::1"))
+        if (host.contains(QLatin1String("::1"))
             && !QNetworkInterface::allAddresses().contains(QHostAddress::LocalHostIPv6))
             QSKIP("no IPv6 loopback on this machine");
-        WsPeer* gui = peer(QStringLiteral("client"), url);
+        WsPeer* gui = peer(QStringLiteral("client"), server->url(host));
         QVERIFY(gui);
         QVERIFY(server->waitForOutput(QStringLiteral("New socket connected with address: ") + peerAddress));
         gui->send(QStringLiteral("block-4102444800"));

@@ -4,6 +4,7 @@
 #include "hsextensionmanager.h"
 #include "qqmlobjectlistmodel.h"
 
+#include <QAbstractItemModelTester>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -368,6 +369,10 @@ void TestExtensionManager::repeatedChecksAreQuiet()
     QVERIFY(tree.create(QStringLiteral("{root}/usr/bin/opera")));
     QVERIFY(tree.create(QStringLiteral("{config}/opera/Default/Extensions/{X}/")));
     HsExtensionManager manager(tree.table(QStringLiteral("linux")), nullptr);
+    // The extension page's list stays a sound model while the checks change its rows.
+    QQmlObjectListModelBase* model = manager.browserModel();
+    QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QSignalSpy rowChanges(model, &QAbstractItemModel::dataChanged);
     HsBrowser* firefox = browserNamed(manager, QStringLiteral("Firefox"));
     HsBrowser* opera = browserNamed(manager, QStringLiteral("Opera"));
     QVERIFY(firefox->extensionInstalled());
@@ -383,12 +388,19 @@ void TestExtensionManager::repeatedChecksAreQuiet()
     manager.checkInstalled();
     for (QSignalSpy* spy : spies)
         QCOMPARE(spy->count(), 0);
+    QCOMPARE(rowChanges.count(), 0);
 
-    // A change on disk is seen by the next check, with one signal.
+    // A change on disk is seen by the next check, with one signal, and the list shows it in
+    // Opera's row.
     QVERIFY(QDir(tree.expand(QStringLiteral("{config}/opera/Default/Extensions/{X}/"))).removeRecursively());
     manager.checkInstalled();
     QCOMPARE(spies.at(5)->count(), 1);
     QCOMPARE(opera->extensionInstalled(), false);
+    QCOMPARE(rowChanges.count(), 1);
+    const QModelIndex changed = rowChanges.at(0).at(0).toModelIndex();
+    QCOMPARE(changed.row(), model->indexOf(opera));
+    QCOMPARE(rowChanges.at(0).at(2).value<QList<int>>(), QList<int> { model->roleForName("extensionInstalled") });
+    QCOMPARE(model->data(changed, model->roleForName("extensionInstalled")).toBool(), false);
     qDeleteAll(spies);
 }
 

@@ -34,6 +34,13 @@ void writeSettings(const QByteArray& content)
     file.setFileTime(QDateTime::currentDateTime().addSecs(-++rewrites), QFileDevice::FileModificationTime);
 }
 
+// ctest runs this program twice, with every locale variable empty but LANG: LANG=C.UTF-8
+// (tst_hsconfig) and LANG=ru_RU.UTF-8 (tst_hsconfig_russian).
+bool russianSystem()
+{
+    return qEnvironmentVariable("LANG").startsWith(QLatin1String("ru_"));
+}
+
 QVariant storedValue(const QString& key)
 {
     return QSettings(settingsFile(), QSettings::IniFormat).value(key);
@@ -115,7 +122,9 @@ void TestHsConfig::freshProfileWritesNothing()
     QCOMPARE(config.showNotifications(), true);
     QCOMPARE(config.noUpdateVersion(), QStringLiteral("0.0.0"));
     QCOMPARE(config.autostart(), false);
-    QCOMPARE(config.localeIndex(), QLocale::system().language() == QLocale::Russian ? 1 : 0);
+    // The first start follows the system's language, Russian or else English.
+    QCOMPARE(config.localeIndex(), russianSystem() ? 1 : 0);
+    QCOMPARE(QLocale().name(), russianSystem() ? QStringLiteral("ru_RU") : QStringLiteral("en_US"));
     QVERIFY(!QFile::exists(settingsFile()));
 }
 

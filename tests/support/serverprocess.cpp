@@ -1,9 +1,11 @@
 #include "serverprocess.h"
 
+#include "eventwait.h"
+#include "rulesfile.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QTest>
 
 QProcessEnvironment ServerProcess::homeEnvironment(const QString& root)
 {
@@ -100,16 +102,13 @@ bool ServerProcess::isRunning() const
 
 bool ServerProcess::waitForOutput(const QString& text, int timeoutMs)
 {
-    QDeadlineTimer deadline(timeoutMs);
-    collect();
-    while (!m_output.contains(text)) {
-        if (deadline.hasExpired())
-            return false;
-        // Let the caller's sockets run too while we wait for the log.
-        QTest::qWait(10);
-        collect();
-    }
-    return true;
+    // The caller's sockets run too while the log is awaited.
+    return waitUntil(
+        [this, &text] {
+            collect();
+            return m_output.contains(text);
+        },
+        timeoutMs);
 }
 
 void ServerProcess::collect()
@@ -124,7 +123,7 @@ QString ServerProcess::dataFolder() const
 
 QString ServerProcess::rulesFile() const
 {
-    return dataFolder() + QStringLiteral("hushwell-server.json");
+    return RulesFile::path(dataFolder());
 }
 
 QString ServerProcess::tempFolder() const
@@ -144,13 +143,10 @@ QString ServerProcess::lockFile() const
 
 QByteArray ServerProcess::readRulesFile() const
 {
-    QFile file(rulesFile());
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return RulesFile::read(dataFolder());
 }
 
 bool ServerProcess::writeRulesFile(const QByteArray& content) const
 {
-    QDir().mkpath(dataFolder());
-    QFile file(rulesFile());
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
+    return RulesFile::write(dataFolder(), content);
 }

@@ -1,7 +1,8 @@
 #include "wspeer.h"
 
+#include "eventwait.h"
+
 #include <QSignalSpy>
-#include <QTest>
 #include <QUrl>
 
 WsPeer::WsPeer(const QString& origin, QObject* parent)
@@ -16,9 +17,7 @@ bool WsPeer::open(const QString& url, int timeoutMs)
     QSignalSpy connected(&m_socket, &QWebSocket::connected);
     QSignalSpy disconnected(&m_socket, &QWebSocket::disconnected);
     m_socket.open(QUrl(url));
-    QDeadlineTimer deadline(timeoutMs);
-    while (connected.isEmpty() && disconnected.isEmpty() && !deadline.hasExpired())
-        QTest::qWait(5);
+    waitUntil([&] { return !connected.isEmpty() || !disconnected.isEmpty(); }, timeoutMs);
     return !connected.isEmpty();
 }
 
@@ -34,16 +33,13 @@ void WsPeer::close()
 
 bool WsPeer::waitForTexts(int count, int timeoutMs)
 {
-    QDeadlineTimer deadline(timeoutMs);
-    while (m_texts.size() < count && !deadline.hasExpired())
-        QTest::qWait(5);
-    return m_texts.size() >= count;
+    return waitUntil([this, count] { return m_texts.size() >= count; }, timeoutMs);
 }
 
 bool WsPeer::receivesNothingWithin(int ms)
 {
-    const int before = m_texts.size();
-    QTest::qWait(ms);
+    const qsizetype before = m_texts.size();
+    runEventsFor(ms);
     return m_texts.size() == before;
 }
 
@@ -52,4 +48,17 @@ QStringList WsPeer::takeTexts()
     QStringList texts;
     texts.swap(m_texts);
     return texts;
+}
+
+bool WsPeer::sync(int timeoutMs)
+{
+    QSignalSpy pong(&m_socket, &QWebSocket::pong);
+    m_socket.ping();
+    return waitUntil([&pong] { return !pong.isEmpty(); }, timeoutMs);
+}
+
+bool WsPeer::receivesNothingMore(int timeoutMs)
+{
+    const qsizetype before = m_texts.size();
+    return sync(timeoutMs) && m_texts.size() == before;
 }

@@ -19,6 +19,11 @@ public:
     bool waitForTexts(int count, int timeoutMs = 5000);
     // Waits `ms` and reports whether anything arrived meanwhile (for "nothing is pushed").
     bool receivesNothingWithin(int ms = 300);
+    // Pings the server and waits for its pong, which it sends only once it has handled every
+    // text this peer sent before: whatever those caused to be sent here has arrived by then.
+    bool sync(int timeoutMs = 5000);
+    // sync(), and whether nothing arrived meanwhile.
+    bool receivesNothingMore(int timeoutMs = 5000);
     QStringList texts() const { return m_texts; }
     QString last() const { return m_texts.isEmpty() ? QString() : m_texts.last(); }
     QStringList takeTexts();

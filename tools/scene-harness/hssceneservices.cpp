@@ -5,7 +5,7 @@
 #include "hspomodoromanager.h"
 #include "hssceneclock.h"
 #include "hsscenecontext.h"
-#include "hssceneserver.h"
+#include "standinserver.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -16,7 +16,7 @@
 HsSceneServices::HsSceneServices(QObject* parent)
     : QObject(parent)
     , m_clock(new HsSceneClock(this))
-    , m_server(new HsSceneServer(this))
+    , m_server(new StandInServer(this))
 {
     m_clientManager = new HsClientManager(this, m_server->url());
     m_pomodoroManager = new HsPomodoroManager(this);

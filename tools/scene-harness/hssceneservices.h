@@ -6,8 +6,8 @@ class HsClientManager;
 class HsExtensionManager;
 class HsPomodoroManager;
 class HsSceneClock;
-class HsSceneServer;
 class QQmlEngine;
+class StandInServer;
 
 // The services the scenes reach, as start-up makes them, but linked to a stand-in server on a
 // free port and reading a clock that stands still. For tests and the render tool.
@@ -22,7 +22,7 @@ public:
     // language switch retranslates the engine.
     void publish(QQmlEngine* engine);
 
-    HsSceneServer* server() const { return m_server; }
+    StandInServer* server() const { return m_server; }
     HsSceneClock* clock() const { return m_clock; }
     HsClientManager* clientManager() const { return m_clientManager; }
     HsPomodoroManager* pomodoroManager() const { return m_pomodoroManager; }
@@ -32,7 +32,7 @@ public:
 
 private:
     HsSceneClock* m_clock = nullptr;
-    HsSceneServer* m_server = nullptr;
+    StandInServer* m_server = nullptr;
     HsClientManager* m_clientManager = nullptr;
     HsPomodoroManager* m_pomodoroManager = nullptr;
     HsExtensionManager* m_extensionManager = nullptr;

@@ -1,0 +1,221 @@
+#include "eventwait.h"
+#include "hsclientmanager.h"
+#include "serverprocess.h"
+#include "timerseam.h"
+#include "wspeer.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+// The GUI's link against the real hushwell-server binary in a throw-away home.
+class TestClientLink : public QObject {
+    Q_OBJECT
+
+private:
+    // Far beyond 2038, and in Pomodoro mode so that the server's schedule check leaves it alone.
+    static constexpr qint64 farEnd = Q_INT64_C(9000000000);
+
+    static QJsonObject blockList()
+    {
+        return { { "isWhite", false }, { "sites", QJsonArray { "example.com", "пример.рф" } } };
+    }
+
+    static QByteArray rules()
+    {
+        const QJsonObject state {
+            { "appMode", 2 },
+            { "unblockTime", farEnd },
+            { "blockList", blockList() },
+            { "intervalList",
+                QJsonArray { QJsonObject { { "start", 32400 }, { "end", 36000 }, { "days", "12" } },
+                    QJsonObject { { "start", 0 }, { "end", 600 }, { "days", "7" } } } },
+        };
+        return QJsonDocument(state).toJson();
+    }
+
+    static QJsonObject rulesOf(const ServerProcess& server)
+    {
+        return QJsonDocument::fromJson(server.readRulesFile()).object();
+    }
+
+    // The protocol texts the server logged as received, in order (it logs each one quoted).
+    static QStringList received(const ServerProcess& server)
+    {
+        static const QRegularExpression protocolText(
+            QStringLiteral("^\"(client|extension|switchMode-|blockList-|block-|intervals-)"));
+        QStringList texts;
+        for (const QString& line : server.output().split(QLatin1Char('\n'))) {
+            if (protocolText.match(line).hasMatch())
+                texts << line;
+        }
+        return texts;
+    }
+
+private slots:
+    void startupExchange()
+    {
+        ServerProcess server;
+        QVERIFY(server.writeRulesFile(rules()));
+        QVERIFY(server.start());
+
+        HsClientManager manager;
+        QStringList events;
+        connect(&manager, &HsClientManager::appModeChanged, this,
+            [&events](int mode) { events << QStringLiteral("appMode %1").arg(mode); });
+        connect(&manager, &HsClientManager::unblockTimeChanged, this,
+            [&events](qint64 time) { events << QStringLiteral("unblockTime %1").arg(time); });
+        connect(manager.intervalModel(), &QQmlObjectListModelBase::countChanged, this,
+            [&events, &manager] { events << QStringLiteral("rows %1").arg(manager.intervalModel()->count()); });
+        connect(
+            &manager, &HsClientManager::blockListChanged, this, [&events] { events << QStringLiteral("blockList"); });
+
+        QVERIFY(waitUntil([&] { return manager.connected(); }));
+        QVERIFY(waitUntil([&] { return manager.blockList().isObject(); }));
+        QCOMPARE(events,
+            (QStringList {
+                "appMode 2", QStringLiteral("unblockTime %1").arg(farEnd), "rows 1", "rows 2", "blockList" }));
+        QCOMPARE(manager.unblockTime(), farEnd);
+        QCOMPARE(manager.blockList(), QJsonValue(blockList()));
+        QCOMPARE(manager.intervals()->at(0)->days(), QStringLiteral("12"));
+        QCOMPARE(manager.extensionCount(), 0);
+
+        // "client" first, then the echo of the differing mode, then the received block list.
+        QVERIFY(server.waitForOutput(QStringLiteral("\"blockList-")));
+        const QStringList texts = received(server);
+        QVERIFY2(texts.size() >= 3, qPrintable(server.output()));
+        QCOMPARE(texts.at(0), QStringLiteral("\"client\""));
+        QCOMPARE(texts.at(1), QStringLiteral("\"switchMode-2\""));
+        QVERIFY(texts.at(2).startsWith(QStringLiteral("\"blockList-{")));
+        // The echo changes nothing on the server.
+        QCOMPARE(rulesOf(server).value("blockList"), QJsonValue(blockList()));
+        QCOMPARE(rulesOf(server).value("unblockTime").toInteger(), farEnd);
+    }
+
+    void extensionCountFollowsTheServer()
+    {
+        ServerProcess server;
+        QVERIFY(server.start());
+        HsClientManager manager;
+        QVERIFY(waitUntil([&] { return manager.connected(); }));
+
+        WsPeer extension;
+        QVERIFY(extension.open());
+        extension.send(QStringLiteral("extension"));
+        QVERIFY(waitUntil([&] { return manager.extensionCount() == 1; }));
+        QCOMPARE(manager.extensionCount(), 1);
+        extension.close();
+        QVERIFY(waitUntil([&] { return manager.extensionCount() == 0; }));
+        QCOMPARE(manager.extensionCount(), 0);
+    }
+
+    void sendsReachTheServer()
+    {
+        ServerProcess server;
+        QVERIFY(server.writeRulesFile(rules()));
+        QVERIFY(server.start());
+        HsClientManager manager;
+        QVERIFY(waitUntil([&] { return manager.blockList().isObject(); }));
+
+        WsPeer extension;
+        QVERIFY(extension.open());
+        extension.send(QStringLiteral("extension"));
+        QVERIFY(extension.waitForTexts(1));
+        extension.takeTexts();
+
+        // End the block: extensions get the empty text, the mirror follows the push.
+        manager.sendBlock(0);
+        QVERIFY(extension.waitForTexts(1));
+        QCOMPARE(extension.takeTexts(), QStringList { QString() });
+        QVERIFY(waitUntil([&] { return manager.unblockTime() == qint64(0); }));
+        QCOMPARE(manager.unblockTime(), qint64(0));
+
+        // A block beyond 32 bits goes out whole and comes back whole.
+        manager.sendBlock(farEnd);
+        QVERIFY(extension.waitForTexts(1));
+        QCOMPARE(QJsonDocument::fromJson(extension.takeTexts().first().toUtf8()).object(), blockList());
+        QVERIFY(waitUntil([&] { return manager.unblockTime() == farEnd; }));
+        QCOMPARE(manager.unblockTime(), farEnd);
+        QVERIFY(waitUntil([&] { return rulesOf(server).value("unblockTime").toInteger() == farEnd; }));
+        QCOMPARE(rulesOf(server).value("unblockTime").toInteger(), farEnd);
+
+        QVERIFY(manager.set_appMode(0));
+        QVERIFY(waitUntil([&] { return rulesOf(server).value("appMode").toInt(-1) == 0; }));
+        QCOMPARE(rulesOf(server).value("appMode").toInt(-1), 0);
+
+        const QJsonObject whiteList { { "isWhite", true }, { "sites", QJsonArray { "allowed.example" } } };
+        QVERIFY(manager.set_blockList(QJsonValue(whiteList)));
+        QVERIFY(waitUntil([&] { return rulesOf(server).value("blockList").toObject() == whiteList; }));
+        QCOMPARE(rulesOf(server).value("blockList").toObject(), whiteList);
+
+        manager.intervals()->clear();
+        manager.addEmptyInterval();
+        manager.intervals()->at(0)->set_days(QStringLiteral("135"));
+        manager.sendIntervals();
+        const QJsonArray intervals { QJsonObject { { "start", 43200 }, { "end", 86400 }, { "days", "135" } } };
+        QVERIFY(waitUntil([&] { return rulesOf(server).value("intervalList").toArray() == intervals; }));
+        QCOMPARE(rulesOf(server).value("intervalList").toArray(), intervals);
+    }
+
+    void reconnectsAfterRestart()
+    {
+        ServerProcess server;
+        QVERIFY(server.writeRulesFile(rules()));
+        QVERIFY(server.start());
+        HsClientManager manager;
+        // Connected, and the full state has arrived.
+        QVERIFY(waitUntil([&] { return manager.blockList().isObject(); }));
+        auto* timer = manager.findChild<QTimer*>(QStringLiteral("reconnectTimer"));
+        QVERIFY(timer);
+        // The pace is the stand-in tests' to assert.
+        QVERIFY(shortenTimer(&manager, QStringLiteral("reconnectTimer"), 10));
+
+        server.stop();
+        QVERIFY(waitUntil([&] { return !manager.connected(); }));
+        QVERIFY(timer->isActive());
+        // The mirror survives the loss.
+        QCOMPARE(manager.unblockTime(), farEnd);
+        QCOMPARE(manager.intervals()->count(), 2);
+
+        // Lost while down; the server's state will overwrite the mirror.
+        QVERIFY(manager.set_appMode(1));
+        QSignalSpy ticks(timer, &QTimer::timeout);
+        QVERIFY(waitUntil([&] { return ticks.count() >= 2; }));
+        QVERIFY(!manager.connected());
+
+        QVERIFY(server.start());
+        QVERIFY(waitUntil([&] { return manager.connected(); }));
+        QVERIFY(waitUntil([&] { return manager.appMode() == 2; }));
+        QCOMPARE(manager.appMode(), 2);
+        QVERIFY(!timer->isActive());
+        QVERIFY(server.waitForOutput(QStringLiteral("\"switchMode-2\"")));
+        QCOMPARE(received(server).first(), QStringLiteral("\"client\""));
+        QCOMPARE(rulesOf(server).value("appMode").toInt(), 2);
+    }
+
+    void serverAbsentAtStart()
+    {
+        HsClientManager manager;
+        auto* timer = manager.findChild<QTimer*>(QStringLiteral("reconnectTimer"));
+        QVERIFY(timer);
+        QVERIFY(shortenTimer(&manager, QStringLiteral("reconnectTimer"), 10));
+        QSignalSpy ticks(timer, &QTimer::timeout);
+        QSignalSpy connectedSpy(&manager, &HsClientManager::connectedChanged);
+        QVERIFY(waitUntil([&] { return ticks.count() >= 2; }));
+        QCOMPARE(connectedSpy.count(), 0);
+
+        ServerProcess server;
+        QVERIFY(server.start());
+        QVERIFY(waitUntil([&] { return manager.connected(); }));
+        QVERIFY(server.waitForOutput(QStringLiteral("\"client\"")));
+        QCOMPARE(received(server).first(), QStringLiteral("\"client\""));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestClientLink)
+#include "tst_clientlink.moc"

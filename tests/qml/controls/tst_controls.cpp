@@ -1,0 +1,33 @@
+#include "animationclock.h"
+#include "hsconfig.h"
+#include "hsutils.h"
+
+#include <QObject>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QtQuickTest>
+
+// The scenes reach the services only through these context properties. The clock of the
+// controls' animations and timers ("animationClock") lets a test skip what a held button waits.
+class ControlsSetup : public QObject {
+    Q_OBJECT
+
+public slots:
+    void applicationAvailable() { m_animationClock = new AnimationClock(this); }
+
+    void qmlEngineAvailable(QQmlEngine* engine)
+    {
+        engine->rootContext()->setContextProperty(QStringLiteral("animationClock"), m_animationClock);
+        engine->rootContext()->setContextProperty(QStringLiteral("utils"), HsUtils::instance());
+        engine->rootContext()->setContextProperty(QStringLiteral("config"), HsConfig::instance());
+        // As at start-up: a language switch re-evaluates the translated texts.
+        connect(HsConfig::instance(), &HsConfig::translated, engine, &QQmlEngine::retranslate);
+    }
+
+private:
+    AnimationClock* m_animationClock = nullptr;
+};
+
+QUICK_TEST_MAIN_WITH_SETUP(tst_controls, ControlsSetup)
+
+#include "tst_controls.moc"

@@ -1,0 +1,220 @@
+import QtQuick
+import QtTest
+import CorvantisHushwell 1.0
+
+Item {
+    id: scene
+
+    TestCase {
+        id: test
+        name: "MainWindow"
+        when: windowShown
+
+        property var window: null
+        property int marker: 100
+
+        function object(name) {
+            return findChild(test.window, name)
+        }
+
+        function shown(name) {
+            return test.object(name).visible
+        }
+
+        // Sends a state and waits until the link has applied it (a count text follows it).
+        function serverSays(state, extensions) {
+            sceneServer.sendState(state)
+            test.marker += 1
+            sceneServer.send("extensionCount-" + test.marker)
+            tryCompare(clientManager, "extensionCount", test.marker)
+            sceneServer.send("extensionCount-" + extensions)
+            tryCompare(clientManager, "extensionCount", extensions)
+        }
+
+        function initTestCase() {
+            tryCompare(clientManager, "connected", true, 5000)
+            test.window = Qt.createComponent("qrc:/qml/main.qml").createObject(null)
+            verify(test.window)
+            tryCompare(test.window, "visible", true)
+            // The splash covers the window for its first second; the layers load behind it,
+            // after the first frame.
+            verify(test.shown("splashScreen"))
+            tryVerify(() => test.window.layers !== null, 2000)
+            animationClock.skip(1000)
+            tryCompare(test.object("splashScreen"), "visible", false)
+        }
+
+        function cleanupTestCase() {
+            test.window.destroy()
+        }
+
+        function init() {
+            sceneServer.start()
+            tryCompare(clientManager, "connected", true, 5000)
+            sceneClock.setLocal("2026-03-04T10:15:00")
+            pomodoroManager.reset()
+            config.noUpdateVersion = "0.0.0"
+            test.serverSays({ appMode: HsAppMode.Manual, unblockTime: 0, intervalList: [],
+                              blockList: { isWhite: false, sites: ["news.example.org"] } }, 1)
+            test.object("settingsWindow").visible = false
+            test.object("updateWindow").visible = false
+        }
+
+        function test_layers_follow_the_server() {
+            verify(test.shown("homeView"))
+            verify(test.shown("settingsButton") && test.shown("modeButton"))
+            verify(!test.shown("noExtensionButton"))
+            compare(test.window.height, 348)
+
+            // Empty site list, no extension: the placeholder and the no-extension button only.
+            test.serverSays({ blockList: { isWhite: false, sites: [] } }, 0)
+            verify(test.shown("siteListPlaceholder"))
+            verify(!test.shown("homeView"))
+            verify(!test.shown("settingsButton") && !test.shown("modeButton"))
+            verify(test.shown("noExtensionButton"))
+
+            // A block covers it, in the short window.
+            test.serverSays({ unblockTime: utils.secsSinceEpochUTC() + 600 }, 0)
+            verify(test.shown("blockScreen"))
+            compare(test.window.height, 170)
+            compare(test.window.maximumHeight, 170)
+            verify(!test.shown("noExtensionButton"))
+
+            // The link drops: the no-server screen over everything, in the tall window.
+            sceneServer.stop()
+            tryCompare(clientManager, "connected", false)
+            verify(test.shown("noServerScreen"))
+            compare(test.window.height, 348)
+            verify(!test.shown("noExtensionButton"))
+            sceneServer.start()
+            tryCompare(clientManager, "connected", true, 5000)
+            verify(!test.shown("noServerScreen"))
+            compare(test.window.height, 170)
+
+            test.serverSays({ unblockTime: 0, blockList: { isWhite: false, sites: ["news.example.org"] } }, 1)
+            verify(!test.shown("blockScreen"))
+            verify(test.shown("homeView"))
+            compare(test.window.height, 348)
+        }
+
+        function test_home_page_follows_the_mode() {
+            const view = test.object("homeView")
+            test.serverSays({ appMode: HsAppMode.Pomodoro }, 1)
+            compare(view.currentIndex, 2)
+            verify(test.object("pomodoroPane").enabled)
+            verify(!test.object("timerPane").enabled)
+            // Schedule mode with no schedule at all: its own "Go to Settings" stands in for the buttons.
+            test.serverSays({ appMode: HsAppMode.Schedule }, 1)
+            compare(view.currentIndex, 1)
+            verify(test.object("schedulePane").placeholderVisible)
+            verify(!test.shown("settingsButton") && !test.shown("modeButton"))
+        }
+
+        function test_today_popup_disables_the_round_buttons() {
+            test.serverSays({ appMode: HsAppMode.Schedule,
+                              intervalList: [{ start: 43200, end: 46800, days: "3" }] }, 0)
+            const pane = test.object("schedulePane")
+            mouseClick(findChild(pane, "nextBlockButton"))
+            animationClock.skip(300)
+            tryCompare(findChild(pane, "todayPopup"), "opened", true)
+            for (const name of ["settingsButton", "modeButton", "noExtensionButton"]) {
+                verify(!test.object(name).enabled)
+                compare(test.object(name).opacity, 0.5)
+            }
+            // Another mode's page: the popup closes.
+            test.serverSays({ appMode: HsAppMode.Manual }, 0)
+            animationClock.skip(300)
+            tryCompare(findChild(pane, "todayPopup"), "visible", false)
+            verify(test.object("settingsButton").enabled)
+        }
+
+        function test_sites_arriving_run_the_schedule_start_check() {
+            test.serverSays({ appMode: HsAppMode.Schedule, blockList: { isWhite: false, sites: [] },
+                              intervalList: [{ start: 36000, end: 39600, days: "3" }] }, 1)
+            const countdown = findChild(test.object("schedulePane"), "countdown")
+            countdown.stop()
+            test.serverSays({ blockList: { isWhite: false, sites: ["news.example.org"] } }, 1)
+            verify(countdown.running)
+            countdown.stop()
+        }
+
+        function test_round_buttons_open_the_settings_data() {
+            return [
+                { tag: "settings in Timer mode", button: "settingsButton", mode: HsAppMode.Manual, tab: 2 },
+                { tag: "settings in Pomodoro mode", button: "settingsButton", mode: HsAppMode.Pomodoro, tab: 4 },
+                { tag: "mode", button: "modeButton", mode: HsAppMode.Manual, tab: 0 },
+                { tag: "no extension", button: "noExtensionButton", mode: HsAppMode.Manual, tab: 5 },
+            ]
+        }
+
+        function test_round_buttons_open_the_settings(data) {
+            test.serverSays({ appMode: data.mode }, 0)
+            const settings = test.object("settingsWindow")
+            const button = test.object(data.button)
+            compare(button.Accessible.name, button.toolTipText)
+            mouseClick(button)
+            // A window's visibility reaches the bindings a moment later.
+            tryCompare(settings, "visible", true)
+            compare(settings.currentTab, data.tab)
+            tryCompare(test.object("settingsVeil"), "visible", true)
+            verify(!test.object("homeView").enabled)
+            // The buttons lie above the veil: a second click closes the window again.
+            mouseClick(button)
+            tryCompare(settings, "visible", false)
+            tryCompare(test.object("settingsVeil"), "visible", false)
+        }
+
+        function test_site_list_placeholder_opens_the_site_list() {
+            test.serverSays({ blockList: { isWhite: false, sites: [] } }, 1)
+            mouseClick(test.object("siteListGoToSettings"))
+            tryCompare(test.object("settingsWindow"), "visible", true)
+            compare(test.object("settingsWindow").currentTab, 2)
+        }
+
+        function test_block_messages_data() {
+            return [
+                { tag: "timer, enabled", mode: HsAppMode.Manual, end: 5400,
+                  text: "Timer mode.\nLock enabled.\n10:15 - 11:45" },
+                { tag: "schedule, enabled", mode: HsAppMode.Schedule, end: 60,
+                  text: "Schedule mode.\nLock enabled.\n10:15 - 10:16" },
+                { tag: "pomodoro, enabled", mode: HsAppMode.Pomodoro, end: 1500, pomodoro: true,
+                  text: "Pomodoro mode (1/16).\nLock enabled.\n10:15 - 10:40" },
+                { tag: "timer, disabled", mode: HsAppMode.Manual, end: 0, text: "Timer mode.\nLock disabled." },
+                { tag: "pomodoro, disabled", mode: HsAppMode.Pomodoro, end: 0, pomodoro: true,
+                  text: "Pomodoro mode (1/16).\nLock disabled." },
+            ]
+        }
+
+        function test_block_messages(data) {
+            if (data.pomodoro)
+                pomodoroManager.start()
+            test.serverSays({ appMode: data.mode, unblockTime: data.end ? utils.secsSinceEpochUTC() + data.end : 0 }, 1)
+            compare(test.window.blockMessage(), data.text)
+        }
+
+        function test_new_version_unless_skipped() {
+            const update = test.object("updateWindow")
+            config.noUpdateVersion = "3.1.0"
+            config.newVersion("3.1.0")
+            verify(!update.visible)
+            config.newVersion("3.2.0")
+            tryCompare(update, "visible", true)
+            compare(update.newVersion, "3.2.0")
+        }
+
+        function test_close_keeps_the_program_and_the_place() {
+            test.window.x = 40
+            test.window.y = 30
+            test.window.close()
+            compare(test.window.savedX, 40)
+            compare(test.window.savedY, 30)
+            // No tray here: the window is minimised rather than hidden.
+            verify(test.window.visible)
+            tryCompare(test.window, "visibility", Window.Minimized)
+            test.window.x = 200
+            test.window.showWindow()
+            tryCompare(test.window, "visibility", Window.Windowed)
+            compare(test.window.x, 40)
+        }
+    }
+}

@@ -1,0 +1,128 @@
+#include "settingsharness.h"
+
+#include "hsconstants.h"
+#include "localserver.h"
+#include "wspeer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+namespace {
+const QString& chromiumId = HsConstants::chromiumExtensionId;
+const QString& firefoxPackage = HsConstants::firefoxExtensionFile;
+} // namespace
+
+SettingsHarness::SettingsHarness(LocalServer* server, QObject* parent)
+    : QObject(parent)
+    , m_server(server)
+{
+    writeBrowser(QStringLiteral("Chromium"));
+    writeBrowser(QStringLiteral("Firefox"));
+    QDir().mkpath(path(QStringLiteral("chromium/Default/Extensions")));
+    QDir().mkpath(path(QStringLiteral("firefox/abc.default/extensions")));
+    QFile package(path(QStringLiteral("firefox/abc.default/extensions/") + firefoxPackage));
+    if (package.open(QIODevice::WriteOnly))
+        package.close();
+}
+
+SettingsHarness::~SettingsHarness()
+{
+    closeExtensions();
+}
+
+QString SettingsHarness::path(const QString& relative) const
+{
+    return m_tree.path() + QLatin1Char('/') + relative;
+}
+
+bool SettingsHarness::writeBrowser(const QString& name) const
+{
+    const QString lower = name.toLower();
+    QDir().mkpath(path(QStringLiteral("bin")));
+    QFile script(path(QStringLiteral("bin/") + lower));
+    if (!script.open(QIODevice::WriteOnly))
+        return false;
+    script.write("#!/bin/sh\nprintf '%s' \"$1\" > \"$0.launched\"\n");
+    script.close();
+    return script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+}
+
+QList<HsBrowserEntry> SettingsHarness::browsers() const
+{
+    return {
+        { QStringLiteral("Chromium"), { path(QStringLiteral("bin/chromium")) },
+            { path(QStringLiteral("chromium/Default/Extensions/")) },
+            QStringLiteral("https://store.example/chromium") },
+        { QStringLiteral("Firefox"), { path(QStringLiteral("bin/firefox")) }, { path(QStringLiteral("firefox/")) },
+            QStringLiteral("https://store.example/firefox") },
+        { QStringLiteral("Vivaldi"), { path(QStringLiteral("bin/vivaldi")) },
+            { path(QStringLiteral("vivaldi/Default/Extensions/")) }, QStringLiteral("https://store.example/vivaldi") },
+    };
+}
+
+QString SettingsHarness::rules() const
+{
+    return QString::fromUtf8(m_server->readRulesFile());
+}
+
+bool SettingsHarness::openExtension()
+{
+    auto* peer = new WsPeer(QString(), this);
+    if (!peer->open(m_server->url())) {
+        delete peer;
+        return false;
+    }
+    peer->send(HsConstants::extensionHello);
+    m_extensions << peer;
+    return true;
+}
+
+void SettingsHarness::closeExtensions()
+{
+    for (WsPeer* peer : std::as_const(m_extensions)) {
+        peer->close();
+        peer->deleteLater();
+    }
+    m_extensions.clear();
+}
+
+QStringList SettingsHarness::extensionTexts() const
+{
+    return m_extensions.isEmpty() ? QStringList() : m_extensions.first()->texts();
+}
+
+bool SettingsHarness::setChromiumExtension(bool installed)
+{
+    QDir folder(path(QStringLiteral("chromium/Default/Extensions/") + chromiumId));
+    return installed ? folder.mkpath(QStringLiteral(".")) : folder.removeRecursively();
+}
+
+QString SettingsHarness::launchedAddress(const QString& browser) const
+{
+    QFile record(path(QStringLiteral("bin/") + browser.toLower() + QStringLiteral(".launched")));
+    return record.open(QIODevice::ReadOnly) ? QString::fromUtf8(record.readAll()) : QString();
+}
+
+void SettingsHarness::forgetLaunches()
+{
+    for (const char* name : { "chromium", "firefox", "vivaldi" })
+        QFile::remove(path(QStringLiteral("bin/%1.launched").arg(QLatin1String(name))));
+}
+
+void SettingsHarness::typeText(QQuickItem* item, const QString& text)
+{
+    if (!item || !item->window())
+        return;
+    for (const QChar c : text)
+        QTest::keyClick(item->window(), c.toLatin1());
+}
+
+void SettingsHarness::pressKey(QQuickItem* item, int key)
+{
+    if (item && item->window())
+        QTest::keyClick(item->window(), Qt::Key(key));
+}

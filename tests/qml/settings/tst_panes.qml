@@ -1,0 +1,203 @@
+import QtQuick
+import QtTest
+import "settings.js" as Settings
+import "qrc:/qml/Settings"
+
+// The mode, common, pomodoro and extension pages in the real settings window.
+Item {
+    id: scene
+    width: 100
+    height: 100
+
+    HsSettingsMain {
+        id: settings
+    }
+
+    TestCase {
+        name: "Panes"
+        when: windowShown
+
+        function openOn(tab) {
+            if (!settings.visible)
+                settings.showHide()
+            settings.changeTab(tab)
+            compare(settings.currentTab, tab)
+            Settings.waitForPage(this, settings)
+            return settings.pages[tab]
+        }
+
+        function initTestCase() {
+            Settings.waitForServer(this)
+        }
+
+        function cleanup() {
+            settings.visible = false
+            clientManager.appMode = 0
+            harness.closeExtensions()
+            harness.setChromiumExtension(false)
+            harness.forgetLaunches()
+            config.darkMode = 0
+            config.showNotifications = true
+            pomodoroManager.savePomodoroSettings(25, 5, 30, 16, 4)
+        }
+
+        function test_mode_page_follows_and_sets_the_mode() {
+            const pane = openOn(0)
+            compare(pane.list.currentIndex, 0)
+            // Changed elsewhere (an early unlock, for one): the page follows.
+            clientManager.appMode = 2
+            compare(pane.list.currentIndex, 2)
+            verify(Settings.listRow(this, pane.list, 2).current)
+            compare(Settings.listRow(this, pane.list, 2).opacity, 1)
+            compare(Settings.listRow(this, pane.list, 0).opacity, 0.5)
+            // A click on another row sets the mode at once.
+            mouseClick(Settings.listRow(this, pane.list, 1))
+            compare(clientManager.appMode, 1)
+            tryVerify(() => Settings.rules().appMode === 1, 5000)
+            compare(Settings.listRow(this, pane.list, 1).title, "Schedule")
+        }
+
+        function test_pomodoro_link_opens_only_on_the_current_row() {
+            const pane = openOn(0)
+            const row = Settings.listRow(this, pane.list, 2)
+            const description = findChild(row, "description")
+            // Find a point on the link.
+            let linkPoint = null
+            for (let y = 2; y < description.height && !linkPoint; y += 4) {
+                for (let x = 2; x < description.width; x += 6) {
+                    if (description.linkAt(x, y) !== "") {
+                        linkPoint = Qt.point(x, y)
+                        break
+                    }
+                }
+            }
+            verify(linkPoint)
+            verify(description.linkAt(linkPoint.x, linkPoint.y).indexOf("wikipedia.org") > 0)
+            const toast = findChild(settings, "browserToast")
+            // Not current yet: the click chooses the row.
+            mouseClick(description, linkPoint.x, linkPoint.y)
+            compare(clientManager.appMode, 2)
+            compare(toast.opacity, 0)
+            compare(description.linkColor, "#73d216")
+            // Current: the link opens and turns to the visited colour.
+            mouseClick(description, linkPoint.x, linkPoint.y)
+            compare(description.linkColor, "#9933ff")
+            tryVerify(() => toast.opacity > 0)
+            compare(toast.text, "The browser is starting")
+        }
+
+        function test_common_page_writes_on_change_and_follows() {
+            const pane = openOn(1)
+            const night = findChild(pane, "nightModeSwitch")
+            verify(!night.checked)
+            mouseClick(night)
+            compare(config.darkMode, 1)
+            compare(settings.color, "#2e2f40")
+            mouseClick(night)
+            compare(config.darkMode, 0)
+            // Changed elsewhere: the switch only moves.
+            const notifications = findChild(pane, "notificationsSwitch")
+            verify(notifications.checked)
+            config.showNotifications = false
+            verify(!notifications.checked)
+            mouseClick(notifications)
+            compare(config.showNotifications, true)
+            const language = findChild(pane, "languageBox")
+            compare(language.currentIndex, 0)
+            compare(language.displayText, "English (EN)")
+        }
+
+        function test_pomodoro_sliders_save_on_leaving() {
+            const pane = openOn(4)
+            const daily = pane.sliders[3]
+            const cycle = pane.sliders[4]
+            compare(daily.value, 16)
+            compare(cycle.value, 4)
+            // The number per round cannot exceed the number per day.
+            daily.forceActiveFocus()
+            for (let i = 0; i < 13; ++i)
+                harness.pressKey(daily, Qt.Key_Left)
+            compare(daily.value, 3)
+            compare(cycle.to, 3)
+            compare(cycle.value, 3)
+            verify(pane.isSettingsChanged)
+            // Nothing is stored while the page is shown.
+            compare(pomodoroManager.dailyCount, 16)
+            compare(pomodoroManager.cycleCount, 4)
+            settings.changeTab(5)
+            compare(pomodoroManager.dailyCount, 3)
+            compare(pomodoroManager.cycleCount, 3)
+            verify(!pane.isSettingsChanged)
+            // The sliders follow the pomodoro timer.
+            pomodoroManager.savePomodoroSettings(40, 5, 30, 16, 4)
+            compare(pane.sliders[0].value, 40)
+            compare(daily.value, 16)
+            compare(cycle.value, 4)
+        }
+
+        function test_moving_back_still_counts() {
+            const pane = openOn(4)
+            const duration = pane.sliders[0]
+            duration.forceActiveFocus()
+            harness.pressKey(duration, Qt.Key_Right)
+            harness.pressKey(duration, Qt.Key_Left)
+            compare(duration.value, 25)
+            verify(pane.isSettingsChanged)
+            settings.changeTab(0)
+            verify(!pane.isSettingsChanged)
+        }
+
+        function test_extension_page_polls_while_shown() {
+            const pane = openOn(5)
+            const dot = findChild(pane, "dot")
+            const label = findChild(pane, "countLabel")
+            compare(label.text, "Active extensions: 0")
+            compare(dot.color, "#ff3404")
+            verify(harness.openExtension())
+            tryCompare(label, "text", "Active extensions: 1", 5000)
+            compare(dot.color, "#73d216")
+
+            const chromium = Settings.listRow(this, pane.list, 0)
+            const firefox = Settings.listRow(this, pane.list, 1)
+            const vivaldi = Settings.listRow(this, pane.list, 2)
+            compare(chromium.name, "Chromium")
+            compare(findChild(chromium, "linkButton").text, "Download")
+            compare(findChild(firefox, "linkButton").text, "Remove")
+            verify(!vivaldi.installed)
+            verify(!findChild(vivaldi, "linkButton").enabled)
+
+            // The extension appears in a browser: the next poll, at most two seconds on, shows it.
+            compare(findChild(pane, "pollTimer").interval, 2000)
+            harness.setChromiumExtension(true)
+            animationClock.skip(2000)
+            tryCompare(findChild(chromium, "linkButton"), "text", "Remove")
+
+            // The button opens the store page in that very browser.
+            mouseClick(findChild(firefox, "linkButton"))
+            tryVerify(() => harness.launchedAddress("Firefox") === "https://store.example/firefox", 3000)
+            compare(harness.launchedAddress("Chromium"), "")
+        }
+
+        function test_extension_page_does_not_poll_when_left() {
+            const pane = openOn(5)
+            const chromium = Settings.listRow(this, pane.list, 0)
+            compare(findChild(chromium, "linkButton").text, "Download")
+            settings.changeTab(0)
+            verify(!findChild(pane, "pollTimer").running)
+            harness.setChromiumExtension(true)
+            animationClock.skip(2500)
+            compare(findChild(chromium, "linkButton").text, "Download")
+            openOn(5)
+            animationClock.skip(2000)
+            tryCompare(findChild(chromium, "linkButton"), "text", "Remove")
+        }
+
+        function test_about_page() {
+            const pane = openOn(6)
+            const version = findChild(pane, "versionText")
+            verify(version.selectByMouse)
+            verify(/^Version \d+\.\d+\.\d+, revision [0-9a-f]{7}$/.test(version.text), version.text)
+            verify(version.text.indexOf(config.appCommit) > 0)
+        }
+    }
+}

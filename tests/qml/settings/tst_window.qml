@@ -1,0 +1,231 @@
+import QtQuick
+import QtTest
+import "settings.js" as Settings
+import "qrc:/qml/Settings"
+
+// The settings window as the main window drives it: opening, closing, changing pages, the
+// question before bad input is left, and a block that starts while it is open.
+Item {
+    id: scene
+    width: 100
+    height: 100
+
+    Component {
+        id: windowComponent
+        HsSettingsMain {}
+    }
+
+    TestCase {
+        name: "SettingsWindow"
+        when: windowShown
+
+        property var settings
+        property var popup
+        property var sitePane
+        property var schedulePane
+
+        function siteRow(index) {
+            return Settings.listRow(this, sitePane.list, index)
+        }
+
+        function addSiteRow(text) {
+            mouseClick(findChild(sitePane, "addButton"))
+            const row = siteRow(sitePane.rows.count - 1)
+            row.url = text
+            return row
+        }
+
+        function openOn(tab) {
+            settings.showHide()
+            verify(settings.visible)
+            settings.changeTab(tab)
+            compare(settings.currentTab, tab)
+            Settings.waitForPage(this, settings)
+        }
+
+        function answer(buttonName) {
+            animationClock.skip(300)
+            tryCompare(popup, "opened", true)
+            mouseClick(findChild(popup.contentItem, buttonName))
+            animationClock.skip(300)
+            tryCompare(popup, "visible", false)
+        }
+
+        function initTestCase() {
+            Settings.waitForServer(this)
+        }
+
+        function init() {
+            Settings.setSites(this, ["news.example.org"])
+            Settings.setRows(this, [])
+            settings = createTemporaryObject(windowComponent, scene)
+            popup = findChild(settings, "errorPopup")
+            sitePane = findChild(settings, "siteListPane")
+            schedulePane = findChild(settings, "scheduleEditor")
+        }
+
+        function cleanup() {
+            clientManager.appMode = 0
+            clientManager.sendBlock(0)
+            tryCompare(clientManager, "unblockTime", 0, 5000)
+            popup.close()
+            settings.visible = false
+            Settings.setRows(this, [])
+            config.localeIndex = 0
+        }
+
+        function test_opening_and_closing() {
+            verify(!settings.visible)
+            compare(settings.title, "Settings")
+            compare(settings.width, 750)
+            compare(settings.height, 587)
+            openOn(4)
+            verify(findChild(settings, "pomodoroSettings").shown)
+            verify(!findChild(settings, "modePane").shown)
+            // A normal close goes back to the Mode page.
+            settings.showHide()
+            verify(!settings.visible)
+            compare(settings.currentTab, 0)
+            verify(!findChild(settings, "pomodoroSettings").shown)
+            // The title bar's close is refused and closes the window through the same rules.
+            openOn(5)
+            settings.close()
+            verify(!settings.visible)
+            compare(settings.currentTab, 0)
+            // A menu entry shows its page.
+            openOn(0)
+            mouseClick(findChild(settings.contentItem, "menuButton6"))
+            compare(settings.currentTab, 6)
+            verify(findChild(settings.contentItem, "menuButton6").highlighted)
+        }
+
+        function test_invalid_row_asks_before_leaving() {
+            openOn(2)
+            addSiteRow("fine.example.com")
+            addSiteRow("invalid")
+            mouseClick(findChild(settings.contentItem, "menuButton1"))
+            animationClock.skip(300)
+            tryCompare(popup, "opened", true)
+            compare(popup.titleText, "Close site list settings?")
+            compare(popup.descriptionText, "All incorrect data will be removed")
+            verify(!settings.wasExit)
+            compare(settings.moveToTab, 1)
+            // While the question is open the main window's buttons change nothing.
+            settings.changeTab(4)
+            compare(settings.moveToTab, 1)
+
+            answer("cancelButton")
+            compare(settings.currentTab, 2)
+            compare(sitePane.rows.count, 3)
+
+            mouseClick(findChild(settings.contentItem, "menuButton1"))
+            answer("yesButton")
+            compare(settings.currentTab, 1)
+            tryVerify(() => Settings.storedSites() === JSON.stringify(["news.example.org", "fine.example.com"]), 5000)
+            // The dropped row is gone when the page is shown again.
+            settings.changeTab(2)
+            compare(sitePane.rows.count, 2)
+        }
+
+        function test_closing_with_an_invalid_row() {
+            openOn(2)
+            addSiteRow("invalid")
+            settings.showHide()
+            animationClock.skip(300)
+            tryCompare(popup, "opened", true)
+            verify(settings.wasExit)
+            verify(settings.visible)
+            answer("yesButton")
+            verify(!settings.visible)
+            tryVerify(() => Settings.storedSites() === JSON.stringify(["news.example.org"]), 5000)
+        }
+
+        function test_closing_with_overlaps() {
+            Settings.setRows(this, [[9 * 3600, 10 * 3600, "1"], [9.5 * 3600, 11 * 3600, "1"]])
+            openOn(3)
+            // From the title bar.
+            settings.close()
+            animationClock.skip(300)
+            tryCompare(popup, "opened", true)
+            compare(popup.titleText, "Close schedule settings?")
+            compare(popup.descriptionText, "All overlapping intervals will be autocorrected")
+            compare(schedulePane.list.highlightRows, [0, 1])
+            verify(settings.wasExit)
+            answer("closeButton")
+            verify(settings.visible)
+            compare(settings.currentTab, 3)
+
+            mouseClick(findChild(settings.contentItem, "menuButton0"))
+            verify(!settings.wasExit)
+            answer("yesButton")
+            compare(settings.currentTab, 0)
+            tryVerify(() => Settings.storedRows() === JSON.stringify([[9 * 3600, 11 * 3600, "1"]]), 5000)
+        }
+
+        function test_question_from_the_schedule_keeps_the_site_list() {
+            // The site list page was never shown: answering the schedule's question must not
+            // save its empty rows over the block list.
+            Settings.setRows(this, [[9 * 3600, 10 * 3600, "1"], [9.5 * 3600, 11 * 3600, "1"]])
+            openOn(3)
+            settings.changeTab(0)
+            answer("yesButton")
+            tryVerify(() => Settings.storedRows() === JSON.stringify([[9 * 3600, 11 * 3600, "1"]]), 5000)
+            wait(300)
+            compare(Settings.storedSites(), JSON.stringify(["news.example.org"]))
+        }
+
+        function test_block_start_saves_and_hides() {
+            harness.closeExtensions()
+            verify(harness.openExtension())
+            tryCompare(clientManager, "extensionCount", 1, 5000)
+            openOn(2)
+            addSiteRow("video.example.com")
+            addSiteRow("invalid")
+            clientManager.sendBlock(utils.secsSinceEpochUTC() + 600)
+            tryVerify(() => !settings.visible, 5000)
+            verify(!popup.visible)
+            tryVerify(() => Settings.storedSites() === JSON.stringify(["news.example.org", "video.example.com"]), 5000)
+            // The extension blocks what was saved.
+            tryVerify(() => harness.extensionTexts().some(text => text.indexOf("video.example.com") >= 0), 5000)
+            harness.closeExtensions()
+        }
+
+        function test_schedule_row_covering_now_starts_a_block() {
+            openOn(0)
+            const modes = findChild(settings, "modePane")
+            mouseClick(Settings.listRow(this, modes.list, 1))
+            tryVerify(() => Settings.rules().appMode === 1, 5000)
+            settings.changeTab(3)
+            Settings.waitForPage(this, settings)
+            mouseClick(findChild(schedulePane, "addButton"))
+            const row = Settings.listRow(this, schedulePane.list, 0)
+            const now = new Date()
+            const minute = now.getHours() * 60 + now.getMinutes()
+            findChild(row, "startBox").value = Math.min(1435, minute - minute % 5)
+            findChild(row, "endBox").value = Math.min(1440, minute - minute % 5 + 60)
+            findChild(row, "daySelector").toggleDay(Settings.today())
+            verify(findChild(schedulePane, "immediateBlockWarning").visible)
+            mouseClick(findChild(schedulePane, "saveButton"))
+            verify(!findChild(schedulePane, "immediateBlockWarning").visible)
+            // The server starts the block at its next check; the window then goes.
+            tryVerify(() => clientManager.unblockTime > 0, 5000)
+            tryVerify(() => !settings.visible, 1000)
+        }
+
+        function test_language_switch_changes_every_text() {
+            openOn(1)
+            config.localeIndex = 1
+            compare(settings.title, "Настройки")
+            compare(findChild(settings.contentItem, "menuButton2").text, "Список сайтов")
+            compare(sitePane.title, "Список сайтов")
+            compare(findChild(sitePane, "saveButton").text, "Сохранить")
+            compare(findChild(settings, "browserToast").text, "Браузер запускается")
+            compare(findChild(settings, "settingsToast").text, "Сохранено")
+            const modes = findChild(settings, "modePane")
+            compare(Settings.listRow(this, modes.list, 0).title, "Таймер")
+            config.localeIndex = 0
+            compare(settings.title, "Settings")
+            compare(findChild(settings.contentItem, "menuButton2").text, "Site list")
+        }
+    }
+}

@@ -1,0 +1,216 @@
+#include "eventwait.h"
+#include "fakeclock.h"
+#include "hsappmodeclass.h"
+#include "hsclientmanager.h"
+#include "hsconfig.h"
+#include "hsextensionmanager.h"
+#include "hsinitmanager.h"
+#include "hspomodoromanager.h"
+#include "hssoundcontrol.h"
+#include "hsutils.h"
+#include "standinserver.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QQmlApplicationEngine>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTranslator>
+
+#include <memory>
+
+namespace {
+// Stands in for the program's catalogue.
+class UpperCaseTranslator : public QTranslator {
+public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char*, const char* sourceText, const char*, int) const override
+    {
+        return QString::fromUtf8(sourceText).toUpper();
+    }
+};
+
+std::unique_ptr<QObject> create(QQmlEngine& engine, const QByteArray& qml, QString* error = nullptr)
+{
+    QQmlComponent component(&engine);
+    component.setData(qml, QUrl(QStringLiteral("qrc:/test.qml")));
+    std::unique_ptr<QObject> object(component.create());
+    if (error)
+        *error = component.errorString();
+    return object;
+}
+} // namespace
+
+// The start-up object in-process, with a stand-in server that records what the GUI's link sends.
+class TestInitManager : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void namesTheApplicationAndHoldsTheLock();
+    void publishesTheServicesToTheScenes();
+    void registersTheModeEnumeration();
+    void pomodoroWorkPeriodAsksForABlock();
+    void endOfBlockInPomodoroModeStartsTheBreak();
+    void modeChangePausesTheBreak();
+    void languageChangeRetranslatesTheScenes();
+
+private:
+    QStringList receivedSince(qsizetype index) const { return m_server->received().mid(index); }
+
+    StandInServer* m_server = nullptr;
+    FakeClock* m_clock = nullptr;
+    HsInitManager* m_init = nullptr;
+    QQmlApplicationEngine* m_engine = nullptr;
+};
+
+void TestInitManager::initTestCase()
+{
+    // The server entry names this server, so start-up neither writes it nor starts anything.
+    const QString entry = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+        + QStringLiteral("/autostart/Hushwell-server.desktop");
+    QDir().mkpath(QFileInfo(entry).absolutePath());
+    QFile file(entry);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[Desktop Entry]\nExec=" + HsInitManager::serverExecutablePath().toUtf8() + "\n");
+    file.close();
+
+    m_server = new StandInServer(this);
+    QVERIFY(m_server->isListening());
+
+    m_clock = new FakeClock;
+    m_init = new HsInitManager(qApp, m_server->url());
+    m_engine = new QQmlApplicationEngine;
+    m_init->initEngine(m_engine);
+    QVERIFY(waitUntil([this] { return m_server->received().contains(QStringLiteral("client")); }, 10000));
+}
+
+void TestInitManager::cleanupTestCase()
+{
+    delete m_engine;
+    delete m_init;
+    delete m_clock;
+    delete m_server;
+}
+
+void TestInitManager::namesTheApplicationAndHoldsTheLock()
+{
+    QCOMPARE(QCoreApplication::organizationName(), QStringLiteral("Corvantis"));
+    QCOMPARE(QCoreApplication::organizationDomain(), QStringLiteral("corvantis.example"));
+    QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Hushwell"));
+    QCOMPARE(QCoreApplication::applicationVersion(), HsConfig::instance()->appVersion());
+
+    // In the user's runtime folder, where no other user can put a file in its way.
+    QFile lock(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) + QStringLiteral("/Hushwell.lock"));
+    QVERIFY(lock.open(QIODevice::ReadOnly));
+    QCOMPARE(lock.readLine().trimmed().toLongLong(), QCoreApplication::applicationPid());
+
+    QCOMPARE(HsInitManager::serverExecutablePath(),
+        QCoreApplication::applicationDirPath() + QStringLiteral("/hushwell-server"));
+}
+
+void TestInitManager::publishesTheServicesToTheScenes()
+{
+    QQmlContext* context = m_engine->rootContext();
+    auto* clientManager = m_init->findChild<HsClientManager*>(QString(), Qt::FindDirectChildrenOnly);
+    auto* pomodoroManager = m_init->findChild<HsPomodoroManager*>(QString(), Qt::FindDirectChildrenOnly);
+    auto* extensionManager = m_init->findChild<HsExtensionManager*>(QString(), Qt::FindDirectChildrenOnly);
+    QVERIFY(clientManager && pomodoroManager && extensionManager);
+
+    QCOMPARE(context->contextProperty(QStringLiteral("utils")).value<QObject*>(), HsUtils::instance());
+    QCOMPARE(context->contextProperty(QStringLiteral("config")).value<QObject*>(), HsConfig::instance());
+    QCOMPARE(context->contextProperty(QStringLiteral("soundControl")).value<QObject*>(), HsSoundControl::instance());
+    QCOMPARE(context->contextProperty(QStringLiteral("clientManager")).value<QObject*>(), clientManager);
+    QCOMPARE(context->contextProperty(QStringLiteral("pomodoroManager")).value<QObject*>(), pomodoroManager);
+    QCOMPARE(context->contextProperty(QStringLiteral("extensionManager")).value<QObject*>(), extensionManager);
+
+    QCOMPARE(QQuickWindow::textRenderType(), QQuickWindow::NativeTextRendering);
+    // The empty placeholder item is a root object of its own.
+    QCOMPARE(m_engine->rootObjects().size(), 1);
+}
+
+void TestInitManager::registersTheModeEnumeration()
+{
+    std::unique_ptr<QObject> modes = create(*m_engine,
+        "import QtQml\nimport CorvantisHushwell 1.0\n"
+        "QtObject { property var modes: [HsAppMode.Manual, HsAppMode.Schedule, HsAppMode.Pomodoro] }");
+    QVERIFY(modes);
+    QCOMPARE(modes->property("modes").toList(), QVariantList({ 0, 1, 2 }));
+
+    QString error;
+    QVERIFY(!create(*m_engine, "import CorvantisHushwell 1.0\nHsAppMode {}", &error));
+    QVERIFY2(error.contains(QLatin1String("Enums are uncreatable")), qPrintable(error));
+
+    const QMetaType byName = QMetaType::fromName("HsAppModeClass::Enum");
+    QVERIFY(byName.isValid());
+    QCOMPARE(byName, QMetaType::fromType<HsAppModeClass::Enum>());
+}
+
+void TestInitManager::pomodoroWorkPeriodAsksForABlock()
+{
+    auto* pomodoroManager = m_init->findChild<HsPomodoroManager*>();
+    const qsizetype before = m_server->received().size();
+    pomodoroManager->start();
+    const QString expected = QStringLiteral("block-%1").arg(m_clock->utcSecs() + 25 * 60);
+    QVERIFY(waitUntil([&] { return receivedSince(before).contains(expected); }));
+    pomodoroManager->reset();
+}
+
+void TestInitManager::endOfBlockInPomodoroModeStartsTheBreak()
+{
+    auto* clientManager = m_init->findChild<HsClientManager*>();
+    auto* pomodoroManager = m_init->findChild<HsPomodoroManager*>();
+    pomodoroManager->start();
+
+    // Timer mode: the block's end is not the end of a work period.
+    clientManager->set_appMode(0);
+    clientManager->set_unblockTime(m_clock->utcSecs() + 60);
+    clientManager->set_unblockTime(0);
+    QCOMPARE(pomodoroManager->breakTime(), 0);
+
+    clientManager->set_appMode(2);
+    clientManager->set_unblockTime(m_clock->utcSecs() + 60);
+    clientManager->set_unblockTime(0);
+    QCOMPARE(pomodoroManager->breakTime(), 5);
+    QCOMPARE(pomodoroManager->isShortBreak(), true);
+    pomodoroManager->reset();
+}
+
+void TestInitManager::modeChangePausesTheBreak()
+{
+    auto* clientManager = m_init->findChild<HsClientManager*>();
+    auto* pomodoroManager = m_init->findChild<HsPomodoroManager*>();
+    clientManager->set_appMode(2);
+    pomodoroManager->start();
+    pomodoroManager->start(false);
+    QCOMPARE(pomodoroManager->breakTime(), 5);
+
+    clientManager->set_appMode(0);
+    QCOMPARE(pomodoroManager->breakTime(), 0);
+    QCOMPARE(pomodoroManager->isActive(), true);
+    pomodoroManager->reset();
+}
+
+void TestInitManager::languageChangeRetranslatesTheScenes()
+{
+    std::unique_ptr<QObject> label
+        = create(*m_engine, "import QtQml\nQtObject { property string text: qsTr(\"Timer mode\") }");
+    QVERIFY(label);
+    QCOMPARE(label->property("text").toString(), QStringLiteral("Timer mode"));
+
+    UpperCaseTranslator translator;
+    QVERIFY(QCoreApplication::installTranslator(&translator));
+    HsConfig* config = HsConfig::instance();
+    config->set_localeIndex(config->localeIndex() == 1 ? 0 : 1);
+    QCOMPARE(label->property("text").toString(), QStringLiteral("TIMER MODE"));
+    QCoreApplication::removeTranslator(&translator);
+}
+
+QTEST_MAIN(TestInitManager)
+#include "tst_initmanager.moc"
