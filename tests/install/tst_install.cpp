@@ -1,13 +1,14 @@
 #include "serverprocess.h"
+#include "testfiles.h"
 
 #include <QColor>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QFileInfo>
 #include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -20,19 +21,6 @@
 
 namespace {
 const QString appId = QStringLiteral(HUSHWELL_APP_ID);
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString& path, const QByteArray& content)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
-}
 
 // The value of `key` in the main group of a desktop entry, as written (no escapes in ours).
 QString desktopValue(const QByteArray& entry, const QString& key)
@@ -71,7 +59,7 @@ QString executableOf(qint64 pid)
 
 qint64 lockOwner(const QString& lockFile)
 {
-    return readFile(lockFile).split('\n').value(0).toLongLong();
+    return TestFiles::read(lockFile).split('\n').value(0).toLongLong();
 }
 
 // Ends the process `pid` if it runs `program`.
@@ -123,7 +111,7 @@ public:
     {
         return path(QStringLiteral("config/autostart/") + name + QStringLiteral(".desktop"));
     }
-    QString log() const { return QString::fromUtf8(readFile(path(QStringLiteral("session.log")))); }
+    QString log() const { return QString::fromUtf8(TestFiles::read(path(QStringLiteral("session.log")))); }
     qint64 guiPid() const { return lockOwner(path(QStringLiteral("runtime/Hushwell.lock"))); }
     qint64 serverPid() const { return lockOwner(path(QStringLiteral("runtime/HushwellServer"))); }
 
@@ -256,16 +244,16 @@ void TestInstall::iconAtEachSize()
 
 void TestInstall::desktopEntryAndMetainfoNameTheInstalledFiles()
 {
-    const QByteArray entry = readFile(desktopEntry());
+    const QByteArray entry = TestFiles::read(desktopEntry());
     QCOMPARE(desktopValue(entry, QStringLiteral("Exec")), QStringLiteral("hushwell"));
     QCOMPARE(desktopValue(entry, QStringLiteral("Icon")), appId);
     QCOMPARE(desktopValue(entry, QStringLiteral("StartupWMClass")), QStringLiteral("Hushwell"));
     QVERIFY(!desktopValue(entry, QStringLiteral("Comment[ru]")).isEmpty());
     // The theme's scalable icon is the artwork of the windows and the tray.
-    QCOMPARE(readFile(installed(QStringLiteral("share/icons/hicolor/scalable/apps/") + appId + ".svg")),
-        readFile(QStringLiteral(HUSHWELL_WINDOW_ICON)));
+    QCOMPARE(TestFiles::read(installed(QStringLiteral("share/icons/hicolor/scalable/apps/") + appId + ".svg")),
+        TestFiles::read(QStringLiteral(HUSHWELL_WINDOW_ICON)));
 
-    const QString info = QString::fromUtf8(readFile(metainfo()));
+    const QString info = QString::fromUtf8(TestFiles::read(metainfo()));
     QVERIFY(info.contains(QStringLiteral("<id>") + appId + QStringLiteral("</id>")));
     QVERIFY(info.contains(QStringLiteral("<launchable type=\"desktop-id\">") + appId + ".desktop</launchable>"));
     QVERIFY(info.contains(QStringLiteral("<release version=\"" HUSHWELL_VERSION "\"")));
@@ -277,11 +265,11 @@ void TestInstall::extensionIsInstalledForEachBrowser()
 {
     // Each folder loads unpacked as it stands: a manifest naming its background and the ids.
     const QString folder = installed(QStringLiteral("share/hushwell/extension/"));
-    const QJsonObject chromium = QJsonDocument::fromJson(readFile(folder + "chromium/manifest.json")).object();
+    const QJsonObject chromium = QJsonDocument::fromJson(TestFiles::read(folder + "chromium/manifest.json")).object();
     QCOMPARE(chromium.value(QStringLiteral("manifest_version")).toInt(), 3);
     QVERIFY(!chromium.value(QStringLiteral("key")).toString().isEmpty());
     QVERIFY(QFile::exists(folder + "chromium/" + chromium["background"]["service_worker"].toString()));
-    const QJsonObject firefox = QJsonDocument::fromJson(readFile(folder + "firefox/manifest.json")).object();
+    const QJsonObject firefox = QJsonDocument::fromJson(TestFiles::read(folder + "firefox/manifest.json")).object();
     QVERIFY(!firefox["browser_specific_settings"]["gecko"]["id"].toString().isEmpty());
     QVERIFY(QFile::exists(folder + "firefox/" + firefox["background"]["scripts"][0].toString()));
     QVERIFY(QFileInfo(folder + "hushwell-firefox.xpi").size() > 0);
@@ -292,8 +280,8 @@ void TestInstall::installedGuiStartsTheInstalledServer()
     DesktopSession session(installed(QStringLiteral("bin")));
     QVERIFY(session.hasDisplay());
     // Switched on by an earlier copy of the GUI that lived elsewhere.
-    QVERIFY(
-        writeFile(session.autostartEntry(QStringLiteral("Hushwell")), "[Desktop Entry]\nExec=/old/place/hushwell\n"));
+    QVERIFY(TestFiles::write(
+        session.autostartEntry(QStringLiteral("Hushwell")), "[Desktop Entry]\nExec=/old/place/hushwell\n"));
 
     // From the menu: the installed GUI starts, registers the installed server, starts it, and
     // says hello to it.
@@ -301,10 +289,10 @@ void TestInstall::installedGuiStartsTheInstalledServer()
     QTRY_COMPARE_WITH_TIMEOUT(session.guiProgram(), installed(QStringLiteral("bin/hushwell")), 20000);
     QTRY_COMPARE_WITH_TIMEOUT(session.serverProgram(), installed(QStringLiteral("bin/hushwell-server")), 20000);
     QTRY_VERIFY2_WITH_TIMEOUT(session.log().contains(QLatin1String("\"client\"")), qPrintable(session.log()), 20000);
-    QCOMPARE(readFile(session.autostartEntry(QStringLiteral("Hushwell-server"))),
+    QCOMPARE(TestFiles::read(session.autostartEntry(QStringLiteral("Hushwell-server"))),
         "[Desktop Entry]\nType=Application\nName=Hushwell-server\nExec=\"" + installed("bin/hushwell-server").toUtf8()
             + "\"\nNoDisplay=true\n");
-    QCOMPARE(readFile(session.autostartEntry(QStringLiteral("Hushwell"))),
+    QCOMPARE(TestFiles::read(session.autostartEntry(QStringLiteral("Hushwell"))),
         "[Desktop Entry]\nType=Application\nName=Hushwell\nExec=\"" + installed("bin/hushwell").toUtf8() + "\"\n");
 
     // Its window carries the menu entry's window class and an icon.

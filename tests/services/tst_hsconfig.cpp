@@ -2,6 +2,7 @@
 #include "hsconfig.h"
 #include "hsconstants.h"
 #include "hsxdgautostart.h"
+#include "testfiles.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -50,12 +51,6 @@ QString autostartFile(const QString& name)
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/autostart/")
         + name + QStringLiteral(".desktop");
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // The Exec line as a launcher reads it: string escapes undone, "%%" back to "%". What is left is
@@ -292,7 +287,7 @@ void TestHsConfig::autostartFollowsTheEntry()
         QSignalSpy spy(&config, &HsConfig::autostartChanged);
         QVERIFY(config.set_autostart(true));
         QCOMPARE(spy.count(), 1);
-        const QByteArray entry = readFile(file);
+        const QByteArray entry = TestFiles::read(file);
         QVERIFY(entry.startsWith("[Desktop Entry]\n"));
         QVERIFY(entry.contains("\nType=Application\n"));
         QVERIFY(entry.contains("\nName=Hushwell\n"));
@@ -312,7 +307,7 @@ void TestHsConfig::autostartFollowsTheEntry()
         QVERIFY(config.set_autostart(false));
         QVERIFY(!QFile::exists(file));
         QVERIFY(config.set_autostart(true));
-        QVERIFY(readFile(file).startsWith("[Desktop Entry]\n"));
+        QVERIFY(TestFiles::read(file).startsWith("[Desktop Entry]\n"));
     }
 }
 
@@ -348,16 +343,16 @@ void TestHsConfig::desktopEntryStartsAPathWithSpecialCharacters()
     QCOMPARE(entry.executablePath(), program);
 
     // Run the Exec line the way a session does and see the program start under its own name.
-    const QString commandLine = execCommandLine(readFile(entry.filePath()));
+    const QString commandLine = execCommandLine(TestFiles::read(entry.filePath()));
     QCOMPARE(QProcess::execute(QStringLiteral("/bin/sh"), { QStringLiteral("-c"), commandLine }), 0);
-    QCOMPARE(QString::fromUtf8(readFile(marker)).trimmed(), program);
+    QCOMPARE(QString::fromUtf8(TestFiles::read(marker)).trimmed(), program);
 
     // GLib's launcher, as desktop sessions use it. It looks for the program before it turns "%%"
     // back into "%", so it cannot start a path with a percent sign at all.
     if (!folderName.contains(QLatin1Char('%'))) {
         QVERIFY(QFile::remove(marker));
         QCOMPARE(QProcess::execute(QStringLiteral("gio"), { QStringLiteral("launch"), entry.filePath() }), 0);
-        QTRY_COMPARE_WITH_TIMEOUT(QString::fromUtf8(readFile(marker)).trimmed(), program, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(QString::fromUtf8(TestFiles::read(marker)).trimmed(), program, 10000);
     }
 
     QVERIFY(entry.remove());
@@ -369,7 +364,7 @@ void TestHsConfig::hiddenEntryForTheServer()
 {
     HsXdgAutostart entry(QStringLiteral("Hushwell-server"), true);
     QVERIFY(entry.write(QStringLiteral("/opt/hushwell/hushwell-server")));
-    const QByteArray text = readFile(entry.filePath());
+    const QByteArray text = TestFiles::read(entry.filePath());
     QCOMPARE(text,
         QByteArray("[Desktop Entry]\nType=Application\nName=Hushwell-server\nExec=\"/opt/hushwell/hushwell-server\"\n"
                    "NoDisplay=true\n"));

@@ -1,4 +1,5 @@
 #include "serverprocess.h"
+#include "testfiles.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -19,28 +20,15 @@ namespace {
 const QString guiBinary = QStringLiteral(HUSHWELL_GUI_BIN);
 const QString serverBinary = QFileInfo(guiBinary).absolutePath() + QStringLiteral("/hushwell-server");
 
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString& path, const QByteArray& content)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
-}
-
 // The process id written on the first line of a Qt lock file, 0 when there is none.
 qint64 lockOwner(const QString& lockFile)
 {
-    return readFile(lockFile).split('\n').value(0).toLongLong();
+    return TestFiles::read(lockFile).split('\n').value(0).toLongLong();
 }
 
 bool isServerProcess(qint64 pid)
 {
-    return pid > 0 && readFile(QStringLiteral("/proc/%1/cmdline").arg(pid)).contains("hushwell-server");
+    return pid > 0 && TestFiles::read(QStringLiteral("/proc/%1/cmdline").arg(pid)).contains("hushwell-server");
 }
 
 bool serverPortOpen()
@@ -71,7 +59,7 @@ public:
     // log-in and starts nothing itself.
     bool registerServer() const
     {
-        return writeFile(serverEntry(), "[Desktop Entry]\nExec=" + serverBinary.toUtf8() + "\n");
+        return TestFiles::write(serverEntry(), "[Desktop Entry]\nExec=" + serverBinary.toUtf8() + "\n");
     }
     QString guiLock() const { return path(QStringLiteral("runtime/Hushwell.lock")); }
     QString serverLock() const { return path(QStringLiteral("runtime/HushwellServer")); }
@@ -186,7 +174,7 @@ void TestStartup::firstRunRegistersAndStartsTheServer()
     QVERIFY(session.waitUntilLocked(gui));
 
     // The entry was written before the lock was taken.
-    const QByteArray entry = readFile(session.serverEntry());
+    const QByteArray entry = TestFiles::read(session.serverEntry());
     QCOMPARE(entry,
         "[Desktop Entry]\nType=Application\nName=Hushwell-server\nExec=\"" + serverBinary.toUtf8()
             + "\"\nNoDisplay=true\n");
@@ -213,22 +201,22 @@ void TestStartup::firstRunRegistersAndStartsTheServer()
     QCOMPARE(again->state(), QProcess::Running);
     QCOMPARE(session.serverPid(), 0);
     QVERIFY(!serverPortOpen());
-    QCOMPARE(readFile(session.serverEntry()), "[Desktop Entry]\nExec=" + serverBinary.toUtf8() + "\n");
+    QCOMPARE(TestFiles::read(session.serverEntry()), "[Desktop Entry]\nExec=" + serverBinary.toUtf8() + "\n");
 }
 
 void TestStartup::entriesNamingAnotherCopyFollowThisOne()
 {
     // Left by a copy of the programs that was moved or removed since.
     Session session;
-    QVERIFY(writeFile(session.serverEntry(), "[Desktop Entry]\nExec=/old/place/hushwell-server\n"));
-    QVERIFY(writeFile(session.guiEntry(), "[Desktop Entry]\nType=Application\nExec=\"/old/place/hushwell\"\n"));
+    QVERIFY(TestFiles::write(session.serverEntry(), "[Desktop Entry]\nExec=/old/place/hushwell-server\n"));
+    QVERIFY(TestFiles::write(session.guiEntry(), "[Desktop Entry]\nType=Application\nExec=\"/old/place/hushwell\"\n"));
     QProcess* gui = session.startGui();
     QVERIFY(session.waitUntilLocked(gui));
 
-    QCOMPARE(readFile(session.serverEntry()),
+    QCOMPARE(TestFiles::read(session.serverEntry()),
         "[Desktop Entry]\nType=Application\nName=Hushwell-server\nExec=\"" + serverBinary.toUtf8()
             + "\"\nNoDisplay=true\n");
-    QCOMPARE(readFile(session.guiEntry()),
+    QCOMPARE(TestFiles::read(session.guiEntry()),
         "[Desktop Entry]\nType=Application\nName=Hushwell\nExec=\"" + QFileInfo(guiBinary).canonicalFilePath().toUtf8()
             + "\"\n");
     QString log;
@@ -278,7 +266,7 @@ void TestStartup::foreignLockInTheTemporaryFolder()
     Session session;
     QVERIFY(session.registerServer());
     const QString foreign = session.path(QStringLiteral("tmp/Hushwell.lock"));
-    QVERIFY(writeFile(foreign, QByteArray()));
+    QVERIFY(TestFiles::write(foreign, QByteArray()));
     const passwd* nobody = ::getpwnam("nobody");
     if (!nobody || ::chown(QFile::encodeName(foreign).constData(), nobody->pw_uid, nobody->pw_gid))
         QSKIP("cannot hand a file to another user here");

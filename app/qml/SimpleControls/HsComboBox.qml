@@ -141,6 +141,11 @@ ComboBox {
                 MouseArea {
                     anchors.fill: parent
                     onClicked: control.popup.close()
+
+                    // The open list's head row repeats the choice and closes the list.
+                    Accessible.role: Accessible.Button
+                    Accessible.name: control.displayText
+                    Accessible.onPressAction: control.popup.close()
                 }
             }
 
