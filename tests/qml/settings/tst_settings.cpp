@@ -3,8 +3,8 @@
 #include "hsconfig.h"
 #include "hsextensionmanager.h"
 #include "hspomodoromanager.h"
+#include "hsscenecontext.h"
 #include "hsserver.h"
-#include "hsutils.h"
 #include "localserver.h"
 #include "settingsharness.h"
 #include "timerseam.h"
@@ -48,16 +48,11 @@ public slots:
 
     void qmlEngineAvailable(QQmlEngine* engine)
     {
+        // The services as at start-up, with the test's own server link and browsers.
+        HsSceneContext::publish(engine, m_clientManager, m_pomodoroManager, m_extensionManager);
         QQmlContext* context = engine->rootContext();
-        context->setContextProperty(QStringLiteral("utils"), HsUtils::instance());
-        context->setContextProperty(QStringLiteral("config"), HsConfig::instance());
-        context->setContextProperty(QStringLiteral("clientManager"), m_clientManager);
-        context->setContextProperty(QStringLiteral("pomodoroManager"), m_pomodoroManager);
-        context->setContextProperty(QStringLiteral("extensionManager"), m_extensionManager);
         context->setContextProperty(QStringLiteral("harness"), m_harness);
         context->setContextProperty(QStringLiteral("animationClock"), m_animationClock);
-        // As at start-up: a language switch re-evaluates the translated texts.
-        connect(HsConfig::instance(), &HsConfig::translated, engine, &QQmlEngine::retranslate);
     }
 
     void cleanupTestCase()
