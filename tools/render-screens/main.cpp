@@ -3,6 +3,7 @@
 #include "hsscenecapture.h"
 #include "hssceneserver.h"
 #include "hssceneservices.h"
+#include "hsthrowawayhome.h"
 #include "scenetool.h"
 
 #include <QApplication>
@@ -18,7 +19,6 @@
 #include <QQmlContext>
 #include <QQuickWindow>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QTextStream>
 #include <QUrl>
 
@@ -78,14 +78,9 @@ int main(int argc, char* argv[])
 {
     // The settings service writes theme and language into its settings file, and the browser
     // detector looks into the home folder: keep both away from the user's own.
-    QTemporaryDir home;
+    const HsThrowawayHome home;
     if (!home.isValid())
         return 1;
-    qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
 
     // A widgets application, as the program is: the tray icon needs one.
     QApplication app(argc, argv);
