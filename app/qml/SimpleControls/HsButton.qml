@@ -28,6 +28,10 @@ Button {
     font.capitalization: Font.MixedCase
     font.weight: config.isWindows ? Font.Medium : Font.DemiBold
 
+    // Enter presses a focused button as Space does.
+    Keys.onReturnPressed: control.clicked()
+    Keys.onEnterPressed: control.clicked()
+
     background: Item {
         implicitWidth: 64
         implicitHeight: HsStyle.smallButtonHeight

@@ -19,6 +19,15 @@ Item {
         font.pixelSize: HsStyle.smallFontSize
     }
 
+    // Room for the widest value, so that the value and its unit stay inside the card whatever
+    // the value and the language, and the track does not move as the value changes.
+    TextMetrics {
+        id: widestValue
+        font.pixelSize: HsStyle.mediumFontSize
+        font.weight: Font.DemiBold
+        text: Math.round(Math.max(Math.abs(slider.from), Math.abs(slider.to))) + " "
+    }
+
     Row {
         anchors.bottom: parent.bottom
         anchors.bottomMargin: -10
@@ -26,7 +35,7 @@ Item {
         HsSlider {
             id: slider
             anchors.verticalCenter: parent.verticalCenter
-            width: 390
+            width: Math.max(0, Math.min(390, root.width - 20 - valueLabel.width - unitLabel.implicitWidth))
             from: 0
             to: 10
             stepSize: 1
@@ -39,13 +48,16 @@ Item {
         }
 
         HsLabel {
+            id: valueLabel
             anchors.verticalCenter: parent.verticalCenter
+            width: Math.ceil(widestValue.advanceWidth)
             text: Math.round(slider.value) + " "
             font.pixelSize: HsStyle.mediumFontSize
             demiBold: true
         }
 
         HsLabel {
+            id: unitLabel
             anchors.verticalCenter: parent.verticalCenter
             text: root.unit
             font.pixelSize: HsStyle.mediumFontSize

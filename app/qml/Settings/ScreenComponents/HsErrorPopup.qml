@@ -16,17 +16,44 @@ Popup {
     // "Cancel" or the close icon: the user stays on the page.
     signal continueEditing()
 
+    // The question has been answered (or taken back) since it was shown.
+    property bool answered: true
+
     function show(title, description) {
         titleText = title
         descriptionText = description
+        answered = false
         open()
+    }
+
+    function answer(agreed) {
+        root.answered = true
+        if (agreed)
+            root.forget()
+        else
+            root.continueEditing()
+        root.close()
     }
 
     width: 390
     height: description.height + 130
     padding: 20
     modal: true
-    closePolicy: Popup.NoAutoClose
+
+    // No press outside closes it; Escape (which reaches it through its focus) means "Cancel",
+    // as the close icon does.
+    focus: true
+    closePolicy: Popup.CloseOnEscape
+    onClosed: {
+        if (!root.answered) {
+            root.answered = true
+            root.continueEditing()
+        }
+    }
+
+    Overlay.modal: Rectangle {
+        color: HsStyle.modalDim
+    }
 
     background: Rectangle {
         radius: 4
@@ -69,10 +96,7 @@ Popup {
         image.sourceSize.width: 24
         image.sourceSize.height: 24
         Accessible.name: qsTr("Close")
-        onClicked: {
-            root.continueEditing()
-            root.close()
-        }
+        onClicked: root.answer(false)
     }
 
     Row {
@@ -88,10 +112,7 @@ Popup {
             rightPadding: 10
             text: qsTr("Cancel")
             Material.background: HsStyle.alternativeButtonColor
-            onClicked: {
-                root.continueEditing()
-                root.close()
-            }
+            onClicked: root.answer(false)
         }
 
         HsButton {
@@ -100,10 +121,7 @@ Popup {
             leftPadding: 10
             rightPadding: 10
             text: qsTr("Yes")
-            onClicked: {
-                root.forget()
-                root.close()
-            }
+            onClicked: root.answer(true)
         }
     }
 }
