@@ -1,6 +1,7 @@
 #include "hsconstants.h"
 #include "hscrashhandler.h"
 #include "hsinitmanager.h"
+#include "hswindowmemory.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -9,6 +10,7 @@
 
 int main(int argc, char* argv[])
 {
+    HsWindowMemory::limitArenas();
     // A widgets application: the single-instance warning is a message box.
     QApplication app(argc, argv);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/Icon_Hushwell_48x48.svg")));
@@ -20,6 +22,7 @@ int main(int argc, char* argv[])
     HsCrashHandler::instance().installCrashHandler(HsConstants::crashDumpFolder());
 
     QQmlApplicationEngine engine;
+    HsWindowMemory windowMemory(&engine);
     initManager->initEngine(&engine);
     engine.load(QUrl(QStringLiteral("qrc:/qml/main.qml")));
     if (engine.rootObjects().isEmpty())

@@ -117,6 +117,7 @@ Window {
         }
     }
 
+    objectName: "settingsWindow"
     title: qsTr("Settings")
     flags: Qt.Dialog
     width: 750

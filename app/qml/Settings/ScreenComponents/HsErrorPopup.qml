@@ -4,7 +4,8 @@ import QtQuick.Controls.Material
 import "../../SimpleControls"
 import "../../Singletons"
 
-// The question asked before a page with bad input is left. It closes only through its buttons.
+// The question asked before a page with bad input is left (or before a choice that would start a
+// block at once). A question without a title is its description alone.
 Popup {
     id: root
 
@@ -36,7 +37,7 @@ Popup {
     }
 
     width: 390
-    height: description.height + 130
+    height: description.height + (title.visible ? 130 : 130 - title.height - 15)
     padding: 20
     modal: true
 
@@ -71,14 +72,16 @@ Popup {
         text: root.titleText
         font.pixelSize: HsStyle.largeFontSize
         elide: Text.ElideRight
+        visible: text !== ""
     }
 
     HsLabel {
         id: description
         objectName: "description"
-        anchors.top: title.bottom
-        anchors.topMargin: 15
-        width: parent.width
+        anchors.top: title.visible ? title.bottom : parent.top
+        anchors.topMargin: title.visible ? 15 : 0
+        // Clear of the close icon when it stands alone.
+        width: parent.width - (title.visible ? 0 : 20)
         text: root.descriptionText
         wrapMode: Text.WordWrap
         lineHeight: 1.2

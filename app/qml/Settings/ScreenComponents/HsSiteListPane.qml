@@ -192,7 +192,9 @@ HsPaneWithTitle {
         objectName: "whiteListHint"
         anchors.top: whiteList.bottom
         anchors.topMargin: -4
-        width: parent.width
+        // Under the box's words.
+        x: whiteList.x + whiteList.contentItem.x
+        width: parent.width - x
         elide: Text.ElideRight
         opacity: 0.6
         font.pixelSize: HsStyle.xSmallFontSize
