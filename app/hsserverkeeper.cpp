@@ -151,7 +151,7 @@ bool HsServerKeeper::startIfFree()
     qint64 pid = 0;
     if (!process.startDetached(&pid)) {
         const QString reason = QStringLiteral("%1: %2").arg(m_serverPath, process.errorString());
-        qDebug() << "Could not start the server:" << reason;
+        qDebug().noquote() << "Could not start the server:" << reason;
         set_starting(false);
         set_failure(reason);
         return true;
@@ -182,7 +182,7 @@ void HsServerKeeper::onWatch()
     QString reason = lastLogLine(logFile());
     if (reason.isEmpty())
         reason = tr("%1 ended without a message").arg(m_serverPath);
-    qDebug() << "The server did not start:" << reason;
+    qDebug().noquote() << "The server did not start:" << reason;
     set_starting(false);
     set_failure(reason);
 }
