@@ -385,6 +385,9 @@ class Node:
         text = self.accessible.queryText()
         return text.getText(0, text.characterCount)
 
+    def focused(self):
+        return self.accessible.getState().contains(pyatspi.STATE_FOCUSED)
+
     def checked(self):
         return self.accessible.getState().contains(pyatspi.STATE_CHECKED)
 
@@ -750,6 +753,37 @@ class Session:
         if app is not None:
             walk(app, 0)
         return "\n".join(lines)
+
+    def focus(self, within=None):
+        """The node that holds the keyboard focus in that window (the main window by default),
+        or None."""
+        top = (within or self.main_window()).accessible
+        found = []
+
+        def walk(accessible):
+            for i in range(accessible.childCount):
+                child = accessible.getChildAtIndex(i)
+                if child is None or not showing(child):
+                    continue
+                if child.getState().contains(pyatspi.STATE_FOCUSED):
+                    found.append(Node(child))
+                walk(child)
+
+        walk(top)
+        # The innermost: a focus scope and the item in it may both say they hold it.
+        return found[-1] if found else None
+
+    def tab_to(self, role, name, within=None, key="Tab", limit=40):
+        """Presses `key` (Tab by default) until the node of that role and name holds the focus;
+        the nodes passed on the way, in order."""
+        passed = []
+        for _ in range(limit):
+            self.key(key)
+            node = wait_until(lambda: self.focus(within), 5, 0.05, message="a focused node after " + key)
+            passed.append((node.role, node.name))
+            if node.role == role and node.name == name:
+                return passed
+        raise AssertionError("%s never reached %s %r; passed %r" % (key, role, name, passed))
 
     def texts(self, within=None):
         return [node.name for node in self.nodes(within, role="label")]

@@ -165,185 +165,195 @@ Window {
         }
     }
 
-    Column {
-        id: menu
+    // Everything in the window, in one focus scope: Escape that no control takes for itself
+    // closes the window under its closing rules, like the title bar's close.
+    FocusScope {
+        id: content
 
-        x: 10
-        y: 30
-        width: 200
-        height: root.height - 60
-        spacing: 15
+        anchors.fill: parent
+        focus: true
+        Keys.onEscapePressed: root.showHide()
 
-        Repeater {
-            id: menuEntries
-            model: 6
+        Column {
+            id: menu
 
-            HsMenuButton {
-                required property int index
+            x: 10
+            y: 30
+            width: 200
+            height: root.height - 60
+            spacing: 15
 
-                objectName: "menuButton" + index
-                text: [qsTr("Mode"), qsTr("Common"), qsTr("Site list"), qsTr("Schedule"), qsTr("Pomodoro"),
-                       qsTr("Extensions")][index]
-                iconName: ["settings/Icon_Mode", "settings/Icon_Settings", "settings/Icon_Black_List",
-                           "settings/Icon_Schedule", "settings/Icon_Pomodoro", "settings/Icon_Extensions"][index]
-                highlighted: pageView.currentIndex === index
-                onClicked: root.changeTab(index)
-                Keys.onUpPressed: root.stepMenu(index, -1)
-                Keys.onDownPressed: root.stepMenu(index, 1)
+            Repeater {
+                id: menuEntries
+                model: 6
+
+                HsMenuButton {
+                    required property int index
+
+                    objectName: "menuButton" + index
+                    text: [qsTr("Mode"), qsTr("Common"), qsTr("Site list"), qsTr("Schedule"), qsTr("Pomodoro"),
+                           qsTr("Extensions")][index]
+                    iconName: ["settings/Icon_Mode", "settings/Icon_Settings", "settings/Icon_Black_List",
+                               "settings/Icon_Schedule", "settings/Icon_Pomodoro", "settings/Icon_Extensions"][index]
+                    highlighted: pageView.currentIndex === index
+                    onClicked: root.changeTab(index)
+                    Keys.onUpPressed: root.stepMenu(index, -1)
+                    Keys.onDownPressed: root.stepMenu(index, 1)
+                }
             }
         }
-    }
 
-    HsMenuButton {
-        id: aboutEntry
-        objectName: "menuButton6"
-        Keys.onUpPressed: root.stepMenu(6, -1)
-        Keys.onDownPressed: root.stepMenu(6, 1)
-        x: menu.x
-        y: root.height - 30 - height
-        text: qsTr("About")
-        iconName: "settings/about"
-        highlighted: pageView.currentIndex === 6
-        onClicked: root.changeTab(6)
-    }
+        HsMenuButton {
+            id: aboutEntry
+            objectName: "menuButton6"
+            Keys.onUpPressed: root.stepMenu(6, -1)
+            Keys.onDownPressed: root.stepMenu(6, 1)
+            x: menu.x
+            y: root.height - 30 - height
+            text: qsTr("About")
+            iconName: "settings/about"
+            highlighted: pageView.currentIndex === 6
+            onClicked: root.changeTab(6)
+        }
 
-    HsPane {
-        id: pageArea
+        HsPane {
+            id: pageArea
 
-        x: menu.x + menu.width + 10
-        y: 20
-        width: root.width - x - 20
-        height: root.height - 40
-        padding: 0
-        shadowEnabled: true
-        focusPolicy: Qt.NoFocus
-
-        SwipeView {
-            id: pageView
-            objectName: "pageView"
-
-            anchors.fill: parent
-            interactive: false
+            x: menu.x + menu.width + 10
+            y: 20
+            width: root.width - x - 20
+            height: root.height - 40
+            padding: 0
+            shadowEnabled: true
             focusPolicy: Qt.NoFocus
-            clip: true
 
-            // Only the page in view (and, while the view slides, the one it leaves) is shown,
-            // and so only its controls are in the accessibility tree: the others lie beside it,
-            // clipped, and would be reported as showing.
-            property int shownIndex: 0
-            onCurrentIndexChanged: {
-                root.leavingTab = pageView.shownIndex
-                pageView.shownIndex = pageView.currentIndex
-                slideEnd.restart()
-                root.updateEnteredTab()
-            }
+            SwipeView {
+                id: pageView
+                objectName: "pageView"
 
-            Timer {
-                id: slideEnd
-                // The view's slide takes 250 ms.
-                interval: 300
-                onTriggered: root.leavingTab = -1
-            }
+                anchors.fill: parent
+                interactive: false
+                focusPolicy: Qt.NoFocus
+                clip: true
 
-            HsModePane {
-                id: modePane
-                visible: root.pageInView(SwipeView.index)
-                objectName: "modePane"
-                browserToast: browserToast
-                settingsWindow: root
-            }
-            HsCommonPane {
-                id: commonPane
-                visible: root.pageInView(SwipeView.index)
-                objectName: "commonPane"
-            }
-            HsSiteListPane {
-                id: siteListPane
-                visible: root.pageInView(SwipeView.index)
-                objectName: "siteListPane"
-                settingsToast: settingsToast
-                settingsSnackbar: settingsSnackbar
-            }
-            HsSchedulePane {
-                id: schedulePane
-                visible: root.pageInView(SwipeView.index)
-                objectName: "scheduleEditor"
-                settingsToast: settingsToast
-                settingsSnackbar: settingsSnackbar
-            }
-            HsPomodoroPane {
-                id: pomodoroPane
-                visible: root.pageInView(SwipeView.index)
-                objectName: "pomodoroSettings"
-            }
-            HsExtensionPane {
-                id: extensionPane
-                visible: root.pageInView(SwipeView.index)
-                objectName: "extensionPane"
-            }
-            HsAboutPane {
-                id: aboutPane
-                visible: root.pageInView(SwipeView.index)
-                objectName: "aboutPane"
-                browserToast: browserToast
+                // Only the page in view (and, while the view slides, the one it leaves) is shown,
+                // and so only its controls are in the accessibility tree: the others lie beside it,
+                // clipped, and would be reported as showing.
+                property int shownIndex: 0
+                onCurrentIndexChanged: {
+                    root.leavingTab = pageView.shownIndex
+                    pageView.shownIndex = pageView.currentIndex
+                    slideEnd.restart()
+                    root.updateEnteredTab()
+                }
+
+                Timer {
+                    id: slideEnd
+                    // The view's slide takes 250 ms.
+                    interval: 300
+                    onTriggered: root.leavingTab = -1
+                }
+
+                HsModePane {
+                    id: modePane
+                    visible: root.pageInView(SwipeView.index)
+                    objectName: "modePane"
+                    browserToast: browserToast
+                    settingsWindow: root
+                }
+                HsCommonPane {
+                    id: commonPane
+                    visible: root.pageInView(SwipeView.index)
+                    objectName: "commonPane"
+                }
+                HsSiteListPane {
+                    id: siteListPane
+                    visible: root.pageInView(SwipeView.index)
+                    objectName: "siteListPane"
+                    settingsToast: settingsToast
+                    settingsSnackbar: settingsSnackbar
+                }
+                HsSchedulePane {
+                    id: schedulePane
+                    visible: root.pageInView(SwipeView.index)
+                    objectName: "scheduleEditor"
+                    settingsToast: settingsToast
+                    settingsSnackbar: settingsSnackbar
+                }
+                HsPomodoroPane {
+                    id: pomodoroPane
+                    visible: root.pageInView(SwipeView.index)
+                    objectName: "pomodoroSettings"
+                }
+                HsExtensionPane {
+                    id: extensionPane
+                    visible: root.pageInView(SwipeView.index)
+                    objectName: "extensionPane"
+                }
+                HsAboutPane {
+                    id: aboutPane
+                    visible: root.pageInView(SwipeView.index)
+                    objectName: "aboutPane"
+                    browserToast: browserToast
+                }
             }
         }
-    }
 
-    HsToast {
-        id: settingsToast
-        objectName: "settingsToast"
-        anchors.right: parent.right
-        anchors.rightMargin: 250
-        anchors.bottom: parent.bottom
-        anchors.bottomMargin: 40
-    }
-
-    HsToast {
-        id: browserToast
-        objectName: "browserToast"
-        anchors.right: parent.right
-        anchors.rightMargin: 250
-        anchors.bottom: parent.bottom
-        anchors.bottomMargin: 40
-        text: qsTr("The browser is starting")
-    }
-
-    HsSnackbar {
-        id: settingsSnackbar
-        objectName: "settingsSnackbar"
-        x: 20
-        anchors.bottom: parent.bottom
-        anchors.bottomMargin: 20
-    }
-
-    HsErrorPopup {
-        id: errorPopup
-        objectName: "errorPopup"
-        anchors.centerIn: Overlay.overlay
-
-        onContinueEditing: {
-            root.questionPending = false
-            root.pendingAnswer = null
+        HsToast {
+            id: settingsToast
+            objectName: "settingsToast"
+            anchors.right: parent.right
+            anchors.rightMargin: 250
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: 40
         }
-        onForget: {
-            root.questionPending = false
-            if (root.pendingAnswer) {
-                const answer = root.pendingAnswer
+
+        HsToast {
+            id: browserToast
+            objectName: "browserToast"
+            anchors.right: parent.right
+            anchors.rightMargin: 250
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: 40
+            text: qsTr("The browser is starting")
+        }
+
+        HsSnackbar {
+            id: settingsSnackbar
+            objectName: "settingsSnackbar"
+            x: 20
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: 20
+        }
+
+        HsErrorPopup {
+            id: errorPopup
+            objectName: "errorPopup"
+            anchors.centerIn: Overlay.overlay
+
+            onContinueEditing: {
+                root.questionPending = false
                 root.pendingAnswer = null
-                answer()
-                return
             }
-            // Only a loaded site list has rows to save: an unloaded one would overwrite the
-            // block list with nothing.
-            if (siteListPane.isSiteListLoaded)
-                siteListPane.saveOnlyCorrect()
-            schedulePane.autocorrectOnSave()
-            if (root.wasExit) {
-                settingsSnackbar.hide()
-                root.hide()
-            } else {
-                pageView.currentIndex = root.moveToTab
+            onForget: {
+                root.questionPending = false
+                if (root.pendingAnswer) {
+                    const answer = root.pendingAnswer
+                    root.pendingAnswer = null
+                    answer()
+                    return
+                }
+                // Only a loaded site list has rows to save: an unloaded one would overwrite the
+                // block list with nothing.
+                if (siteListPane.isSiteListLoaded)
+                    siteListPane.saveOnlyCorrect()
+                schedulePane.autocorrectOnSave()
+                if (root.wasExit) {
+                    settingsSnackbar.hide()
+                    root.hide()
+                } else {
+                    pageView.currentIndex = root.moveToTab
+                }
             }
         }
     }

@@ -199,7 +199,9 @@ HsPaneWithTitle {
                     id: description
                     objectName: "description"
                     width: parent.width
-                    text: row.text
+                    // Qt 6.4 reports the link of a text to screen readers as showing even
+                    // while the text is hidden: off screen the text has no link.
+                    text: root.visible ? row.text : row.text.replace(/<[^>]*>/g, "")
                     textFormat: Text.StyledText
                     opacity: 0.8
                     wrapMode: Text.WordWrap
@@ -250,7 +252,9 @@ HsPaneWithTitle {
                 y: textColumn.y + description.y
                 width: description.width
                 height: description.height
-                visible: row.current && row.link !== null
+                // Its own visibility follows the page's, so that screen readers are told when
+                // the page goes.
+                visible: row.current && row.link !== null && root.visible
                 activeFocusOnTab: true
 
                 Accessible.role: Accessible.Link
