@@ -16,39 +16,49 @@ const LOAD_TIMEOUT_MS = 10000;
 export class ChromiumDriver {
     // `sitesPort`: where the test sites listen; every *.test host leads there. `popup`: whether a
     // tab keeps the popup page open for status() and rules().
-    static async launch({ sitesPort, lang, popup = true } = {}) {
+    static async launch(options = {}) {
         const driver = new ChromiumDriver();
-        driver.profile = await mkdtemp(join(tmpdir(), "hushwell-chromium-"));
+        try {
+            await driver.start(options);
+        } catch (error) {
+            // A browser left running would keep the test process alive until its time limit.
+            await driver.close();
+            throw error;
+        }
+        return driver;
+    }
+
+    async start({ sitesPort, lang, popup = true }) {
+        this.profile = await mkdtemp(join(tmpdir(), "hushwell-chromium-"));
         const flags = chromiumFlags(
             { hostRules: `MAP *.test 127.0.0.1:${sitesPort}`, extension: extensionDir("chromium"), lang });
         // Chromium on Linux takes its interface language from the environment.
         const env = lang ? { ...process.env, LANGUAGE: lang } : process.env;
-        driver.process = spawnTracked(chromiumExecutable(),
-            ["--headless", "--remote-debugging-port=0", `--user-data-dir=${driver.profile}`, ...flags, "about:blank"],
+        this.process = spawnTracked(chromiumExecutable(),
+            ["--headless", "--remote-debugging-port=0", `--user-data-dir=${this.profile}`, ...flags, "about:blank"],
             { env, stdio: ["ignore", "ignore", "pipe"] });
         let output = "";
-        driver.process.stderr.on("data", (chunk) => {
+        this.process.stderr.on("data", (chunk) => {
             output += chunk.toString();
         });
         const listening = /DevTools listening on (ws:\/\/\S+)/;
-        await waitFor(() => listening.test(output) || driver.process.exitCode !== null, 30000,
+        await waitFor(() => listening.test(output) || this.process.exitCode !== null, 30000,
             "Chromium's DevTools port");
         if (!listening.test(output))
             throw new Error(`Chromium did not start:\n${output}`);
-        driver.cdp = await new RpcSocket().open(output.match(listening)[1]);
+        this.cdp = await new RpcSocket().open(output.match(listening)[1]);
 
         const worker = await waitFor(async () => {
-            const { targetInfos } = await driver.cdp.call("Target.getTargets");
+            const { targetInfos } = await this.cdp.call("Target.getTargets");
             return targetInfos.find((target) =>
                 target.type === "service_worker" && target.url.startsWith("chrome-extension://"));
         }, 10000, "the extension's service worker");
-        driver.extensionId = new URL(worker.url).host;
-        driver.origin = `chrome-extension://${driver.extensionId}`;
-        const { targetInfos } = await driver.cdp.call("Target.getTargets");
-        driver.tab = await driver.attach(targetInfos.find((target) => target.type === "page").targetId);
+        this.extensionId = new URL(worker.url).host;
+        this.origin = `chrome-extension://${this.extensionId}`;
+        const { targetInfos } = await this.cdp.call("Target.getTargets");
+        this.tab = await this.attach(targetInfos.find((target) => target.type === "page").targetId);
         if (popup)
-            driver.popup = await driver.openTab(`${driver.origin}/popup.html`);
-        return driver;
+            this.popup = await this.openTab(`${this.origin}/popup.html`);
     }
 
     constructor() {
@@ -137,6 +147,7 @@ export class ChromiumDriver {
     async close() {
         this.cdp?.close();
         await endProcess(this.process);
-        await rm(this.profile, { recursive: true, force: true });
+        if (this.profile)
+            await rm(this.profile, { recursive: true, force: true });
     }
 }
