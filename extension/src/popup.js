@@ -1,10 +1,12 @@
 // Shows what the background holds: the link to Hushwell, the block, the number of sites, the
 // problems with the last state received, and the gaps the user can close (private windows,
-// access to sites).
+// access to sites, the browser's blocking rules switched off).
 const api = globalThis.browser ?? globalThis.chrome;
 const message = (name, ...values) => api.i18n.getMessage(name, values.map(String));
 const element = (id) => document.getElementById(id);
 const SITE_ORIGINS = ["http://*/*", "https://*/*"];
+// Firefox alone has getBrowserInfo; the way to private windows differs.
+const isFirefox = typeof api.runtime.getBrowserInfo === "function";
 
 function render(status = {}) {
     document.documentElement.lang = api.i18n.getUILanguage();
@@ -18,10 +20,14 @@ function render(status = {}) {
     const sites = element("sites");
     sites.hidden = !status.block;
     sites.textContent = message(status.isWhite ? "popupSitesAllowed" : "popupSitesBlocked", status.siteCount ?? 0);
+    // The first layer's absence is known from the start, block or not.
+    const rules = element("rules");
+    rules.hidden = status.rulesLayer !== false;
+    rules.textContent = message(isFirefox ? "popupNoRulesFirefox" : "popupNoRules");
     element("problems").replaceChildren(...(status.problems ?? []).map((problem) => {
         const item = document.createElement("li");
         item.dataset.code = problem.code;
-        item.textContent = message(`problem_${problem.code}`, problem.count ?? 0, problem.detail ?? "");
+        item.textContent = message(`problem_${problem.code}`, problem.count ?? 0);
         return item;
     }));
 }
@@ -30,7 +36,7 @@ async function renderGaps() {
     const privateAllowed = await api.extension.isAllowedIncognitoAccess();
     const warning = element("private");
     warning.hidden = privateAllowed;
-    warning.textContent = message("popupPrivate");
+    warning.textContent = message(isFirefox ? "popupPrivateFirefox" : "popupPrivateChromium");
 
     const access = await api.permissions.contains({ origins: SITE_ORIGINS });
     element("access").hidden = access;

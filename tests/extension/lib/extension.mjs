@@ -40,6 +40,7 @@ export const READ_POPUP = `(() => {
         problems: [...document.querySelectorAll("#problems li")].map((item) => item.dataset.code),
         problemTexts: [...document.querySelectorAll("#problems li")].map((item) => item.textContent),
         privateWarning: !document.getElementById("private").hidden,
+        rulesWarning: document.getElementById("rules")?.hidden === false ? document.getElementById("rules").textContent : "",
     };
 })()`;
 
@@ -62,7 +63,8 @@ export const READ_PAGE = `(() => {
 
 // Chromium's flags for a quiet browser on a machine without a network: no background
 // connections, no first-run pages. Chromium refuses to start as root without --no-sandbox.
-export function chromiumFlags({ hostRules, extension, lang }) {
+// `secureHosts`: plain-http hosts taken as secure, so that their pages may use service workers.
+export function chromiumFlags({ hostRules, extension, lang, secureHosts = [] }) {
     const flags = [
         "--disable-background-networking",
         "--disable-component-update",
@@ -78,6 +80,8 @@ export function chromiumFlags({ hostRules, extension, lang }) {
     ];
     if (lang)
         flags.push(`--lang=${lang}`);
+    if (secureHosts.length > 0)
+        flags.push(`--unsafely-treat-insecure-origin-as-secure=${secureHosts.map((host) => `http://${host}`).join(",")}`);
     if (process.getuid?.() === 0)
         flags.push("--no-sandbox");
     return flags;
