@@ -1,6 +1,7 @@
 #include "hsextensionmanager.h"
 
 #include "hsbrowser.h"
+#include "hsbrowsercoverage.h"
 #include "hsconstants.h"
 #include "qqmlobjectlistmodel.h"
 
@@ -17,6 +18,7 @@ HsExtensionManager::HsExtensionManager(const QList<HsBrowserEntry>& browsers, QO
 {
     for (const HsBrowserEntry& entry : browsers)
         m_model->append(new HsBrowser(entry.name, entry.pathList, entry.extensionsPathList, entry.storeUrl));
+    m_coverage = new HsBrowserCoverage(m_model, this);
     checkInstalled();
 }
 

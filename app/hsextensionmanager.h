@@ -1,5 +1,6 @@
 #pragma once
 
+#include "hsbrowsercoverage.h"
 #include "hsbrowsertable.h"
 #include "qqmlobjectlistmodelbase.h"
 
@@ -13,6 +14,8 @@ template <typename T> class QQmlObjectListModel;
 class HsExtensionManager : public QObject {
     Q_OBJECT
     Q_PROPERTY(QQmlObjectListModelBase* browserModel READ browserModel CONSTANT)
+    // Which of these browsers a running block reaches.
+    Q_PROPERTY(HsBrowserCoverage* coverage READ coverage CONSTANT)
 
 public:
     // The platform's browsers.
@@ -21,6 +24,7 @@ public:
     HsExtensionManager(const QList<HsBrowserEntry>& browsers, QObject* parent);
 
     QQmlObjectListModelBase* browserModel() const;
+    HsBrowserCoverage* coverage() const { return m_coverage; }
 
     Q_INVOKABLE void checkInstalled();
 
@@ -34,4 +38,5 @@ private:
     void check(HsBrowser* browser);
 
     QQmlObjectListModel<HsBrowser>* m_model = nullptr;
+    HsBrowserCoverage* m_coverage = nullptr;
 };

@@ -62,7 +62,8 @@ HsPaneWithTitle {
         anchors.topMargin: 20
         anchors.left: parent.left
         anchors.right: parent.right
-        anchors.bottom: parent.bottom
+        anchors.bottom: privateHint.top
+        anchors.bottomMargin: 10
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         model: extensionManager.browserModel
@@ -72,6 +73,8 @@ HsPaneWithTitle {
 
             required property string name
             required property bool installed
+            // An extension from this browser is connected to Hushwell now.
+            readonly property bool connected: extensionManager.coverage.connected.indexOf(row.name) >= 0
             required property bool extensionInstalled
             required property var qtObject
 
@@ -83,10 +86,22 @@ HsPaneWithTitle {
                 enabled: row.installed
                 opacity: row.installed ? 1 : 0.5
 
-                HsLabel {
+                Column {
                     anchors.left: parent.left
                     anchors.verticalCenter: parent.verticalCenter
-                    text: row.name
+
+                    HsLabel {
+                        text: row.name
+                    }
+
+                    HsLabel {
+                        objectName: "connectionLabel"
+                        visible: row.installed || row.connected
+                        font.pixelSize: HsStyle.xSmallFontSize
+                        color: row.connected ? HsStyle.lightGreen : HsStyle.label
+                        opacity: row.connected ? 1 : 0.6
+                        text: row.connected ? qsTr("Extension connected") : qsTr("Extension not connected")
+                    }
                 }
 
                 HsButton {
@@ -119,5 +134,18 @@ HsPaneWithTitle {
                 color: HsStyle.delegateUnderline
             }
         }
+    }
+
+    // Browsers leave extensions out of private windows until the person allows them there.
+    HsLabel {
+        id: privateHint
+        objectName: "privateHint"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        wrapMode: Text.WordWrap
+        font.pixelSize: HsStyle.xSmallFontSize
+        opacity: 0.8
+        text: qsTr("To block in private windows: in Chrome, Chromium, Edge, Opera, Vivaldi and Yandex Browser open the browser's extensions page, press Details under Hushwell and allow it in Incognito; in Firefox open about:addons, choose Hushwell and allow Run in Private Windows.")
     }
 }
