@@ -30,10 +30,16 @@ export class NavigationCheck {
         this.api.webNavigation.onCommitted.addListener(inspect);
         this.api.webNavigation.onHistoryStateUpdated.addListener(inspect);
         // Wrapper pages such as about:reader are reported only as the tab's new address.
-        this.api.tabs.onUpdated.addListener((tabId, changeInfo) => {
+        const onUpdated = (tabId, changeInfo) => {
             if (changeInfo.url)
                 inspect({ tabId, frameId: 0, url: changeInfo.url });
-        });
+        };
+        // Firefox reports every change of a tab (title, status, icon) unless told which it wants;
+        // Chromium takes no such filter.
+        if (typeof this.api.runtime.getBrowserInfo === "function")
+            this.api.tabs.onUpdated.addListener(onUpdated, { properties: ["url"] });
+        else
+            this.api.tabs.onUpdated.addListener(onUpdated);
     }
 
     blocks(url) {

@@ -191,6 +191,7 @@ export class ChromiumDriver {
         this.cdp?.close();
         await endProcess(this.process);
         if (this.profile)
-            await rm(this.profile, { recursive: true, force: true });
+            // A helper process of the browser may still be writing as it ends.
+            await rm(this.profile, { recursive: true, force: true, maxRetries: 5 });
     }
 }

@@ -164,7 +164,8 @@ export class FirefoxDriver {
         this.bidi?.close();
         await endProcess(this.process);
         if (this.profile)
-            await rm(this.profile, { recursive: true, force: true });
+            // A helper process of the browser may still be writing as it ends.
+            await rm(this.profile, { recursive: true, force: true, maxRetries: 5 });
     }
 }
 
