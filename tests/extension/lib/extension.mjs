@@ -6,10 +6,12 @@ import { fileURLToPath } from "node:url";
 
 const top = join(dirname(fileURLToPath(import.meta.url)), "..", "..", "..");
 
-export const identity = JSON.parse(readFileSync(join(top, "extension", "identity.json"), "utf8"));
+const built = process.env.HUSHWELL_EXTENSION_DIR ?? join(top, "build", "extension");
+
+// The ids of this build: the Chromium id follows from the build's signing key.
+export const identity = JSON.parse(readFileSync(join(built, "identity.json"), "utf8"));
 
 export function extensionDir(browser) {
-    const built = process.env.HUSHWELL_EXTENSION_DIR ?? join(top, "build", "extension");
     return join(built, browser);
 }
 
