@@ -51,16 +51,24 @@ file(WRITE "${staging}/hushwell-policy.json" "{
 file(INSTALL "${staging}/updates.xml" "${staging}/hushwell-policy.json" "${HS_BUILT}/hushwell.crx"
     DESTINATION "${share}" TYPE FILE)
 # Every browser's managed folder holds a link to the one policy file: removing the package
-# removes the links (a file of ours in /etc would be kept as changed configuration).
+# removes the links (a file of ours in /etc would be kept as changed configuration). A Debian
+# package ships no file in /etc/opt, where the browsers from other vendors look: there, as in
+# Firefox's one policies file below, the package's maintainer scripts do the work, so a staged
+# install (DESTDIR) leaves both to them.
+set(staged FALSE)
+if(NOT "$ENV{DESTDIR}" STREQUAL "")
+    set(staged TRUE)
+endif()
 file(MAKE_DIRECTORY "${staging}/link")
 file(CREATE_LINK "${share}/hushwell-policy.json" "${staging}/link/hushwell.json" SYMBOLIC)
 foreach(folder IN LISTS HS_CHROMIUM_POLICY_FOLDERS)
-    file(INSTALL "${staging}/link/hushwell.json" DESTINATION "${root}/${folder}" TYPE FILE)
+    if(NOT staged OR NOT folder MATCHES "^etc/opt/")
+        file(INSTALL "${staging}/link/hushwell.json" DESTINATION "${root}/${folder}" TYPE FILE)
+    endif()
 endforeach()
 
-# Firefox reads a single policies file, which may be an administrator's: our entry is merged into
-# it. A package does that in its maintainer scripts, so a staged install (DESTDIR) leaves it.
-if("$ENV{DESTDIR}" STREQUAL "")
+# Firefox reads a single policies file, which may be an administrator's: our entry is merged into it.
+if(NOT staged)
     set(policies "${root}/etc/firefox/policies/policies.json")
     message(STATUS "Adding Hushwell to ${policies}")
     execute_process(COMMAND "${HS_POLICY_TOOL}" add "${policies}"
