@@ -69,8 +69,8 @@ QByteArray signingInput(const QByteArray& signedData, const QByteArray& archive)
     return input;
 }
 
-QByteArray assemble(
-    const QByteArray& publicKeyDer, const QByteArray& signature, const QByteArray& signedData, const QByteArray& archive)
+QByteArray assemble(const QByteArray& publicKeyDer, const QByteArray& signature, const QByteArray& signedData,
+    const QByteArray& archive)
 {
     const QByteArray proof = field(proofPublicKey, publicKeyDer) + field(proofSignature, signature);
     const QByteArray header = field(headerSha256WithRsa, proof) + field(headerSignedData, signedData);

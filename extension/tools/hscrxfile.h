@@ -18,7 +18,7 @@ QByteArray signedData(const QByteArray& crxId);
 // What is signed: a fixed tag, the signed data's length and the signed data, then the archive.
 QByteArray signingInput(const QByteArray& signedData, const QByteArray& archive);
 // The whole file.
-QByteArray assemble(
-    const QByteArray& publicKeyDer, const QByteArray& signature, const QByteArray& signedData, const QByteArray& archive);
+QByteArray assemble(const QByteArray& publicKeyDer, const QByteArray& signature, const QByteArray& signedData,
+    const QByteArray& archive);
 
 } // namespace HsCrxFile
