@@ -25,6 +25,20 @@ if(HS_PART STREQUAL "default")
         TYPE DIRECTORY)
     file(INSTALL "${HS_BUILT}/hushwell-firefox.xpi"
         DESTINATION "${root}/usr/lib/mozilla/extensions/${firefox_application}" TYPE FILE RENAME "${HS_GECKO_ID}.xpi")
+    # Debian's Firefox ESR looks into the system's add-on folders at start only when it was updated
+    # or the profile is new: a profile that was there before would not see the package until the
+    # next update. Its preference files in /etc/firefox-esr can make it look at each start; ours is
+    # a link, which goes with the package (a file of ours in /etc would stay behind as configuration).
+    set(prefs "${prefix}/share/hushwell/firefox/hushwell-prefs.js")
+    file(WRITE "${HS_STAGING}/default/hushwell-prefs.js" "// Installed with Hushwell, whose extension lies in /usr/lib/mozilla/extensions for every profile.
+// Firefox looks at start for new add-ons in the scopes named here; 8 is the system's folders.
+pref(\"extensions.startupScanScopes\", 8);
+")
+    file(INSTALL "${HS_STAGING}/default/hushwell-prefs.js" DESTINATION "${prefix}/share/hushwell/firefox" TYPE FILE)
+    file(REMOVE_RECURSE "${HS_STAGING}/default/link")
+    file(MAKE_DIRECTORY "${HS_STAGING}/default/link")
+    file(CREATE_LINK "${prefs}" "${HS_STAGING}/default/link/hushwell.js" SYMBOLIC)
+    file(INSTALL "${HS_STAGING}/default/link/hushwell.js" DESTINATION "${root}/etc/firefox-esr" TYPE FILE)
     return()
 endif()
 

@@ -174,7 +174,12 @@ function disconnect() {
     socket?.close();
 }
 
-const siteAccess = watchSiteAccess({ onAllowed: connect, onLost: disconnect });
+// Access taken away leaves the rules blocking nothing: Hushwell hears the extension leave, and the
+// person sees the page that asks for it again.
+const siteAccess = watchSiteAccess({ onAllowed: connect, onLost: () => {
+    disconnect();
+    offerAccessPage();
+} });
 api.runtime.onStartup.addListener(connect);
 api.runtime.onInstalled.addListener(connect);
 api.alarms.onAlarm.addListener((alarm) => {

@@ -64,10 +64,10 @@ export const READ_PAGE = `(() => {
 
 // Chromium's flags for a quiet browser on a machine without a network: no background
 // connections, no first-run pages. Chromium refuses to start as root without --no-sandbox.
+// Without `extension` the browser finds the extension as installed on the system, and keeps its
+// background connections: a policy's forced install fetches its update manifest through them.
 export function chromiumFlags({ hostRules, extension, lang }) {
     const flags = [
-        "--disable-background-networking",
-        "--disable-component-update",
         "--disable-sync",
         "--disable-default-apps",
         "--no-first-run",
@@ -75,9 +75,11 @@ export function chromiumFlags({ hostRules, extension, lang }) {
         "--disable-gpu",
         "--disable-quic",
         `--host-resolver-rules=${hostRules}`,
-        `--disable-extensions-except=${extension}`,
-        `--load-extension=${extension}`,
     ];
+    if (extension) {
+        flags.push("--disable-background-networking", "--disable-component-update",
+            `--disable-extensions-except=${extension}`, `--load-extension=${extension}`);
+    }
     if (lang)
         flags.push(`--lang=${lang}`);
     if (process.getuid?.() === 0)
