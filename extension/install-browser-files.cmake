@@ -17,6 +17,11 @@ else()
     message(STATUS "Browser files under ${prefix}: browsers read them only from the system's own folders")
 endif()
 
+# The files written for this install, in a folder of its own: installs of one build may run at once.
+string(RANDOM LENGTH 12 ALPHABET "abcdefghijklmnopqrstuvwxyz0123456789" run)
+set(staging "${HS_STAGING}/${HS_PART}-${run}")
+file(REMOVE_RECURSE "${staging}")
+
 set(firefox_application "{ec8030f7-c20a-464f-9b0e-13a3a9e97384}")
 if(HS_PART STREQUAL "default")
     # No other file goes into Chromium's folder: Debian's wrapper passes each entry to Chromium
@@ -30,23 +35,21 @@ if(HS_PART STREQUAL "default")
     # next update. Its preference files in /etc/firefox-esr can make it look at each start; ours is
     # a link, which goes with the package (a file of ours in /etc would stay behind as configuration).
     set(prefs "${prefix}/share/hushwell/firefox/hushwell-prefs.js")
-    file(WRITE "${HS_STAGING}/default/hushwell-prefs.js" "// Installed with Hushwell, whose extension lies in /usr/lib/mozilla/extensions for every profile.
+    file(WRITE "${staging}/hushwell-prefs.js" "// Installed with Hushwell, whose extension lies in /usr/lib/mozilla/extensions for every profile.
 // Firefox looks at start for new add-ons in the scopes named here; 8 is the system's folders.
 pref(\"extensions.startupScanScopes\", 8);
 ")
-    file(INSTALL "${HS_STAGING}/default/hushwell-prefs.js" DESTINATION "${prefix}/share/hushwell/firefox" TYPE FILE)
-    file(REMOVE_RECURSE "${HS_STAGING}/default/link")
-    file(MAKE_DIRECTORY "${HS_STAGING}/default/link")
-    file(CREATE_LINK "${prefs}" "${HS_STAGING}/default/link/hushwell.js" SYMBOLIC)
-    file(INSTALL "${HS_STAGING}/default/link/hushwell.js" DESTINATION "${root}/etc/firefox-esr" TYPE FILE)
+    file(INSTALL "${staging}/hushwell-prefs.js" DESTINATION "${prefix}/share/hushwell/firefox" TYPE FILE)
+    file(MAKE_DIRECTORY "${staging}/link")
+    file(CREATE_LINK "${prefs}" "${staging}/link/hushwell.js" SYMBOLIC)
+    file(INSTALL "${staging}/link/hushwell.js" DESTINATION "${root}/etc/firefox-esr" TYPE FILE)
+    file(REMOVE_RECURSE "${staging}")
     return()
 endif()
 
 # Chromium's forced install fetches an update manifest that names the signed package; both lie in
 # <prefix>/share/hushwell/chromium and name each other by absolute file address.
 set(share "${prefix}/share/hushwell/chromium")
-set(staging "${HS_STAGING}/strict")
-file(REMOVE_RECURSE "${staging}")
 file(WRITE "${staging}/updates.xml" "<?xml version='1.0' encoding='UTF-8'?>
 <gupdate xmlns='http://www.google.com/update2/response' protocol='2.0'>
   <app appid='${HS_CHROMIUM_ID}'>
@@ -80,6 +83,8 @@ foreach(folder IN LISTS HS_CHROMIUM_POLICY_FOLDERS)
         file(INSTALL "${staging}/link/hushwell.json" DESTINATION "${root}/${folder}" TYPE FILE)
     endif()
 endforeach()
+
+file(REMOVE_RECURSE "${staging}")
 
 # Firefox reads a single policies file, which may be an administrator's: our entry is merged into it.
 if(NOT staged)
