@@ -139,8 +139,8 @@ async function measureLoads(launch, extension) {
 }
 
 const loadBrowsers = [
-    ["chromium", (port, extension) => ChromiumDriver.launch({ sitesPort: port, lang: "en", extension })],
-    ["firefox", (port, extension) => FirefoxDriver.launch({ sitesPort: port, hosts: [FREE_HOST], extension })],
+    ["chromium", (port, extension) => ChromiumDriver.launch({ sitesPort: port, lang: "en", extensionFolder: extension })],
+    ["firefox", (port, extension) => FirefoxDriver.launch({ sitesPort: port, hosts: [FREE_HOST], extensionFolder: extension })],
 ];
 
 // The check's own work for one address, outside any browser.

@@ -5,6 +5,7 @@
 // while the server is away and across browser restarts; the state received on (re)connecting
 // replaces them.
 
+import { offerAccessPage, watchSiteAccess } from "./access.js";
 import { DEFAULT_LIMITS, buildRules, parseBlockState } from "./hsrules.js";
 import { NavigationCheck } from "./navigation.js";
 
@@ -177,6 +178,9 @@ function scheduleReconnect() {
 }
 
 function connect() {
+    // Without site access the rules would block nothing: Hushwell is not told the extension is there.
+    if (!siteAccess.allowed)
+        return;
     if (socket && (socket.readyState === WebSocket.CONNECTING || socket.readyState === WebSocket.OPEN))
         return;
     try {
@@ -204,9 +208,19 @@ function connect() {
     };
 }
 
+function disconnect() {
+    socket?.close();
+}
+
 // Listeners are added before anything is awaited, so that the event that woke the background
 // reaches them.
 check.listen(restored);
+// Access taken away leaves the rules blocking nothing: Hushwell hears the extension leave, and the
+// person sees the page that asks for it again.
+const siteAccess = watchSiteAccess({ onAllowed: connect, onLost: () => {
+    disconnect();
+    offerAccessPage();
+} });
 api.runtime.onStartup.addListener(connect);
 api.runtime.onInstalled.addListener(connect);
 api.alarms.onAlarm.addListener((alarm) => {
@@ -218,4 +232,4 @@ setInterval(() => api.runtime.getPlatformInfo().catch(() => {}), KEEP_ALIVE_MS);
 
 setStatus({});
 renewStaleRules().catch(() => {});
-connect();
+offerAccessPage();

@@ -47,7 +47,7 @@ private slots:
     {
         for (const QString& name :
             { QStringLiteral("Google Chrome"), QStringLiteral("Firefox"), QStringLiteral("Chromium") })
-            browsers.append(new HsBrowser(name, {}, {}, QString()));
+            browsers.append(new HsBrowser(name, {}, {}));
     }
 
     void processes_data()

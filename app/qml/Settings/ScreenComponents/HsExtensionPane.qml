@@ -4,7 +4,8 @@ import "../../SimpleControls"
 import "../../SpecialControls"
 import "../../Singletons"
 
-// Connected extensions and, per known browser, a link to the extension's store page.
+// Connected extensions and, per known browser, whether the extension is there (and who put it
+// there) and a button to a page of ours on installing or removing it in that browser.
 HsPaneWithTitle {
     id: root
 
@@ -76,7 +77,12 @@ HsPaneWithTitle {
             // An extension from this browser is connected to Hushwell now.
             readonly property bool connected: extensionManager.coverage.connected.indexOf(row.name) >= 0
             required property bool extensionInstalled
+            required property bool systemInstalled
+            required property bool managed
             required property var qtObject
+
+            // A copy of the package's or the policy's is neither downloaded nor removed by hand.
+            readonly property bool bySystem: managed || systemInstalled
 
             width: browserView.width
             height: 50
@@ -88,19 +94,40 @@ HsPaneWithTitle {
 
                 Column {
                     anchors.left: parent.left
+                    anchors.right: linkButton.left
+                    anchors.rightMargin: 10
                     anchors.verticalCenter: parent.verticalCenter
+                    spacing: 2
 
                     HsLabel {
                         text: row.name
                     }
 
-                    HsLabel {
-                        objectName: "connectionLabel"
-                        visible: row.installed || row.connected
-                        font.pixelSize: HsStyle.xSmallFontSize
-                        color: row.connected ? HsStyle.lightGreen : HsStyle.label
-                        opacity: row.connected ? 1 : 0.6
-                        text: row.connected ? qsTr("Extension connected") : qsTr("Extension not connected")
+                    // Where the copy came from, and whether it is connected now.
+                    Row {
+                        width: parent.width
+                        spacing: 8
+
+                        HsLabel {
+                            objectName: "sourceLabel"
+                            width: Math.min(implicitWidth, parent.width - connectionLabel.implicitWidth - 8)
+                            visible: text !== ""
+                            elide: Text.ElideRight
+                            opacity: 0.7
+                            font.pixelSize: HsStyle.xSmallFontSize
+                            text: row.managed ? qsTr("Managed: strict mode") : row.systemInstalled
+                                ? qsTr("Installed by the Hushwell package") : ""
+                        }
+
+                        HsLabel {
+                            id: connectionLabel
+                            objectName: "connectionLabel"
+                            visible: row.installed || row.connected
+                            font.pixelSize: HsStyle.xSmallFontSize
+                            color: row.connected ? HsStyle.lightGreen : HsStyle.label
+                            opacity: row.connected ? 1 : 0.6
+                            text: row.connected ? qsTr("Extension connected") : qsTr("Extension not connected")
+                        }
                     }
                 }
 
@@ -110,7 +137,7 @@ HsPaneWithTitle {
                     anchors.right: parent.right
                     anchors.rightMargin: 5
                     anchors.verticalCenter: parent.verticalCenter
-                    text: row.extensionInstalled ? qsTr("Remove") : qsTr("Download")
+                    text: row.bySystem ? qsTr("Details") : row.extensionInstalled ? qsTr("Remove") : qsTr("Download")
                     Accessible.description: row.name
                     onClicked: row.qtObject.openExtensionLink()
                 }
