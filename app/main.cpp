@@ -1,6 +1,7 @@
 #include "hsconstants.h"
 #include "hscrashhandler.h"
 #include "hsinitmanager.h"
+#include "hssignalwatcher.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -18,6 +19,11 @@ int main(int argc, char* argv[])
     // A second instance ends inside the constructor.
     auto* initManager = new HsInitManager(&app);
     HsCrashHandler::instance().installCrashHandler(HsConstants::crashDumpFolder());
+
+    // The end of the session or a service manager: quit as from the tray, so that every setting
+    // is on disk and the scenes and services are torn down in order.
+    HsSignalWatcher stopSignals;
+    QObject::connect(&stopSignals, &HsSignalWatcher::stopRequested, &app, &QCoreApplication::quit);
 
     QQmlApplicationEngine engine;
     initManager->initEngine(&engine);
