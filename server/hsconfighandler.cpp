@@ -129,13 +129,13 @@ bool HsConfigHandler::save()
     QString error;
     // What did not read back is set aside first; while that fails the file is left alone.
     if (!keepUnreadable(&error)) {
-        saveFailed(error);
+        saveFailed(error, QStringLiteral("copy"));
         return false;
     }
     // Written through a temporary file and renamed over the old one, so a crash, a power loss or
     // a full disk mid-save leaves either the old rules or the new ones.
     if (!HsRulesFile::replace(filePath(), stateJson(), &error)) {
-        saveFailed(QStringLiteral("Could not save the rules to %1: %2").arg(filePath(), error));
+        saveFailed(QStringLiteral("Could not save the rules to %1: %2").arg(filePath(), error), error);
         return false;
     }
     m_unsaved = false;
@@ -147,12 +147,12 @@ bool HsConfigHandler::save()
     return true;
 }
 
-void HsConfigHandler::saveFailed(const QString& logLine)
+void HsConfigHandler::saveFailed(const QString& logLine, const QString& cause)
 {
-    // One line when saving starts to fail (or fails anew for another reason), not one per attempt.
-    if (m_failedSaves == 0 || logLine != m_lastSaveError)
+    // One line when saving starts to fail (or fails anew for another cause), not one per attempt.
+    if (m_failedSaves == 0 || cause != m_lastSaveError)
         qDebug() << logLine;
-    m_lastSaveError = logLine;
+    m_lastSaveError = cause;
     ++m_failedSaves;
     // Tried again later by itself, less and less often, so a change waits for no further command.
     m_retryTimer->start(m_retryDelayMs);

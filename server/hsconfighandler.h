@@ -76,7 +76,7 @@ private:
     void replaceIntervals(const QList<HsInterval*>& intervals);
     void setBlockListObject(const QJsonObject& blockList, const QByteArray& indented, qint64 fileBytes);
     bool fits(qint64 blockListBytes, qint64 intervalsBytes) const;
-    void saveFailed(const QString& logLine);
+    void saveFailed(const QString& logLine, const QString& cause);
     bool keepUnreadable(QString* logLine);
     bool keepUnreadableCopy(QString* logLine);
     QString copyPath() const;

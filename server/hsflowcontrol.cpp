@@ -10,7 +10,7 @@
 #include <limits>
 #include <malloc.h>
 #include <sys/resource.h>
-#include <utility>
+#include <tuple>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define HS_OWN_ALLOCATOR 0
@@ -106,8 +106,11 @@ void HsFlowControl::enforceBudget()
         for (HsPeerSocket* socket : std::as_const(m_sockets)) {
             if (socket->state() != QAbstractSocket::ConnectedState)
                 continue;
-            // A GUI's socket only when no other holds anything.
-            const auto weight = [](HsPeerSocket* s) { return std::make_pair(!s->isGui(), s->heldBytes()); };
+            // Not a GUI's before a GUI's, one that has not been reading before one that reads,
+            // then the one that holds the most.
+            const auto weight = [](HsPeerSocket* s) {
+                return std::make_tuple(!s->isGui(), s->stalledMs() >= stalledAfterMs, s->heldBytes());
+            };
             if (!largest || weight(socket) > weight(largest))
                 largest = socket;
         }

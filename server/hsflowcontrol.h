@@ -27,6 +27,8 @@ public:
     // Freed heap above this is handed back to the system, a moment after a burst ends.
     static constexpr qint64 trimAboveBytes = 4 * 1024 * 1024;
     static constexpr int trimDelayMs = 1000;
+    // A socket whose unsent bytes have been waiting this long is not reading.
+    static constexpr qint64 stalledAfterMs = 500;
 
     explicit HsFlowControl(qint64 maxFrameBytes, QObject* parent = nullptr);
 

@@ -25,6 +25,8 @@ HsPeerSocket::HsPeerSocket(QTcpSocket* connection, qint64 maxFrameBytes, HsFlowC
 
     connect(m_connection, &QTcpSocket::readyRead, this, &HsPeerSocket::schedulePump);
     connect(m_connection, &QTcpSocket::bytesWritten, this, [this](qint64 bytes) {
+        if (m_connection->bytesToWrite() == 0)
+            m_unsentSinceMs = -1;
         if (m_flow)
             m_flow->update(this);
         emit bytesWritten(bytes);
@@ -48,6 +50,13 @@ HsPeerSocket::~HsPeerSocket()
 qint64 HsPeerSocket::unsentBytes() const
 {
     return m_connection->bytesToWrite();
+}
+
+qint64 HsPeerSocket::stalledMs() const
+{
+    if (m_unsentSinceMs < 0 || !m_flow || m_connection->bytesToWrite() == 0)
+        return 0;
+    return m_flow->elapsedMs() - m_unsentSinceMs;
 }
 
 qint64 HsPeerSocket::unfinishedBytes() const
@@ -122,6 +131,8 @@ qint64 HsPeerSocket::writeData(const char* data, qint64 size)
 {
     if (m_connection->state() != ConnectedState)
         return -1;
+    if (m_unsentSinceMs < 0 && m_flow)
+        m_unsentSinceMs = m_flow->elapsedMs();
     const qint64 written = m_connection->write(data, size);
     // Pongs and close frames count as well as the messages.
     if (m_flow)

@@ -33,6 +33,8 @@ public:
     // When the peer last sent anything (ms since the flow control started).
     qint64 lastInputMs() const { return m_lastInputMs; }
     bool isGui() const { return m_isGui; }
+    // How long bytes have been waiting to go out without the peer taking them all, 0 when none wait.
+    qint64 stalledMs() const;
     void markGui() { m_isGui = true; }
     // Closes the real connection at once, dropping what it holds, with one log line.
     void abortConnection(const QString& why);
@@ -62,4 +64,5 @@ private:
     bool m_pumpScheduled = false;
     bool m_isGui = false;
     qint64 m_lastInputMs = 0;
+    qint64 m_unsentSinceMs = -1;
 };

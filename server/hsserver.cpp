@@ -135,6 +135,9 @@ void HsServer::onNewConnection()
         // Larger frames and messages close the connection before they are held in memory.
         socket->setMaxAllowedIncomingFrameSize(maxIncomingBytes);
         socket->setMaxAllowedIncomingMessageSize(maxIncomingBytes);
+        // Each message in one frame: Qt's reader, the GUI's among them, refuses a fragment that
+        // ends inside a character, and Qt cuts long messages by bytes.
+        socket->setOutgoingFrameSize(QWebSocket::maxOutgoingFrameSize());
         qDebug() << QStringLiteral("New socket connected with address: %1:%2")
                         .arg(socket->peerAddress().toString())
                         .arg(socket->peerPort());
