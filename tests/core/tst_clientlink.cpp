@@ -40,6 +40,12 @@ private:
         return QJsonDocument(state).toJson();
     }
 
+    static bool cutsInsideCharacter(const QJsonObject& list)
+    {
+        const QByteArray command = HsProtocol::blockListCommand(list).toUtf8();
+        return (uchar(command.at(512 * 1024)) & 0xC0) == 0x80;
+    }
+
     static QJsonObject rulesOf(const ServerProcess& server)
     {
         return QJsonDocument::fromJson(server.readRulesFile()).object();
@@ -176,7 +182,14 @@ private slots:
         QJsonArray sites;
         for (int n = 0; n < 14000; ++n)
             sites.append(QStringLiteral("сайт-%1.пример.рф/страница").arg(n));
-        const QJsonObject list { { "isWhite", false }, { "sites", sites } };
+        // A first site whose length puts the byte at 512 KiB, where Qt cuts, inside a character.
+        QJsonObject list;
+        for (QString first = QStringLiteral("ж"); list.isEmpty() || !cutsInsideCharacter(list);
+             first += QLatin1Char('z')) {
+            QJsonArray withFirst = sites;
+            withFirst.prepend(first + QStringLiteral(".рф"));
+            list = { { "isWhite", false }, { "sites", withFirst } };
+        }
         QVERIFY(HsProtocol::blockListCommand(list).toUtf8().size() > 512 * 1024);
         QVERIFY(manager.set_blockList(QJsonValue(list)));
         QVERIFY(waitUntil([&] { return rulesOf(server).value("blockList").toObject() == list; }, 20000));

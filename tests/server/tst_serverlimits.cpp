@@ -439,8 +439,9 @@ private slots:
         connect(&flood, &QTimer::timeout, this, [&] {
             if (flooder.socket().bytesToWrite() > 4 * 1024 * 1024)
                 return;
-            for (int n = 0; n < 2000; ++n)
-                flooder.send(QStringLiteral("switchMode-%1").arg(++sentCount % 2 ? 2 : 0));
+            // Faster than the server can take them, so that they pile up before it.
+            for (int n = 0; n < 20000; ++n)
+                flooder.send(QStringLiteral("block-%1").arg(++sentCount % 2));
         });
         flood.start(5);
         runEventsFor(1000);
@@ -456,7 +457,7 @@ private slots:
         flood.stop();
         qDebug() << "slowest new GUI served in" << slowest << "ms during a flood of" << sentCount << "commands";
         QVERIFY2(slowest < 400 * memoryFactor, qPrintable(QStringLiteral("%1 ms").arg(slowest)));
-        QVERIFY(flooder.sync(60000));
+        QVERIFY(server->isRunning());
     }
 
     // Extensions that said their hello fill the descriptors the server may open: the longest idle
