@@ -68,7 +68,7 @@ async function measure(name, launch, countHosts) {
 
 const browsers = [
     ["chromium", (port) => ChromiumDriver.launch({ sitesPort: port }),
-        (browser) => browser.popup.evaluate(COUNT_HOSTS)],
+        (browser) => browser.evaluate(browser.popup, COUNT_HOSTS)],
     ["firefox", (port) => FirefoxDriver.launch({ sitesPort: port, hosts: SIZES.map((size) => `site${size - 1}.test`) }),
         (browser) => browser.evaluate(browser.popup, COUNT_HOSTS)],
 ];

@@ -1,35 +1,68 @@
-// Chromium with the extension loaded, driven by Playwright (the browser is Debian's, never a
-// download). One tab shows the popup, the others navigate.
+// Chromium with the extension loaded, driven over its DevTools protocol with `ws` alone (the
+// browser is Debian's, never a download). A tab is the session id of one page target; the
+// extension's service worker is never attached, so the browser stops and revives it as it
+// would for a person. One tab shows the popup, the others navigate.
 import { mkdtemp, rm } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { chromium } from "playwright-core";
-import { waitFor } from "./server.mjs";
 import {
     READ_PAGE, READ_POPUP, READ_RULES, chromiumExecutable, chromiumFlags, extensionDir, identity,
 } from "./extension.mjs";
+import { RpcSocket } from "./rpc.mjs";
+import { endProcess, spawnTracked, waitFor } from "./server.mjs";
+
+const LOAD_TIMEOUT_MS = 10000;
 
 export class ChromiumDriver {
-    // `sitesPort`: where the test sites listen; every *.test host leads there.
-    static async launch({ sitesPort, lang } = {}) {
+    // `sitesPort`: where the test sites listen; every *.test host leads there. `popup`: whether a
+    // tab keeps the popup page open for status() and rules().
+    static async launch(options = {}) {
         const driver = new ChromiumDriver();
-        driver.profile = await mkdtemp(join(tmpdir(), "hushwell-chromium-"));
-        const extension = extensionDir("chromium");
-        driver.context = await chromium.launchPersistentContext(driver.profile, {
-            executablePath: chromiumExecutable(),
-            headless: true,
-            // Chromium on Linux takes its interface language from the environment.
-            env: lang ? { ...process.env, LANGUAGE: lang } : process.env,
-            ignoreDefaultArgs: ["--disable-extensions"],
-            args: chromiumFlags({ hostRules: `MAP *.test 127.0.0.1:${sitesPort}`, extension, lang }),
-        });
-        const worker = driver.context.serviceWorkers()[0] ?? (await driver.context.waitForEvent("serviceworker"));
-        driver.extensionId = new URL(worker.url()).host;
-        driver.origin = `chrome-extension://${driver.extensionId}`;
-        driver.tab = driver.context.pages()[0] ?? (await driver.context.newPage());
-        driver.popup = await driver.context.newPage();
-        await driver.popup.goto(`${driver.origin}/popup.html`);
+        try {
+            await driver.start(options);
+        } catch (error) {
+            // A browser left running would keep the test process alive until its time limit.
+            await driver.close();
+            throw error;
+        }
         return driver;
+    }
+
+    async start({ sitesPort, lang, popup = true }) {
+        this.profile = await mkdtemp(join(tmpdir(), "hushwell-chromium-"));
+        const flags = chromiumFlags(
+            { hostRules: `MAP *.test 127.0.0.1:${sitesPort}`, extension: extensionDir("chromium"), lang });
+        // Chromium on Linux takes its interface language from the environment.
+        const env = lang ? { ...process.env, LANGUAGE: lang } : process.env;
+        this.process = spawnTracked(chromiumExecutable(),
+            ["--headless", "--remote-debugging-port=0", `--user-data-dir=${this.profile}`, ...flags, "about:blank"],
+            { env, stdio: ["ignore", "ignore", "pipe"] });
+        let output = "";
+        this.process.stderr.on("data", (chunk) => {
+            output += chunk.toString();
+        });
+        const listening = /DevTools listening on (ws:\/\/\S+)/;
+        await waitFor(() => listening.test(output) || this.process.exitCode !== null, 30000,
+            "Chromium's DevTools port");
+        if (!listening.test(output))
+            throw new Error(`Chromium did not start:\n${output}`);
+        this.cdp = await new RpcSocket().open(output.match(listening)[1]);
+
+        const worker = await waitFor(async () => {
+            const { targetInfos } = await this.cdp.call("Target.getTargets");
+            return targetInfos.find((target) =>
+                target.type === "service_worker" && target.url.startsWith("chrome-extension://"));
+        }, 10000, "the extension's service worker");
+        this.extensionId = new URL(worker.url).host;
+        this.origin = `chrome-extension://${this.extensionId}`;
+        const { targetInfos } = await this.cdp.call("Target.getTargets");
+        this.tab = await this.attach(targetInfos.find((target) => target.type === "page").targetId);
+        if (popup)
+            this.popup = await this.openTab(`${this.origin}/popup.html`);
+    }
+
+    constructor() {
+        this.targets = new Map();
     }
 
     get name() {
@@ -40,32 +73,71 @@ export class ChromiumDriver {
         return identity.chromium.id;
     }
 
+    async attach(targetId) {
+        const { sessionId } = await this.cdp.call("Target.attachToTarget", { targetId, flatten: true });
+        this.targets.set(sessionId, targetId);
+        await this.cdp.call("Page.enable", {}, { sessionId });
+        return sessionId;
+    }
+
+    async evaluate(tab, expression) {
+        const { result, exceptionDetails } = await this.cdp.call("Runtime.evaluate",
+            { expression, returnByValue: true, awaitPromise: true }, { sessionId: tab });
+        if (exceptionDetails)
+            throw new Error(`script: ${exceptionDetails.exception?.description ?? exceptionDetails.text}`);
+        return result.value;
+    }
+
+    // Resolves when the tab's main frame has loaded a new document (or after the timeout, when a
+    // navigation ends without one: a refused or aborted load).
+    loaded(tab) {
+        return new Promise((resolve) => {
+            const timer = setTimeout(() => {
+                stop();
+                resolve();
+            }, LOAD_TIMEOUT_MS);
+            const stop = this.cdp.onEvent((event) => {
+                if (event.sessionId === tab && event.method === "Page.loadEventFired") {
+                    clearTimeout(timer);
+                    stop();
+                    resolve();
+                }
+            });
+        });
+    }
+
     // Loads `url` in the main tab; returns where the tab ended up.
     async goto(url, tab = this.tab) {
-        await tab.goto(url, { waitUntil: "load" }).catch(() => {});
+        const loaded = this.loaded(tab);
+        const { loaderId } = await this.cdp.call("Page.navigate", { url }, { sessionId: tab });
+        // A navigation within the document loads nothing.
+        if (loaderId)
+            await loaded;
         return this.page(tab);
     }
 
     page(tab = this.tab) {
-        return waitFor(() => tab.evaluate(READ_PAGE), 10000, "the page to load");
+        return waitFor(() => this.evaluate(tab, READ_PAGE), LOAD_TIMEOUT_MS, "the page to load");
     }
 
     async openTab(url) {
-        const tab = await this.context.newPage();
-        await tab.goto(url, { waitUntil: "load" });
+        const { targetId } = await this.cdp.call("Target.createTarget", { url: "about:blank" });
+        const tab = await this.attach(targetId);
+        await this.goto(url, tab);
         return tab;
     }
 
     async closeTab(tab) {
-        await tab.close();
+        await this.cdp.call("Target.closeTarget", { targetId: this.targets.get(tab) });
+        this.targets.delete(tab);
     }
 
     status() {
-        return this.popup.evaluate(READ_POPUP);
+        return this.evaluate(this.popup, READ_POPUP);
     }
 
     rules() {
-        return this.popup.evaluate(READ_RULES);
+        return this.evaluate(this.popup, READ_RULES);
     }
 
     blockedPage() {
@@ -73,7 +145,9 @@ export class ChromiumDriver {
     }
 
     async close() {
-        await this.context?.close().catch(() => {});
-        await rm(this.profile, { recursive: true, force: true });
+        this.cdp?.close();
+        await endProcess(this.process);
+        if (this.profile)
+            await rm(this.profile, { recursive: true, force: true });
     }
 }

@@ -19,10 +19,22 @@ function userPrefs(prefs) {
 export class FirefoxDriver {
     // `hosts`: every host name the test will open, on port 80, which leads to `sitesPort`.
     // `popup`: whether a tab keeps the popup page open for status().
-    static async launch({ hosts = [], sitesPort, prefs = {}, popup = true } = {}) {
+    static async launch(options = {}) {
         const driver = new FirefoxDriver();
-        driver.profile = await mkdtemp(join(tmpdir(), "hushwell-firefox-"));
-        await writeFile(join(driver.profile, "user.js"), userPrefs({
+        try {
+            await driver.start(options);
+        } catch (error) {
+            // A browser left running would keep the test process alive until its time limit.
+            await driver.close();
+            throw error;
+        }
+        return driver;
+    }
+
+    async start({ hosts = [], sitesPort, prefs = {}, popup = true }) {
+        this.hosts = hosts;
+        this.profile = await mkdtemp(join(tmpdir(), "hushwell-firefox-"));
+        await writeFile(join(this.profile, "user.js"), userPrefs({
             "network.dns.localDomains": hosts.join(","),
             "network.socket.forcePort": sitesPort ? `80=${sitesPort}` : "",
             "extensions.webextensions.uuids": JSON.stringify({ [identity.firefox.id]: EXTENSION_UUID }),
@@ -31,30 +43,29 @@ export class FirefoxDriver {
             "datareporting.policy.dataSubmissionEnabled": false,
             ...prefs,
         }));
-        driver.process = spawnTracked(firefoxExecutable(),
-            ["--headless", "--no-remote", "--remote-debugging-port=0", "--profile", driver.profile],
+        this.process = spawnTracked(firefoxExecutable(),
+            ["--headless", "--no-remote", "--remote-debugging-port=0", "--profile", this.profile],
             { stdio: ["ignore", "pipe", "pipe"] });
         let output = "";
         const collect = (chunk) => {
             output += chunk.toString();
         };
-        driver.process.stdout.on("data", collect);
-        driver.process.stderr.on("data", collect);
+        this.process.stdout.on("data", collect);
+        this.process.stderr.on("data", collect);
         const listening = /WebDriver BiDi listening on (ws:\/\/\S+)/;
-        await waitFor(() => listening.test(output) || driver.process.exitCode !== null, 30000, "Firefox's BiDi port");
+        await waitFor(() => listening.test(output) || this.process.exitCode !== null, 30000, "Firefox's BiDi port");
         if (!listening.test(output))
             throw new Error(`Firefox did not start:\n${output}`);
-        driver.bidi = await new RpcSocket().open(`${output.match(listening)[1]}/session`);
-        await driver.bidi.call("session.new", { capabilities: {} });
-        const installed = await driver.bidi.call("webExtension.install",
+        this.bidi = await new RpcSocket().open(`${output.match(listening)[1]}/session`);
+        await this.bidi.call("session.new", { capabilities: {} });
+        const installed = await this.bidi.call("webExtension.install",
             { extensionData: { type: "path", path: extensionDir("firefox") } });
-        driver.extensionId = installed.extension;
-        driver.origin = `moz-extension://${EXTENSION_UUID}`;
-        const tree = await driver.bidi.call("browsingContext.getTree", {});
-        driver.tab = tree.contexts[0].context;
+        this.extensionId = installed.extension;
+        this.origin = `moz-extension://${EXTENSION_UUID}`;
+        const tree = await this.bidi.call("browsingContext.getTree", {});
+        this.tab = tree.contexts[0].context;
         if (popup)
-            driver.popup = await driver.openExtensionPage("popup.html");
-        return driver;
+            this.popup = await this.openExtensionPage("popup.html");
     }
 
     get name() {
@@ -65,10 +76,14 @@ export class FirefoxDriver {
         return identity.firefox.id;
     }
 
-    // BiDi may not navigate to extension pages; a web-accessible page may be opened by a script
-    // and may then open the extension's other pages.
+    // BiDi may not navigate to extension pages; a web page may open a web-accessible one by a
+    // script, which may then open the extension's other pages. (Older releases refuse that step
+    // from about:blank, so it starts from one of the test sites.)
     async openExtensionPage(path) {
         const { context } = await this.bidi.call("browsingContext.create", { type: "tab" });
+        if (this.hosts.length === 0)
+            throw new Error("extension pages are opened from a test site: launch with hosts");
+        await this.bidi.call("browsingContext.navigate", { context, url: `http://${this.hosts[0]}/`, wait: "complete" });
         await this.evaluate(context, `location.href = ${JSON.stringify(`${this.origin}/blocked.html`)}`);
         await waitFor(async () => (await this.url(context)).startsWith(`${this.origin}/blocked.html`), 10000,
             "the blocked page to open");
@@ -124,7 +139,8 @@ export class FirefoxDriver {
     async close() {
         this.bidi?.close();
         await endProcess(this.process);
-        await rm(this.profile, { recursive: true, force: true });
+        if (this.profile)
+            await rm(this.profile, { recursive: true, force: true });
     }
 }
 
