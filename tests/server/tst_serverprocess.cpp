@@ -470,7 +470,7 @@ private slots:
         } else {
             // The back-off has reached a few seconds by now.
             QTRY_VERIFY_WITH_TIMEOUT(server.readRulesFile().contains("new-11999.example.com"), 15000);
-            QVERIFY2(server.output().contains(QLatin1String("Saved the rules")), qPrintable(server.output()));
+            QVERIFY2(server.waitForOutput(QStringLiteral("Saved the rules")), qPrintable(server.output()));
         }
         const QString saved = QString::fromUtf8(server.readRulesFile());
         QVERIFY(saved.contains(QLatin1String("new-11999.example.com")));
