@@ -299,8 +299,7 @@ void TestStartup::killedServerIsBroughtBack()
     QCOMPARE(gui->state(), QProcess::Running);
 }
 
-QTEST_GUILESS_MAIN(TestStartup)
-#include "tst_startup.moc// The end of the session, a service manager or Ctrl+C: the GUI quits as from its tray, with
+// The end of the session, a service manager or Ctrl+C: the GUI quits as from its tray, with
 // everything torn down in order and its lock given back.
 void TestStartup::stopSignalsEndTheGuiNormally_data()
 {
@@ -325,4 +324,5 @@ void TestStartup::stopSignalsEndTheGuiNormally()
     session.stopServer();
 }
 
-"
+QTEST_GUILESS_MAIN(TestStartup)
+#include "tst_startup.moc"
