@@ -2,6 +2,7 @@
 
 #include "hsflowcontrol.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QTimer>
 
@@ -105,9 +106,19 @@ void HsPeerSocket::disconnectFromHost()
 {
     if (m_connection->state() == UnconnectedState)
         return;
+    // The process is ending: nothing would send the rest any more.
+    if (QCoreApplication::closingDown()) {
+        m_connection->abort();
+        return;
+    }
     m_connection->disconnectFromHost();
+    if (m_connection->state() == UnconnectedState)
+        return;
     // A peer that does not read would keep the rest, and the descriptor, for ever.
-    QTimer::singleShot(closeGraceMs, m_connection, [connection = m_connection] { connection->abort(); });
+    auto* grace = new QTimer(m_connection);
+    grace->setSingleShot(true);
+    connect(grace, &QTimer::timeout, m_connection, &QTcpSocket::abort);
+    grace->start(closeGraceMs);
 }
 
 qint64 HsPeerSocket::readData(char* data, qint64 maxSize)
