@@ -41,8 +41,7 @@ extern const QString applicationName;
 
 // The program's own browser extension.
 extern const QString chromiumExtensionId;
+extern const QString firefoxExtensionId;
 extern const QString firefoxExtensionFile;
-extern const QString chromeStoreUrl;
-extern const QString firefoxStoreUrl;
 
 } // namespace HsConstants

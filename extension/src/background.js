@@ -2,6 +2,7 @@
 // The rules are dynamic, so a running block holds while the server is away and across browser
 // restarts; the state received on (re)connecting replaces them.
 
+import { offerAccessPage, watchSiteAccess } from "./access.js";
 import { DEFAULT_LIMITS, blockedPageFor, buildRules, isBlocked, parseBlockState } from "./hsrules.js";
 
 const SERVER_URL = "ws://localhost:40000";
@@ -135,6 +136,9 @@ function scheduleReconnect() {
 }
 
 function connect() {
+    // Without site access the rules would block nothing: Hushwell is not told the extension is there.
+    if (!siteAccess.allowed)
+        return;
     if (socket && (socket.readyState === WebSocket.CONNECTING || socket.readyState === WebSocket.OPEN))
         return;
     try {
@@ -166,6 +170,16 @@ function connect() {
     };
 }
 
+function disconnect() {
+    socket?.close();
+}
+
+// Access taken away leaves the rules blocking nothing: Hushwell hears the extension leave, and the
+// person sees the page that asks for it again.
+const siteAccess = watchSiteAccess({ onAllowed: connect, onLost: () => {
+    disconnect();
+    offerAccessPage();
+} });
 api.runtime.onStartup.addListener(connect);
 api.runtime.onInstalled.addListener(connect);
 api.alarms.onAlarm.addListener((alarm) => {
@@ -176,4 +190,4 @@ api.alarms.create(WATCH_ALARM, { periodInMinutes: 0.5 });
 setInterval(() => api.runtime.getPlatformInfo().catch(() => {}), KEEP_ALIVE_MS);
 
 setStatus({});
-connect();
+offerAccessPage();

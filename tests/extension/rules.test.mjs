@@ -7,7 +7,7 @@ import { join } from "node:path";
 import { describe, it } from "node:test";
 import { fileURLToPath } from "node:url";
 import { HOSTS_PER_RULE, buildRules, isBlocked, parseBlockState, parseSite } from "../../extension/src/hsrules.js";
-import { catalogue, identity } from "./lib/extension.mjs";
+import { catalogue, extensionDir, identity } from "./lib/extension.mjs";
 
 const source = fileURLToPath(new URL("../../extension/src/", import.meta.url));
 const PAGE = "chrome-extension://id/blocked.html";
@@ -152,21 +152,24 @@ describe("extension files", () => {
         const used = new Set();
         for (const file of readdirSync(source).filter((name) => /\.(js|json)$/.test(name))) {
             const text = readFileSync(join(source, file), "utf8");
-            for (const [, name] of text.matchAll(/"((?:extension|blocked|popup)[A-Z]\w*)"/g))
+            for (const [, name] of text.matchAll(/"((?:extension|blocked|popup|access)[A-Z]\w*)"/g))
                 used.add(name);
             for (const [, name] of text.matchAll(/__MSG_(\w+)__/g))
                 used.add(name);
             for (const [, made, sent] of text.matchAll(/problem\("(\w+)"|code: "(\w+)"/g))
                 used.add(`problem_${made ?? sent}`);
         }
-        assert.ok(used.has("problem_overLimit") && used.has("popupPrivate") && used.has("extensionName"));
+        assert.ok(used.has("problem_overLimit") && used.has("popupPrivate") && used.has("extensionName")
+            && used.has("accessAllow"));
         const messages = catalogue("en");
         assert.deepEqual([...used].filter((name) => !(name in messages)), []);
     });
 
-    it("derives the Chromium id from the public key", () => {
+    it("derives the Chromium id from the build's public key, which the unpacked manifest carries", () => {
         const digest = createHash("sha256").update(Buffer.from(identity.chromium.key, "base64")).digest("hex");
         const id = [...digest.slice(0, 32)].map((digit) => String.fromCharCode(97 + parseInt(digit, 16))).join("");
         assert.equal(id, identity.chromium.id);
+        const manifest = JSON.parse(readFileSync(join(extensionDir("chromium"), "manifest.json"), "utf8"));
+        assert.equal(manifest.key, identity.chromium.key);
     });
 });

@@ -28,14 +28,20 @@ export class ChromiumDriver {
         return driver;
     }
 
-    async start({ sitesPort, lang, popup = true }) {
-        this.profile = await mkdtemp(join(tmpdir(), "hushwell-chromium-"));
-        const flags = chromiumFlags(
-            { hostRules: `MAP *.test 127.0.0.1:${sitesPort}`, extension: extensionDir("chromium"), lang });
+    // `installed`: Chromium as a person starts it, through Debian's launcher /usr/bin/chromium,
+    // finding the extension where the package put it. `profile`: a profile folder to use and keep
+    // (by default a new one, removed on close). `args`: more flags.
+    // `extension: false`: the browser is not expected to have the extension.
+    async start({ sitesPort, lang, popup = true, installed = false, profile, args = [], extension = true }) {
+        this.keepProfile = Boolean(profile);
+        this.profile = profile ?? await mkdtemp(join(tmpdir(), "hushwell-chromium-"));
+        const flags = chromiumFlags({ hostRules: `MAP *.test 127.0.0.1:${sitesPort}`,
+            extension: installed ? null : extensionDir("chromium"), lang });
         // Chromium on Linux takes its interface language from the environment.
         const env = lang ? { ...process.env, LANGUAGE: lang } : process.env;
-        this.process = spawnTracked(chromiumExecutable(),
-            ["--headless", "--remote-debugging-port=0", `--user-data-dir=${this.profile}`, ...flags, "about:blank"],
+        this.process = spawnTracked(installed ? "/usr/bin/chromium" : chromiumExecutable(),
+            ["--headless", "--remote-debugging-port=0", `--user-data-dir=${this.profile}`, ...flags, ...args,
+                "about:blank"],
             { env, stdio: ["ignore", "ignore", "pipe"] });
         let output = "";
         this.process.stderr.on("data", (chunk) => {
@@ -48,15 +54,24 @@ export class ChromiumDriver {
             throw new Error(`Chromium did not start:\n${output}`);
         this.cdp = await new RpcSocket().open(output.match(listening)[1]);
 
+        // The tab the browser opened with, not one the extension may have opened beside it.
+        const mainTab = (targetInfos) => (targetInfos.find((target) => target.type === "page"
+            && target.url === "about:blank") ?? targetInfos.find((target) => target.type === "page")).targetId;
+        if (!extension) {
+            const { targetInfos } = await this.cdp.call("Target.getTargets");
+            this.tab = await this.attach(mainTab(targetInfos));
+            return;
+        }
+        // A policy's forced install comes some seconds after the start.
         const worker = await waitFor(async () => {
             const { targetInfos } = await this.cdp.call("Target.getTargets");
             return targetInfos.find((target) =>
                 target.type === "service_worker" && target.url.startsWith("chrome-extension://"));
-        }, 10000, "the extension's service worker");
+        }, installed ? 30000 : 10000, "the extension's service worker");
         this.extensionId = new URL(worker.url).host;
         this.origin = `chrome-extension://${this.extensionId}`;
         const { targetInfos } = await this.cdp.call("Target.getTargets");
-        this.tab = await this.attach(targetInfos.find((target) => target.type === "page").targetId);
+        this.tab = await this.attach(mainTab(targetInfos));
         if (popup)
             this.popup = await this.openTab(`${this.origin}/popup.html`);
     }
@@ -144,10 +159,19 @@ export class ChromiumDriver {
         return `${this.origin}/blocked.html`;
     }
 
+    // Ends the browser as a person does, so that its profile is saved as after a normal session.
+    async quit() {
+        const ended = this.process.exitCode === null
+            ? new Promise((resolve) => this.process.once("exit", resolve)) : Promise.resolve();
+        await this.cdp.call("Browser.close").catch(() => {});
+        await Promise.race([ended, new Promise((resolve) => setTimeout(resolve, 10000))]);
+        await this.close();
+    }
+
     async close() {
         this.cdp?.close();
         await endProcess(this.process);
-        if (this.profile)
+        if (this.profile && !this.keepProfile)
             await rm(this.profile, { recursive: true, force: true });
     }
 }

@@ -31,9 +31,13 @@ export class FirefoxDriver {
         return driver;
     }
 
-    async start({ hosts = [], sitesPort, prefs = {}, popup = true }) {
+    // `installed`: Firefox finds the extension where the package put it (nothing is installed
+    // through the remote protocol). `profile`: a profile folder to use and keep (by default a new
+    // one, removed on close).
+    async start({ hosts = [], sitesPort, prefs = {}, popup = true, installed = false, profile }) {
         this.hosts = hosts;
-        this.profile = await mkdtemp(join(tmpdir(), "hushwell-firefox-"));
+        this.keepProfile = Boolean(profile);
+        this.profile = profile ?? await mkdtemp(join(tmpdir(), "hushwell-firefox-"));
         await writeFile(join(this.profile, "user.js"), userPrefs({
             "network.dns.localDomains": hosts.join(","),
             "network.socket.forcePort": sitesPort ? `80=${sitesPort}` : "",
@@ -41,6 +45,9 @@ export class FirefoxDriver {
             "browser.shell.checkDefaultBrowser": false,
             "browser.startup.homepage_override.mstone": "ignore",
             "datareporting.policy.dataSubmissionEnabled": false,
+            // The remote agent's own defaults would hide add-ons installed for the whole system
+            // (and let profile ones in unasked): a person's Firefox has Debian's.
+            ...(installed ? { "extensions.enabledScopes": 15, "extensions.autoDisableScopes": 3 } : {}),
             ...prefs,
         }));
         this.process = spawnTracked(firefoxExecutable(),
@@ -58,9 +65,13 @@ export class FirefoxDriver {
             throw new Error(`Firefox did not start:\n${output}`);
         this.bidi = await new RpcSocket().open(`${output.match(listening)[1]}/session`);
         await this.bidi.call("session.new", { capabilities: {} });
-        const installed = await this.bidi.call("webExtension.install",
-            { extensionData: { type: "path", path: extensionDir("firefox") } });
-        this.extensionId = installed.extension;
+        if (installed) {
+            this.extensionId = identity.firefox.id;
+        } else {
+            const answer = await this.bidi.call("webExtension.install",
+                { extensionData: { type: "path", path: extensionDir("firefox") } });
+            this.extensionId = answer.extension;
+        }
         this.origin = `moz-extension://${EXTENSION_UUID}`;
         const tree = await this.bidi.call("browsingContext.getTree", {});
         this.tab = tree.contexts[0].context;
@@ -136,10 +147,37 @@ export class FirefoxDriver {
         return `${this.origin}/blocked.html`;
     }
 
+    // The top-level tabs with their addresses.
+    async tabs() {
+        const tree = await this.bidi.call("browsingContext.getTree", { maxDepth: 0 });
+        return tree.contexts.map(({ context, url }) => ({ context, url }));
+    }
+
+    // A press of the mouse at the middle of the element `selector` of the tab, as a person's:
+    // what only a person's action may do (asking for a permission) runs.
+    async press(context, selector) {
+        const { x, y } = await this.evaluate(context, `(() => {
+            const box = document.querySelector(${JSON.stringify(selector)}).getBoundingClientRect();
+            return { x: Math.round(box.x + box.width / 2), y: Math.round(box.y + box.height / 2) };
+        })()`);
+        await this.bidi.call("input.performActions", { context, actions: [{ type: "pointer", id: "mouse",
+            actions: [{ type: "pointerMove", x, y }, { type: "pointerDown", button: 0 },
+                { type: "pointerUp", button: 0 }] }] });
+    }
+
+    // Ends the browser as a person does, so that its profile is saved as after a normal session.
+    async quit() {
+        const ended = this.process.exitCode === null
+            ? new Promise((resolve) => this.process.once("exit", resolve)) : Promise.resolve();
+        await this.bidi.call("browser.close").catch(() => {});
+        await Promise.race([ended, new Promise((resolve) => setTimeout(resolve, 10000))]);
+        await this.close();
+    }
+
     async close() {
         this.bidi?.close();
         await endProcess(this.process);
-        if (this.profile)
+        if (this.profile && !this.keepProfile)
             await rm(this.profile, { recursive: true, force: true });
     }
 }

@@ -4,7 +4,8 @@ import "../../SimpleControls"
 import "../../SpecialControls"
 import "../../Singletons"
 
-// Connected extensions and, per known browser, a link to the extension's store page.
+// Connected extensions and, per known browser, whether the extension is there (and who put it
+// there) and a button to a page of ours on installing or removing it in that browser.
 HsPaneWithTitle {
     id: root
 
@@ -73,7 +74,12 @@ HsPaneWithTitle {
             required property string name
             required property bool installed
             required property bool extensionInstalled
+            required property bool systemInstalled
+            required property bool managed
             required property var qtObject
+
+            // A copy of the package's or the policy's is neither downloaded nor removed by hand.
+            readonly property bool bySystem: managed || systemInstalled
 
             width: browserView.width
             height: 50
@@ -83,10 +89,27 @@ HsPaneWithTitle {
                 enabled: row.installed
                 opacity: row.installed ? 1 : 0.5
 
-                HsLabel {
+                Column {
                     anchors.left: parent.left
+                    anchors.right: linkButton.left
+                    anchors.rightMargin: 10
                     anchors.verticalCenter: parent.verticalCenter
-                    text: row.name
+                    spacing: 2
+
+                    HsLabel {
+                        text: row.name
+                    }
+
+                    HsLabel {
+                        objectName: "sourceLabel"
+                        width: parent.width
+                        visible: text !== ""
+                        elide: Text.ElideRight
+                        opacity: 0.7
+                        font.pixelSize: HsStyle.xSmallFontSize
+                        text: row.managed ? qsTr("Managed: strict mode") : row.systemInstalled
+                            ? qsTr("Installed by the Hushwell package") : ""
+                    }
                 }
 
                 HsButton {
@@ -95,7 +118,7 @@ HsPaneWithTitle {
                     anchors.right: parent.right
                     anchors.rightMargin: 5
                     anchors.verticalCenter: parent.verticalCenter
-                    text: row.extensionInstalled ? qsTr("Remove") : qsTr("Download")
+                    text: row.bySystem ? qsTr("Details") : row.extensionInstalled ? qsTr("Remove") : qsTr("Download")
                     Accessible.description: row.name
                     onClicked: row.qtObject.openExtensionLink()
                 }
