@@ -49,6 +49,9 @@ HsClientManager::HsClientManager(QObject* parent, const QUrl& serverUrl)
 {
     m_clockTimer->setObjectName(QStringLiteral("clockTimer"));
     m_reconnectTimer->setObjectName(QStringLiteral("reconnectTimer"));
+    // Each message in one frame: Qt cuts longer ones by bytes, inside a character as often as
+    // not, and Qt's own reader (the server's among them) refuses such a fragment.
+    m_socket->setOutgoingFrameSize(QWebSocket::maxOutgoingFrameSize());
 
     // The outcome arrives as the socket's connected or disconnected notification.
     m_socket->open(m_serverUrl);

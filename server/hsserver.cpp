@@ -5,7 +5,9 @@
 #include "hsclock.h"
 #include "hsconfighandler.h"
 #include "hsconstants.h"
+#include "hsflowcontrol.h"
 #include "hsinterval.h"
+#include "hspeersocket.h"
 #include "hsprivatefiles.h"
 #include "hsprotocol.h"
 
@@ -28,6 +30,7 @@ HsServer::HsServer(QObject* parent, quint16 port, const QString& dataFolder)
     : QObject(parent)
     , checkTimer(new QTimer(this))
     , config(dataFolder.isEmpty() ? new HsConfigHandler(this) : new HsConfigHandler(dataFolder, this))
+    , flow(new HsFlowControl(maxIncomingBytes, this))
     , port(port)
 {
     checkTimer->setObjectName(QStringLiteral("checkTimer"));
@@ -87,7 +90,8 @@ bool HsServer::start()
 
 bool HsServer::listen(HsAcceptor* acceptor, const QHostAddress& address)
 {
-    connect(acceptor, &HsAcceptor::accepted, socketServer, &QWebSocketServer::handleConnection);
+    connect(acceptor, &HsAcceptor::accepted, socketServer,
+        [this](QTcpSocket* connection) { socketServer->handleConnection(flow->admit(connection)); });
     if (acceptor->listen(address, port))
         return true;
     // A machine without IPv6 still serves localhost over IPv4.
@@ -117,9 +121,13 @@ void HsServer::onNewConnection()
     while (QWebSocket* socket = socketServer->nextPendingConnection()) {
         // Qt hands the socket out without a parent; it belongs to the server's object tree.
         socket->setParent(socketServer);
+        flow->adopt(socket);
         // Larger frames and messages close the connection before they are held in memory.
         socket->setMaxAllowedIncomingFrameSize(maxIncomingBytes);
         socket->setMaxAllowedIncomingMessageSize(maxIncomingBytes);
+        // Each message in one frame: Qt's reader, the GUI's among them, refuses a fragment that
+        // ends inside a character, and Qt cuts long messages by bytes.
+        socket->setOutgoingFrameSize(QWebSocket::maxOutgoingFrameSize());
         qDebug() << QStringLiteral("New socket connected with address: %1:%2")
                         .arg(socket->peerAddress().toString())
                         .arg(socket->peerPort());
@@ -215,6 +223,7 @@ void HsServer::subscribeClient(QWebSocket* socket)
         send(socket, HsProtocol::extensionBrowsersMessage(toldBrowsers));
     if (!clientSockets.contains(socket))
         clientSockets.append(socket);
+    flow->markGui(socket);
 }
 
 void HsServer::send(QWebSocket* socket, const QString& text)

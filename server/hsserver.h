@@ -12,6 +12,7 @@
 
 class HsAcceptor;
 class HsConfigHandler;
+class HsFlowControl;
 class QHostAddress;
 class QLockFile;
 class QTimer;
@@ -80,6 +81,8 @@ private:
     QTimer* checkTimer = nullptr;
     QWebSocketServer* socketServer = nullptr;
     HsConfigHandler* config = nullptr;
+    // Every connection passes through it: budgets, fair turns, descriptors in reserve.
+    HsFlowControl* flow = nullptr;
     // Each socket at most once per role, in order of its first hello.
     QList<QWebSocket*> extensionSockets;
     QList<QWebSocket*> clientSockets;

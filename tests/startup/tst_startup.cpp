@@ -159,6 +159,8 @@ private slots:
     void staleLockIsTakenOver();
     void foreignLockInTheTemporaryFolder();
     void killedServerIsBroughtBack();
+    void stopSignalsEndTheGuiNormally_data();
+    void stopSignalsEndTheGuiNormally();
 };
 
 void TestStartup::initTestCase()
@@ -295,6 +297,31 @@ void TestStartup::killedServerIsBroughtBack()
     QCOMPARE(log.count(QLatin1String("Server connection lost; starting")), 1);
     QVERIFY(serverPortOpen());
     QCOMPARE(gui->state(), QProcess::Running);
+}
+
+// The end of the session, a service manager or Ctrl+C: the GUI quits as from its tray, with
+// everything torn down in order and its lock given back.
+void TestStartup::stopSignalsEndTheGuiNormally_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::newRow("SIGTERM") << SIGTERM;
+    QTest::newRow("SIGINT") << SIGINT;
+    QTest::newRow("SIGHUP") << SIGHUP;
+}
+
+void TestStartup::stopSignalsEndTheGuiNormally()
+{
+    QFETCH(int, signal);
+    Session session;
+    QProcess* gui = session.startGui();
+    QVERIFY(session.waitUntilLocked(gui));
+    const qint64 pid = gui->processId();
+    ::kill(pid_t(pid), signal);
+    QVERIFY(gui->waitForFinished(10000));
+    QCOMPARE(gui->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(gui->exitCode(), 0);
+    QVERIFY(lockOwner(session.guiLock()) != pid);
+    session.stopServer();
 }
 
 QTEST_GUILESS_MAIN(TestStartup)

@@ -9,7 +9,7 @@ import {
     READ_PAGE, READ_POPUP, READ_RULES, chromiumExecutable, chromiumFlags, extensionDir, identity,
 } from "./extension.mjs";
 import { RpcSocket } from "./rpc.mjs";
-import { endProcess, spawnTracked, waitFor } from "./server.mjs";
+import { endProcess, spawnTracked, waitFor, within } from "./server.mjs";
 
 const LOAD_TIMEOUT_MS = 10000;
 
@@ -46,7 +46,8 @@ export class ChromiumDriver {
         this.process = spawnTracked(installed ? "/usr/bin/chromium" : chromiumExecutable(),
             ["--headless", "--remote-debugging-port=0", `--user-data-dir=${this.profile}`, ...flags, ...args,
                 "about:blank"],
-            { env, stdio: ["ignore", "ignore", "pipe"] });
+            // A group of its own, so that its helper processes end with it (see close()).
+            { env, stdio: ["ignore", "ignore", "pipe"], detached: true });
         let output = "";
         this.process.stderr.on("data", (chunk) => {
             output += chunk.toString();
@@ -205,18 +206,25 @@ export class ChromiumDriver {
 
     // Ends the browser as a person does, so that its profile is saved as after a normal session.
     async quit() {
-        const ended = this.process.exitCode === null
-            ? new Promise((resolve) => this.process.once("exit", resolve)) : Promise.resolve();
-        await this.cdp.call("Browser.close").catch(() => {});
-        await Promise.race([ended, new Promise((resolve) => setTimeout(resolve, 10000))]);
         await this.close();
     }
 
     async close() {
+        if (this.process && this.process.exitCode === null && this.process.signalCode === null) {
+            const ended = new Promise((resolve) => this.process.once("exit", resolve));
+            await this.cdp?.call("Browser.close", {}, {}, 5000).catch(() => {});
+            await within(ended, 10000);
+        }
         this.cdp?.close();
         await endProcess(this.process);
+        // Helpers that outlive the browser would still write into the profile and hold the test's
+        // pipes open.
+        try {
+            process.kill(-this.process.pid, "SIGKILL");
+        } catch {
+            // the group has ended
+        }
         if (this.profile && !this.keepProfile)
-            // A helper process of the browser may still be writing as it ends.
-            await rm(this.profile, { recursive: true, force: true, maxRetries: 5 });
+            await rm(this.profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
     }
 }

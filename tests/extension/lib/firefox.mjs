@@ -5,7 +5,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { READ_PAGE, READ_POPUP, READ_RULES, extensionDir, firefoxExecutable, identity } from "./extension.mjs";
 import { RpcSocket } from "./rpc.mjs";
-import { endProcess, spawnTracked, waitFor } from "./server.mjs";
+import { endProcess, spawnTracked, waitFor, within } from "./server.mjs";
 
 // A fixed internal id for the extension, so that the tests know its pages' addresses.
 const EXTENSION_UUID = "6f1b7c3e-5d2a-4e8f-9b0c-1a2b3c4d5e6f";
@@ -195,7 +195,7 @@ export class FirefoxDriver {
         const ended = this.process.exitCode === null
             ? new Promise((resolve) => this.process.once("exit", resolve)) : Promise.resolve();
         await this.bidi.call("browser.close").catch(() => {});
-        await Promise.race([ended, new Promise((resolve) => setTimeout(resolve, 10000))]);
+        await within(ended, 10000);
         await this.close();
     }
 
@@ -203,8 +203,7 @@ export class FirefoxDriver {
         this.bidi?.close();
         await endProcess(this.process);
         if (this.profile && !this.keepProfile)
-            // A helper process of the browser may still be writing as it ends.
-            await rm(this.profile, { recursive: true, force: true, maxRetries: 5 });
+            await rm(this.profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
     }
 }
 
