@@ -112,6 +112,11 @@ bool HsClientManager::set_extensionCount(int extensionCount)
     return HsProperty::set(this, m_extensionCount, extensionCount, &HsClientManager::extensionCountChanged);
 }
 
+bool HsClientManager::set_extensionBrowsers(const QVariantMap& extensionBrowsers)
+{
+    return HsProperty::set(this, m_extensionBrowsers, extensionBrowsers, &HsClientManager::extensionBrowsersChanged);
+}
+
 // --- Connection ------------------------------------------------------------------------------
 
 void HsClientManager::onConnected()
@@ -123,6 +128,8 @@ void HsClientManager::onConnected()
 void HsClientManager::onDisconnected()
 {
     set_connected(false);
+    // A server started anew says nothing of browsers until an extension connects to it.
+    set_extensionBrowsers({});
     m_reconnectTimer->start();
 }
 
@@ -141,6 +148,14 @@ void HsClientManager::onTextMessage(const QString& message)
     QStringView payload;
     if (HsProtocol::splitCommand(message, HsConstants::extensionCountPrefix, &payload)) {
         set_extensionCount(HsProtocol::toNumber(payload));
+        return;
+    }
+    if (HsProtocol::splitCommand(message, HsConstants::extensionBrowsersPrefix, &payload)) {
+        QVariantMap browsers;
+        const QMap<QString, int> read = HsProtocol::readExtensionBrowsers(payload);
+        for (auto it = read.begin(); it != read.end(); ++it)
+            browsers.insert(it.key(), it.value());
+        set_extensionBrowsers(browsers);
         return;
     }
 

@@ -1,6 +1,7 @@
 #include "hsextensionmanager.h"
 
 #include "hsbrowser.h"
+#include "hsbrowsercoverage.h"
 #include "hsbrowserpolicy.h"
 #include "hsconstants.h"
 #include "hsproperty.h"
@@ -22,6 +23,7 @@ HsExtensionManager::HsExtensionManager(const QList<HsBrowserEntry>& browsers, QO
     for (const HsBrowserEntry& entry : browsers)
         m_model->append(new HsBrowser(
             entry.name, entry.pathList, entry.extensionsPathList, entry.systemExtensionPaths, entry.policyPaths));
+    m_coverage = new HsBrowserCoverage(m_model, this);
     checkInstalled();
 }
 

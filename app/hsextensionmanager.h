@@ -1,5 +1,6 @@
 #pragma once
 
+#include "hsbrowsercoverage.h"
 #include "hsbrowsertable.h"
 #include "qqmlobjectlistmodelbase.h"
 
@@ -14,6 +15,8 @@ template <typename T> class QQmlObjectListModel;
 class HsExtensionManager : public QObject {
     Q_OBJECT
     Q_PROPERTY(QQmlObjectListModelBase* browserModel READ browserModel CONSTANT)
+    // Which of these browsers a running block reaches.
+    Q_PROPERTY(HsBrowserCoverage* coverage READ coverage CONSTANT)
     // A browser's policy installs the extension by force.
     Q_PROPERTY(bool strictMode READ strictMode NOTIFY strictModeChanged)
 
@@ -24,6 +27,7 @@ public:
     HsExtensionManager(const QList<HsBrowserEntry>& browsers, QObject* parent);
 
     QQmlObjectListModelBase* browserModel() const;
+    HsBrowserCoverage* coverage() const { return m_coverage; }
     bool strictMode() const { return m_strictMode; }
 
     Q_INVOKABLE void checkInstalled();
@@ -41,5 +45,6 @@ private:
     void check(HsBrowser* browser);
 
     QQmlObjectListModel<HsBrowser>* m_model = nullptr;
+    HsBrowserCoverage* m_coverage = nullptr;
     bool m_strictMode = false;
 };

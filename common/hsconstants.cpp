@@ -17,6 +17,7 @@ const QString switchModePrefix = QStringLiteral("switchMode-");
 const QString blockListPrefix = QStringLiteral("blockList-");
 const QString intervalsPrefix = QStringLiteral("intervals-");
 const QString extensionCountPrefix = QStringLiteral("extensionCount-");
+const QString extensionBrowsersPrefix = QStringLiteral("extensionBrowsers-");
 const QString extensionHello = QStringLiteral("extension");
 const QString clientHello = QStringLiteral("client");
 

@@ -13,6 +13,7 @@ extern const QString switchModePrefix;
 extern const QString blockListPrefix;
 extern const QString intervalsPrefix;
 extern const QString extensionCountPrefix;
+extern const QString extensionBrowsersPrefix;
 extern const QString extensionHello;
 extern const QString clientHello;
 

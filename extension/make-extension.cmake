@@ -17,6 +17,8 @@ string(JSON common SET "${common}" version "\"${VERSION}\"")
 string(JSON chromium SET "${common}" key "\"${CHROMIUM_KEY}\"")
 string(JSON chromium SET "${chromium}" background "{ \"service_worker\": \"background.js\", \"type\": \"module\" }")
 string(JSON chromium SET "${chromium}" minimum_chrome_version "\"120\"")
+# Web pages must not learn from the blocked page's address that the extension is installed.
+string(JSON chromium SET "${chromium}" web_accessible_resources 0 use_dynamic_url true)
 
 # Firefox: background scripts (no service workers there), the gecko id, and no data collected.
 string(JSON firefox SET "${common}" background "{ \"scripts\": [\"background.js\"], \"type\": \"module\" }")

@@ -85,6 +85,10 @@
         <source>Yes</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Not blocked in %1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>HsCommonPane</name>
@@ -160,6 +164,18 @@
     </message>
     <message>
         <source>Details</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Extension connected</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Extension not connected</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>To block in private windows: in Chrome, Chromium, Edge, Opera, Vivaldi and Yandex Browser open the browser&apos;s extensions page, press Details under Hushwell and allow it in Incognito; in Firefox open about:addons, choose Hushwell and allow Run in Private Windows.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -690,6 +706,14 @@ Lock enabled.
     </message>
     <message>
         <source>Quit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Blocking stopped in %1: the extension was switched off or removed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is not blocked: no Hushwell extension is connected from it</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

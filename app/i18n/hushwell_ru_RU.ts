@@ -85,6 +85,10 @@
         <source>Yes</source>
         <translation>Да</translation>
     </message>
+    <message>
+        <source>Not blocked in %1</source>
+        <translation>Не блокируется в %1</translation>
+    </message>
 </context>
 <context>
     <name>HsCommonPane</name>
@@ -161,6 +165,18 @@
     <message>
         <source>Details</source>
         <translation>Подробнее</translation>
+    </message>
+    <message>
+        <source>Extension connected</source>
+        <translation>Расширение подключено</translation>
+    </message>
+    <message>
+        <source>Extension not connected</source>
+        <translation>Расширение не подключено</translation>
+    </message>
+    <message>
+        <source>To block in private windows: in Chrome, Chromium, Edge, Opera, Vivaldi and Yandex Browser open the browser&apos;s extensions page, press Details under Hushwell and allow it in Incognito; in Firefox open about:addons, choose Hushwell and allow Run in Private Windows.</source>
+        <translation>Чтобы блокировать в приватных окнах: в Chrome, Chromium, Edge, Opera, Vivaldi и Яндекс Браузере откройте страницу расширений браузера, нажмите «Сведения» у Hushwell и разрешите его в режиме инкогнито; в Firefox откройте about:addons, выберите Hushwell и разрешите «Запуск в приватных окнах».</translation>
     </message>
 </context>
 <context>
@@ -699,6 +715,14 @@ Lock enabled.
     <message>
         <source>Quit</source>
         <translation>Выход</translation>
+    </message>
+    <message>
+        <source>Blocking stopped in %1: the extension was switched off or removed</source>
+        <translation>Блокировка в %1 прекращена: расширение отключено или удалено</translation>
+    </message>
+    <message>
+        <source>%1 is not blocked: no Hushwell extension is connected from it</source>
+        <translation>%1 не блокируется: из него не подключено расширение Hushwell</translation>
     </message>
 </context>
 </TS>

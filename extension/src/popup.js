@@ -1,7 +1,7 @@
 // Shows what the background holds: the link to Hushwell, the block, the number of sites, the
 // problems with the last state received, and the gaps the user can close (private windows,
-// access to sites).
-import { hasPrivateAccess, hasSiteAccess, requestSiteAccess } from "./access.js";
+// access to sites, the browser's blocking rules switched off).
+import { hasPrivateAccess, hasSiteAccess, isFirefox, requestSiteAccess } from "./access.js";
 
 const api = globalThis.browser ?? globalThis.chrome;
 const message = (name, ...values) => api.i18n.getMessage(name, values.map(String));
@@ -25,10 +25,14 @@ function render(received = shownStatus) {
     const sites = element("sites");
     sites.hidden = !status.block;
     sites.textContent = message(status.isWhite ? "popupSitesAllowed" : "popupSitesBlocked", status.siteCount ?? 0);
+    // The first layer's absence is known from the start, block or not.
+    const rules = element("rules");
+    rules.hidden = status.rulesLayer !== false;
+    rules.textContent = message(isFirefox() ? "popupNoRulesFirefox" : "popupNoRules");
     element("problems").replaceChildren(...(status.problems ?? []).map((problem) => {
         const item = document.createElement("li");
         item.dataset.code = problem.code;
-        item.textContent = message(`problem_${problem.code}`, problem.count ?? 0, problem.detail ?? "");
+        item.textContent = message(`problem_${problem.code}`, problem.count ?? 0);
         return item;
     }));
 }
@@ -37,7 +41,7 @@ async function renderGaps() {
     const privateAllowed = await hasPrivateAccess();
     const warning = element("private");
     warning.hidden = privateAllowed;
-    warning.textContent = message("popupPrivate");
+    warning.textContent = message(isFirefox() ? "popupPrivateFirefox" : "popupPrivateChromium");
 
     const access = await hasSiteAccess();
     element("access").hidden = access;

@@ -32,11 +32,15 @@ export class ChromiumDriver {
     // finding the extension where the package put it. `profile`: a profile folder to use and keep
     // (by default a new one, removed on close). `args`: more flags.
     // `extension: false`: the browser is not expected to have the extension.
-    async start({ sitesPort, lang, popup = true, installed = false, profile, args = [], extension = true }) {
+    // `hosts`: test hosts whose pages may register service workers (over plain http).
+    // `extensionFolder`: another build of the extension than the one under build/.
+    async start({ sitesPort, lang, popup = true, installed = false, profile, args = [], extension = true, hosts = [],
+        extensionFolder = extensionDir("chromium") }) {
         this.keepProfile = Boolean(profile);
         this.profile = profile ?? await mkdtemp(join(tmpdir(), "hushwell-chromium-"));
-        const flags = chromiumFlags({ hostRules: `MAP *.test 127.0.0.1:${sitesPort}`,
-            extension: installed ? null : extensionDir("chromium"), lang });
+        // Names with a trailing dot as well: the browser looks them up as they are.
+        const hostRules = `MAP *.test 127.0.0.1:${sitesPort}, MAP *.test. 127.0.0.1:${sitesPort}`;
+        const flags = chromiumFlags({ hostRules, extension: installed ? null : extensionFolder, lang, secureHosts: hosts });
         // Chromium on Linux takes its interface language from the environment.
         const env = lang ? { ...process.env, LANGUAGE: lang } : process.env;
         this.process = spawnTracked(installed ? "/usr/bin/chromium" : chromiumExecutable(),
@@ -134,6 +138,46 @@ export class ChromiumDriver {
 
     page(tab = this.tab) {
         return waitFor(() => this.evaluate(tab, READ_PAGE), LOAD_TIMEOUT_MS, "the page to load");
+    }
+
+    // Where the tab is now, without waiting for its page.
+    async url(tab = this.tab) {
+        const { targetInfo } = await this.cdp.call("Target.getTargetInfo", { targetId: this.targets.get(tab) });
+        return targetInfo.url;
+    }
+
+    // The addresses of every frame below the tab's page. Frames of other sites run in processes of
+    // their own: they are targets of their own, below the page's or another frame's.
+    async frameUrls(tab = this.tab) {
+        const { frameTree } = await this.cdp.call("Page.getFrameTree", {}, { sessionId: tab });
+        const urls = [];
+        const walk = (node) => {
+            for (const child of node.childFrames ?? []) {
+                urls.push(child.frame.url + (child.frame.urlFragment ?? ""));
+                walk(child);
+            }
+        };
+        walk(frameTree);
+        const { targetInfos } = await this.cdp.call("Target.getTargets");
+        const frames = targetInfos.filter((target) => target.type === "iframe");
+        const below = new Set([this.targets.get(tab)]);
+        for (let grown = true; grown;) {
+            grown = false;
+            for (const frame of frames) {
+                if (!below.has(frame.targetId) && below.has(frame.parentId)) {
+                    below.add(frame.targetId);
+                    urls.push(frame.url);
+                    grown = true;
+                }
+            }
+        }
+        return urls;
+    }
+
+    async reload(tab = this.tab) {
+        const loaded = this.loaded(tab);
+        await this.cdp.call("Page.reload", {}, { sessionId: tab });
+        await loaded;
     }
 
     async openTab(url) {

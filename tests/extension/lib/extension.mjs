@@ -42,6 +42,7 @@ export const READ_POPUP = `(() => {
         problems: [...document.querySelectorAll("#problems li")].map((item) => item.dataset.code),
         problemTexts: [...document.querySelectorAll("#problems li")].map((item) => item.textContent),
         privateWarning: !document.getElementById("private").hidden,
+        rulesWarning: document.getElementById("rules")?.hidden === false ? document.getElementById("rules").textContent : "",
     };
 })()`;
 
@@ -66,7 +67,8 @@ export const READ_PAGE = `(() => {
 // connections, no first-run pages. Chromium refuses to start as root without --no-sandbox.
 // Without `extension` the browser finds the extension as installed on the system, and keeps its
 // background connections: a policy's forced install fetches its update manifest through them.
-export function chromiumFlags({ hostRules, extension, lang }) {
+// `secureHosts`: plain-http hosts taken as secure, so that their pages may use service workers.
+export function chromiumFlags({ hostRules, extension, lang, secureHosts = [] }) {
     const flags = [
         "--disable-sync",
         "--disable-default-apps",
@@ -82,6 +84,8 @@ export function chromiumFlags({ hostRules, extension, lang }) {
     }
     if (lang)
         flags.push(`--lang=${lang}`);
+    if (secureHosts.length > 0)
+        flags.push(`--unsafely-treat-insecure-origin-as-secure=${secureHosts.map((host) => `http://${host}`).join(",")}`);
     if (process.getuid?.() === 0)
         flags.push("--no-sandbox");
     return flags;

@@ -33,13 +33,20 @@ export class FirefoxDriver {
 
     // `installed`: Firefox finds the extension where the package put it (nothing is installed
     // through the remote protocol). `profile`: a profile folder to use and keep (by default a new
-    // one, removed on close).
-    async start({ hosts = [], sitesPort, prefs = {}, popup = true, installed = false, profile }) {
+    // one, removed on close). `extensionFolder`: another build of the extension than the one under
+    // build/.
+    async start({ hosts = [], sitesPort, prefs = {}, popup = true, installed = false, profile,
+        extensionFolder = extensionDir("firefox") }) {
         this.hosts = hosts;
         this.keepProfile = Boolean(profile);
         this.profile = profile ?? await mkdtemp(join(tmpdir(), "hushwell-firefox-"));
         await writeFile(join(this.profile, "user.js"), userPrefs({
             "network.dns.localDomains": hosts.join(","),
+            // Service workers on the test hosts, over plain http.
+            "dom.securecontext.allowlist": hosts.join(","),
+            "devtools.serviceWorkers.testing.enabled": true,
+            // Reader View is offered for articles in a headless browser too.
+            "reader.parse-on-load.force-enabled": true,
             "network.socket.forcePort": sitesPort ? `80=${sitesPort}` : "",
             "extensions.webextensions.uuids": JSON.stringify({ [identity.firefox.id]: EXTENSION_UUID }),
             "browser.shell.checkDefaultBrowser": false,
@@ -69,7 +76,7 @@ export class FirefoxDriver {
             this.extensionId = identity.firefox.id;
         } else {
             const answer = await this.bidi.call("webExtension.install",
-                { extensionData: { type: "path", path: extensionDir("firefox") } });
+                { extensionData: { type: "path", path: extensionFolder } });
             this.extensionId = answer.extension;
         }
         this.origin = `moz-extension://${EXTENSION_UUID}`;
@@ -103,9 +110,27 @@ export class FirefoxDriver {
         return context;
     }
 
-    async url(context) {
+    async url(context = this.tab) {
         const tree = await this.bidi.call("browsingContext.getTree", { root: context, maxDepth: 0 });
         return tree.contexts[0].url;
+    }
+
+    // The addresses of every frame below the tab's page.
+    async frameUrls(tab = this.tab) {
+        const { contexts } = await this.bidi.call("browsingContext.getTree", { root: tab });
+        const urls = [];
+        const walk = (context) => {
+            for (const child of context.children ?? []) {
+                urls.push(child.url);
+                walk(child);
+            }
+        };
+        contexts.forEach(walk);
+        return urls;
+    }
+
+    async reload(tab = this.tab) {
+        await this.bidi.call("browsingContext.reload", { context: tab, wait: "complete" }).catch(() => {});
     }
 
     async evaluate(context, expression) {

@@ -182,6 +182,24 @@ Item {
             compare(harness.launchedAddress("Chromium"), "")
         }
 
+        // Per browser: whether an extension from it is connected now, as the server tells; and how
+        // to let the extension into private windows.
+        function test_extension_page_shows_connected_browsers() {
+            const pane = openOn(5)
+            const chromium = Settings.listRow(this, pane.list, 0)
+            const firefox = Settings.listRow(this, pane.list, 1)
+            const vivaldi = Settings.listRow(this, pane.list, 2)
+            compare(findChild(chromium, "connectionLabel").text, "Extension not connected")
+            // Not installed: nothing to say.
+            verify(!findChild(vivaldi, "connectionLabel").visible)
+            extensionManager.coverage.setExtensionBrowsers({ firefox: 1, other: 2 })
+            compare(findChild(firefox, "connectionLabel").text, "Extension connected")
+            compare(findChild(chromium, "connectionLabel").text, "Extension not connected")
+            extensionManager.coverage.setExtensionBrowsers({})
+            compare(findChild(firefox, "connectionLabel").text, "Extension not connected")
+            verify(findChild(pane, "privateHint").text.indexOf("about:addons") > 0)
+        }
+
         function test_extension_page_shows_what_the_system_installed() {
             const pane = openOn(5)
             const chromium = Settings.listRow(this, pane.list, 0)

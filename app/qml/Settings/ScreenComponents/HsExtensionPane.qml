@@ -63,7 +63,8 @@ HsPaneWithTitle {
         anchors.topMargin: 20
         anchors.left: parent.left
         anchors.right: parent.right
-        anchors.bottom: parent.bottom
+        anchors.bottom: privateHint.top
+        anchors.bottomMargin: 10
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         model: extensionManager.browserModel
@@ -73,6 +74,8 @@ HsPaneWithTitle {
 
             required property string name
             required property bool installed
+            // An extension from this browser is connected to Hushwell now.
+            readonly property bool connected: extensionManager.coverage.connected.indexOf(row.name) >= 0
             required property bool extensionInstalled
             required property bool systemInstalled
             required property bool managed
@@ -100,15 +103,31 @@ HsPaneWithTitle {
                         text: row.name
                     }
 
-                    HsLabel {
-                        objectName: "sourceLabel"
+                    // Where the copy came from, and whether it is connected now.
+                    Row {
                         width: parent.width
-                        visible: text !== ""
-                        elide: Text.ElideRight
-                        opacity: 0.7
-                        font.pixelSize: HsStyle.xSmallFontSize
-                        text: row.managed ? qsTr("Managed: strict mode") : row.systemInstalled
-                            ? qsTr("Installed by the Hushwell package") : ""
+                        spacing: 8
+
+                        HsLabel {
+                            objectName: "sourceLabel"
+                            width: Math.min(implicitWidth, parent.width - connectionLabel.implicitWidth - 8)
+                            visible: text !== ""
+                            elide: Text.ElideRight
+                            opacity: 0.7
+                            font.pixelSize: HsStyle.xSmallFontSize
+                            text: row.managed ? qsTr("Managed: strict mode") : row.systemInstalled
+                                ? qsTr("Installed by the Hushwell package") : ""
+                        }
+
+                        HsLabel {
+                            id: connectionLabel
+                            objectName: "connectionLabel"
+                            visible: row.installed || row.connected
+                            font.pixelSize: HsStyle.xSmallFontSize
+                            color: row.connected ? HsStyle.lightGreen : HsStyle.label
+                            opacity: row.connected ? 1 : 0.6
+                            text: row.connected ? qsTr("Extension connected") : qsTr("Extension not connected")
+                        }
                     }
                 }
 
@@ -142,5 +161,18 @@ HsPaneWithTitle {
                 color: HsStyle.delegateUnderline
             }
         }
+    }
+
+    // Browsers leave extensions out of private windows until the person allows them there.
+    HsLabel {
+        id: privateHint
+        objectName: "privateHint"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        wrapMode: Text.WordWrap
+        font.pixelSize: HsStyle.xSmallFontSize
+        opacity: 0.8
+        text: qsTr("To block in private windows: in Chrome, Chromium, Edge, Opera, Vivaldi and Yandex Browser open the browser's extensions page, press Details under Hushwell and allow it in Incognito; in Firefox open about:addons, choose Hushwell and allow Run in Private Windows.")
     }
 }
