@@ -1,23 +1,30 @@
 #include "hsbrowser.h"
 
+#include "hsinstallguide.h"
 #include "hsproperty.h"
 
 #include <QDebug>
 #include <QProcess>
+#include <QUrl>
 
 HsBrowser::HsBrowser(const QString& name, const QStringList& pathList, const QStringList& extensionsPathList,
-    const QString& storeUrl, QObject* parent)
+    const QStringList& systemExtensionPaths, const QStringList& policyPaths, QObject* parent)
     : QObject(parent)
     , m_name(name)
     , m_pathList(pathList)
     , m_extensionsPathList(extensionsPathList)
-    , m_storeUrl(storeUrl)
+    , m_systemExtensionPaths(systemExtensionPaths)
+    , m_policyPaths(policyPaths)
 { }
 
 void HsBrowser::openExtensionLink()
 {
+    // No store lists the extension: the page is ours, written in the GUI's language.
+    const QString page = HsInstallGuide::write(*this, HsInstallGuide::extensionFolder(), HsInstallGuide::pageFolder());
+    if (page.isEmpty())
+        return;
     // A browser that is not installed simply fails to start.
-    if (!QProcess::startDetached(m_path, { m_storeUrl }))
+    if (!QProcess::startDetached(m_path, { QUrl::fromLocalFile(page).toString() }))
         qDebug() << "Could not start" << m_path;
 }
 
@@ -49,4 +56,14 @@ bool HsBrowser::set_installed(bool installed)
 bool HsBrowser::set_extensionInstalled(bool extensionInstalled)
 {
     return HsProperty::set(this, m_extensionInstalled, extensionInstalled, &HsBrowser::extensionInstalledChanged);
+}
+
+bool HsBrowser::set_systemInstalled(bool systemInstalled)
+{
+    return HsProperty::set(this, m_systemInstalled, systemInstalled, &HsBrowser::systemInstalledChanged);
+}
+
+bool HsBrowser::set_managed(bool managed)
+{
+    return HsProperty::set(this, m_managed, managed, &HsBrowser::managedChanged);
 }

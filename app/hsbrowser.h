@@ -4,8 +4,9 @@
 #include <QString>
 #include <QStringList>
 
-// One desktop browser: where it may be installed, where its profile keeps extensions, and
-// whether it and the program's extension were found by the last check.
+// One desktop browser: where it may be installed, where its profile keeps extensions, where a
+// package puts the extension for every profile and where the system's policies lie, and what
+// the last check found of it and of the program's extension.
 class HsBrowser : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString name READ name WRITE set_name NOTIFY nameChanged)
@@ -16,10 +17,14 @@ class HsBrowser : public QObject {
     Q_PROPERTY(bool installed READ installed WRITE set_installed NOTIFY installedChanged)
     Q_PROPERTY(
         bool extensionInstalled READ extensionInstalled WRITE set_extensionInstalled NOTIFY extensionInstalledChanged)
+    // The extension is there for every profile, put there by a package.
+    Q_PROPERTY(bool systemInstalled READ systemInstalled WRITE set_systemInstalled NOTIFY systemInstalledChanged)
+    // The system's policy installs the extension by force: the browser's user cannot switch it off.
+    Q_PROPERTY(bool managed READ managed WRITE set_managed NOTIFY managedChanged)
 
 public:
     HsBrowser(const QString& name, const QStringList& pathList, const QStringList& extensionsPathList,
-        const QString& storeUrl, QObject* parent = nullptr);
+        const QStringList& systemExtensionPaths = {}, const QStringList& policyPaths = {}, QObject* parent = nullptr);
 
     QString name() const { return m_name; }
     QString path() const { return m_path; }
@@ -27,9 +32,15 @@ public:
     QStringList extensionsPathList() const { return m_extensionsPathList; }
     bool installed() const { return m_installed; }
     bool extensionInstalled() const { return m_extensionInstalled; }
-    QString storeUrl() const { return m_storeUrl; }
+    bool systemInstalled() const { return m_systemInstalled; }
+    bool managed() const { return m_managed; }
+    QStringList systemExtensionPaths() const { return m_systemExtensionPaths; }
+    QStringList policyPaths() const { return m_policyPaths; }
+    // The Firefox rules apply to the browser named exactly "Firefox".
+    bool isFirefox() const { return m_name == QLatin1String("Firefox"); }
 
-    // Opens the extension's store page in this very browser.
+    // Opens, in this very browser, a page on the extension there: how to install it, how to
+    // remove it, or that the package installed it (and that strict mode manages it).
     Q_INVOKABLE void openExtensionLink();
 
 public slots:
@@ -39,6 +50,8 @@ public slots:
     bool set_extensionsPathList(const QStringList& extensionsPathList);
     bool set_installed(bool installed);
     bool set_extensionInstalled(bool extensionInstalled);
+    bool set_systemInstalled(bool systemInstalled);
+    bool set_managed(bool managed);
 
 signals:
     void nameChanged(QString name);
@@ -47,6 +60,8 @@ signals:
     void extensionsPathListChanged(QStringList extensionsPathList);
     void installedChanged(bool installed);
     void extensionInstalledChanged(bool extensionInstalled);
+    void systemInstalledChanged(bool systemInstalled);
+    void managedChanged(bool managed);
 
 private:
     QString m_name;
@@ -55,5 +70,8 @@ private:
     QStringList m_extensionsPathList;
     bool m_installed = false;
     bool m_extensionInstalled = false;
-    QString m_storeUrl;
+    bool m_systemInstalled = false;
+    bool m_managed = false;
+    QStringList m_systemExtensionPaths;
+    QStringList m_policyPaths;
 };

@@ -11,7 +11,6 @@ namespace HsBrowserTable {
 QList<HsBrowserEntry> linuxBrowsers(
     const QString& root, const QString& home, const QString& config, const QString& data)
 {
-    const QString& chrome = HsConstants::chromeStoreUrl;
     const QString c = config + QLatin1Char('/');
     // A Flatpak's launcher, installed system-wide or for the user alone.
     const auto flatpak = [&](const QString& id) {
@@ -27,6 +26,14 @@ QList<HsBrowserEntry> linuxBrowsers(
     };
     const QString snapOpera = snapConfig(QStringLiteral("opera"));
     const QString flatpakOpera = flatpakConfig(QStringLiteral("com.opera.Opera"));
+    // A managed-policy folder of the system (the strict package links its policy into each).
+    const auto policies = [&](const char* folder) { return QStringList { root + QLatin1String(folder) }; };
+    // Firefox's system-wide packages, which every profile loads, named after the gecko id.
+    const QString firefoxApplication = QStringLiteral("/{ec8030f7-c20a-464f-9b0e-13a3a9e97384}/");
+    const QStringList firefoxSystem {
+        root + QStringLiteral("/usr/lib/mozilla/extensions") + firefoxApplication + HsConstants::firefoxExtensionFile,
+        root + QStringLiteral("/usr/share/mozilla/extensions") + firefoxApplication + HsConstants::firefoxExtensionFile
+    };
     return {
         { QStringLiteral("Google Chrome"),
             QStringList { root + QStringLiteral("/opt/google/chrome/chrome"),
@@ -36,7 +43,7 @@ QList<HsBrowserEntry> linuxBrowsers(
             { c + QStringLiteral("google-chrome/Default/Extensions/"),
                 flatpakConfig(QStringLiteral("com.google.Chrome"))
                     + QStringLiteral("google-chrome/Default/Extensions/") },
-            chrome },
+            {}, policies("/etc/opt/chrome/policies/managed/") },
         { QStringLiteral("Firefox"),
             QStringList { root + QStringLiteral("/usr/bin/firefox"), root + QStringLiteral("/usr/bin/firefox-esr"),
                 root + QStringLiteral("/snap/bin/firefox") }
@@ -44,7 +51,11 @@ QList<HsBrowserEntry> linuxBrowsers(
             { home + QStringLiteral("/.mozilla/firefox/"),
                 home + QStringLiteral("/snap/firefox/common/.mozilla/firefox/"),
                 home + QStringLiteral("/.var/app/org.mozilla.firefox/.mozilla/firefox/") },
-            HsConstants::firefoxStoreUrl },
+            firefoxSystem,
+            // The system's file; Firefox reads its own distribution copy only while that is missing.
+            { root + QStringLiteral("/etc/firefox/policies/policies.json"),
+                root + QStringLiteral("/usr/lib/firefox-esr/distribution/policies.json"),
+                root + QStringLiteral("/usr/lib/firefox/distribution/policies.json") } },
         { QStringLiteral("Opera"),
             QStringList { root + QStringLiteral("/usr/bin/opera"),
                 root + QStringLiteral("/usr/lib/x86_64-linux-gnu/opera/opera"),
@@ -54,8 +65,7 @@ QList<HsBrowserEntry> linuxBrowsers(
                 snapOpera + QStringLiteral("opera/Extensions/"),
                 snapOpera + QStringLiteral("opera/Default/Extensions/"),
                 flatpakOpera + QStringLiteral("opera/Extensions/"),
-                flatpakOpera + QStringLiteral("opera/Default/Extensions/") },
-            chrome },
+                flatpakOpera + QStringLiteral("opera/Default/Extensions/") } },
         { QStringLiteral("Yandex Browser"),
             QStringList { root + QStringLiteral("/usr/bin/yandex-browser"),
                 root + QStringLiteral("/opt/yandex/browser/yandex-browser") }
@@ -63,7 +73,7 @@ QList<HsBrowserEntry> linuxBrowsers(
             { c + QStringLiteral("yandex-browser/Default/Extensions/"),
                 flatpakConfig(QStringLiteral("ru.yandex.Browser"))
                     + QStringLiteral("yandex-browser/Default/Extensions/") },
-            chrome },
+            {}, policies("/etc/opt/yandex/browser/policies/managed/") },
         { QStringLiteral("Vivaldi"),
             QStringList { root + QStringLiteral("/usr/bin/vivaldi"), root + QStringLiteral("/opt/vivaldi/vivaldi"),
                 root + QStringLiteral("/snap/bin/vivaldi.vivaldi-stable") }
@@ -71,7 +81,7 @@ QList<HsBrowserEntry> linuxBrowsers(
             { c + QStringLiteral("vivaldi/Default/Extensions/"),
                 snapConfig(QStringLiteral("vivaldi")) + QStringLiteral("vivaldi/Default/Extensions/"),
                 flatpakConfig(QStringLiteral("com.vivaldi.Vivaldi")) + QStringLiteral("vivaldi/Default/Extensions/") },
-            chrome },
+            {}, policies("/etc/opt/vivaldi/policies/managed/") },
         { QStringLiteral("Microsoft Edge"),
             QStringList { root + QStringLiteral("/usr/bin/microsoft-edge"),
                 root + QStringLiteral("/opt/microsoft/msedge/msedge") }
@@ -79,7 +89,7 @@ QList<HsBrowserEntry> linuxBrowsers(
             { c + QStringLiteral("microsoft-edge/Default/Extensions/"),
                 flatpakConfig(QStringLiteral("com.microsoft.Edge"))
                     + QStringLiteral("microsoft-edge/Default/Extensions/") },
-            chrome },
+            {}, policies("/etc/opt/edge/policies/managed/") },
         { QStringLiteral("Chromium"),
             QStringList { root + QStringLiteral("/usr/bin/chromium"),
                 root + QStringLiteral("/usr/bin/chromium-browser"), root + QStringLiteral("/snap/bin/chromium") }
@@ -88,13 +98,15 @@ QList<HsBrowserEntry> linuxBrowsers(
                 home + QStringLiteral("/snap/chromium/common/chromium/Default/Extensions/"),
                 flatpakConfig(QStringLiteral("org.chromium.Chromium"))
                     + QStringLiteral("chromium/Default/Extensions/") },
-            chrome },
+            // Debian's launcher loads every folder of /usr/share/chromium/extensions.
+            { root + QStringLiteral("/usr/share/chromium/extensions/hushwell/manifest.json") },
+            { root + QStringLiteral("/etc/chromium/policies/managed/"),
+                root + QStringLiteral("/etc/chromium-browser/policies/managed/") } },
     };
 }
 
 QList<HsBrowserEntry> windowsBrowsers(const QString& localAppData)
 {
-    const QString& chrome = HsConstants::chromeStoreUrl;
     const QString l = localAppData;
     QString r = localAppData;
     r.replace(QRegularExpression(QStringLiteral("Local$")), QStringLiteral("Roaming"));
@@ -103,25 +115,24 @@ QList<HsBrowserEntry> windowsBrowsers(const QString& localAppData)
         { QStringLiteral("Google Chrome"),
             { d + QStringLiteral(":/Program Files/Google/Chrome/Application/chrome.exe"),
                 d + QStringLiteral(":/Program Files (x86)/Google/Chrome/Application/chrome.exe") },
-            { l + QStringLiteral("/Google/Chrome/User Data/Default/Extensions/") }, chrome },
+            { l + QStringLiteral("/Google/Chrome/User Data/Default/Extensions/") } },
         { QStringLiteral("Firefox"),
             { d + QStringLiteral(":/Program Files/Mozilla Firefox/firefox.exe"),
                 d + QStringLiteral(":/Program Files (x86)/Mozilla Firefox/firefox.exe") },
-            { r + QStringLiteral("/Mozilla/Firefox/Profiles/") }, HsConstants::firefoxStoreUrl },
+            { r + QStringLiteral("/Mozilla/Firefox/Profiles/") } },
         { QStringLiteral("Opera"),
             { l + QStringLiteral("/Programs/Opera/launcher.exe"),
                 l + QStringLiteral("/Programs (x86)/Opera/launcher.exe"),
                 l + QStringLiteral("/Programs/Opera/opera.exe") },
             { r + QStringLiteral("/Opera Software/Opera Stable/Extensions/"),
-                r + QStringLiteral("/Opera Software/Opera Stable/Default/Extensions/") },
-            chrome },
+                r + QStringLiteral("/Opera Software/Opera Stable/Default/Extensions/") } },
         { QStringLiteral("Yandex Browser"), { l + QStringLiteral("/Yandex/YandexBrowser/Application/browser.exe") },
-            { l + QStringLiteral("/Yandex/YandexBrowser/User Data/Default/Extensions/") }, chrome },
+            { l + QStringLiteral("/Yandex/YandexBrowser/User Data/Default/Extensions/") } },
         { QStringLiteral("Vivaldi"), { l + QStringLiteral("/Vivaldi/Application/vivaldi.exe") },
-            { l + QStringLiteral("/Vivaldi/User Data/Default/Extensions/") }, chrome },
+            { l + QStringLiteral("/Vivaldi/User Data/Default/Extensions/") } },
         { QStringLiteral("Microsoft Edge"),
             { d + QStringLiteral(":/Program Files (x86)/Microsoft/Edge/Application/msedge.exe") },
-            { l + QStringLiteral("/Microsoft/Edge/User Data/Default/Extensions/") }, chrome },
+            { l + QStringLiteral("/Microsoft/Edge/User Data/Default/Extensions/") } },
     };
 }
 

@@ -10,12 +10,17 @@ struct HsBrowserEntry {
     QString name;
     QStringList pathList;
     QStringList extensionsPathList;
-    QString storeUrl;
+    // Where a package puts the extension for every profile (the folder Debian's Chromium loads
+    // at each start, Firefox's system-wide package): any one found counts.
+    QStringList systemExtensionPaths = {};
+    // Chromium family: the managed-policy folders; Firefox: the policies files it reads, of
+    // which the first one found is in force.
+    QStringList policyPaths = {};
 };
 
 namespace HsBrowserTable {
 
-// `root` is prefixed to the executables' absolute paths (empty: the real file system), `home` is
+// `root` is prefixed to the system's absolute paths (empty: the real file system), `home` is
 // the user's home folder, `config` and `data` the XDG config and data folders (~/.config and
 // ~/.local/share by default). Each browser is looked for as a system package, a Snap and a
 // Flatpak, where it is published so.

@@ -49,6 +49,9 @@ HsClientManager::HsClientManager(QObject* parent, const QUrl& serverUrl)
 {
     m_clockTimer->setObjectName(QStringLiteral("clockTimer"));
     m_reconnectTimer->setObjectName(QStringLiteral("reconnectTimer"));
+    // Each message in one frame: Qt cuts longer ones by bytes, inside a character as often as
+    // not, and Qt's own reader (the server's among them) refuses such a fragment.
+    m_socket->setOutgoingFrameSize(QWebSocket::maxOutgoingFrameSize());
 
     // The outcome arrives as the socket's connected or disconnected notification.
     m_socket->open(m_serverUrl);
@@ -109,6 +112,11 @@ bool HsClientManager::set_extensionCount(int extensionCount)
     return HsProperty::set(this, m_extensionCount, extensionCount, &HsClientManager::extensionCountChanged);
 }
 
+bool HsClientManager::set_extensionBrowsers(const QVariantMap& extensionBrowsers)
+{
+    return HsProperty::set(this, m_extensionBrowsers, extensionBrowsers, &HsClientManager::extensionBrowsersChanged);
+}
+
 // --- Connection ------------------------------------------------------------------------------
 
 void HsClientManager::onConnected()
@@ -120,6 +128,8 @@ void HsClientManager::onConnected()
 void HsClientManager::onDisconnected()
 {
     set_connected(false);
+    // A server started anew says nothing of browsers until an extension connects to it.
+    set_extensionBrowsers({});
     m_reconnectTimer->start();
 }
 
@@ -138,6 +148,14 @@ void HsClientManager::onTextMessage(const QString& message)
     QStringView payload;
     if (HsProtocol::splitCommand(message, HsConstants::extensionCountPrefix, &payload)) {
         set_extensionCount(HsProtocol::toNumber(payload));
+        return;
+    }
+    if (HsProtocol::splitCommand(message, HsConstants::extensionBrowsersPrefix, &payload)) {
+        QVariantMap browsers;
+        const QMap<QString, int> read = HsProtocol::readExtensionBrowsers(payload);
+        for (auto it = read.begin(); it != read.end(); ++it)
+            browsers.insert(it.key(), it.value());
+        set_extensionBrowsers(browsers);
         return;
     }
 

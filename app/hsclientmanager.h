@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QStringList>
 #include <QUrl>
+#include <QVariantMap>
 
 class QTimer;
 class QWebSocket;
@@ -29,6 +30,9 @@ class HsClientManager : public QObject {
     Q_PROPERTY(int daysToNextBlock READ daysToNextBlock NOTIFY daysToNextBlockChanged)
     Q_PROPERTY(bool hasActiveInterval READ hasActiveInterval NOTIFY hasActiveIntervalChanged)
     Q_PROPERTY(int extensionCount READ extensionCount NOTIFY extensionCountChanged)
+    // The browsers the connected extensions run in, each with its number of extensions, as the
+    // server tells them ("firefox", "chrome", ...); empty while the server is not connected.
+    Q_PROPERTY(QVariantMap extensionBrowsers READ extensionBrowsers NOTIFY extensionBrowsersChanged)
 
 public:
     static constexpr int serverPort = 40000;
@@ -47,6 +51,7 @@ public:
     int daysToNextBlock() const { return m_daysToNextBlock; }
     bool hasActiveInterval() const { return m_hasActiveInterval; }
     int extensionCount() const { return m_extensionCount; }
+    QVariantMap extensionBrowsers() const { return m_extensionBrowsers; }
 
     // The schedule rows, typed, for C++ callers.
     QQmlObjectListModel<HsInterval>* intervals() const { return m_intervalModel; }
@@ -83,6 +88,7 @@ signals:
     void daysToNextBlockChanged(int daysToNextBlock);
     void hasActiveIntervalChanged(bool hasActiveInterval);
     void extensionCountChanged(int extensionCount);
+    void extensionBrowsersChanged(QVariantMap extensionBrowsers);
 
 private:
     void onConnected();
@@ -98,6 +104,7 @@ private:
     bool set_daysToNextBlock(int daysToNextBlock);
     bool set_hasActiveInterval(bool hasActiveInterval);
     bool set_extensionCount(int extensionCount);
+    bool set_extensionBrowsers(const QVariantMap& extensionBrowsers);
 
     int m_appMode = 0;
     qint64 m_unblockTime = 0;
@@ -108,6 +115,7 @@ private:
     int m_daysToNextBlock = -1;
     bool m_hasActiveInterval = false;
     int m_extensionCount = 0;
+    QVariantMap m_extensionBrowsers;
     HsClockWatch m_clockWatch;
     QTimer* m_clockTimer = nullptr;
     QTimer* m_reconnectTimer = nullptr;

@@ -1,11 +1,16 @@
 #include "hsextensionmanager.h"
 
 #include "hsbrowser.h"
+#include "hsbrowsercoverage.h"
+#include "hsbrowserpolicy.h"
 #include "hsconstants.h"
+#include "hsproperty.h"
 #include "qqmlobjectlistmodel.h"
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <algorithm>
 
 HsExtensionManager::HsExtensionManager(QObject* parent)
     : HsExtensionManager(HsBrowserTable::platformBrowsers(), parent)
@@ -16,7 +21,9 @@ HsExtensionManager::HsExtensionManager(const QList<HsBrowserEntry>& browsers, QO
     , m_model(new QQmlObjectListModel<HsBrowser>(this))
 {
     for (const HsBrowserEntry& entry : browsers)
-        m_model->append(new HsBrowser(entry.name, entry.pathList, entry.extensionsPathList, entry.storeUrl));
+        m_model->append(new HsBrowser(
+            entry.name, entry.pathList, entry.extensionsPathList, entry.systemExtensionPaths, entry.policyPaths));
+    m_coverage = new HsBrowserCoverage(m_model, this);
     checkInstalled();
 }
 
@@ -27,10 +34,14 @@ QQmlObjectListModelBase* HsExtensionManager::browserModel() const
 
 void HsExtensionManager::checkInstalled()
 {
+    bool strict = false;
     for (int i = 0; i < m_model->count(); ++i) {
-        if (auto* browser = qobject_cast<HsBrowser*>(m_model->get(i)))
+        if (auto* browser = qobject_cast<HsBrowser*>(m_model->get(i))) {
             check(browser);
+            strict = strict || browser->managed();
+        }
     }
+    HsProperty::set(this, m_strictMode, strict, &HsExtensionManager::strictModeChanged);
 }
 
 void HsExtensionManager::check(HsBrowser* browser)
@@ -46,10 +57,18 @@ void HsExtensionManager::check(HsBrowser* browser)
     browser->set_path(path);
     browser->set_installed(QFileInfo(path).isFile());
 
-    if (browser->name() == QLatin1String("Firefox"))
-        browser->set_extensionInstalled(hasFirefoxExtension(browser->extensionsPathList()));
-    else
-        browser->set_extensionInstalled(hasChromiumExtension(browser->extensionsPathList()));
+    const QStringList system = browser->systemExtensionPaths();
+    browser->set_systemInstalled(
+        std::any_of(system.begin(), system.end(), [](const QString& path) { return QFileInfo::exists(path); }));
+    const bool firefox = browser->isFirefox();
+    const bool inProfile = firefox ? hasFirefoxExtension(browser->extensionsPathList())
+                                   : hasChromiumExtension(browser->extensionsPathList());
+    // Chromium's policy fetches the extension itself; Firefox's only locks a copy that is there.
+    browser->set_managed(firefox
+            ? HsBrowserPolicy::firefoxForces(browser->policyPaths(), HsConstants::firefoxExtensionId)
+                && (inProfile || browser->systemInstalled())
+            : HsBrowserPolicy::chromiumForces(browser->policyPaths(), HsConstants::chromiumExtensionId));
+    browser->set_extensionInstalled(inProfile || browser->systemInstalled() || browser->managed());
 }
 
 bool HsExtensionManager::hasChromiumExtension(const QStringList& extensionFolders)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "hsbrowsercoverage.h"
 #include "hsbrowsertable.h"
 #include "qqmlobjectlistmodelbase.h"
 
@@ -8,11 +9,16 @@
 class HsBrowser;
 template <typename T> class QQmlObjectListModel;
 
-// Finds out which browsers are installed and whether the program's extension is in their
-// default profile, by looking at files only.
+// Finds out which browsers are installed and whether the program's extension is there: in their
+// default profile, for every profile (put there by a package), or installed by force by the
+// system's policies (strict mode). It looks at files only.
 class HsExtensionManager : public QObject {
     Q_OBJECT
     Q_PROPERTY(QQmlObjectListModelBase* browserModel READ browserModel CONSTANT)
+    // Which of these browsers a running block reaches.
+    Q_PROPERTY(HsBrowserCoverage* coverage READ coverage CONSTANT)
+    // A browser's policy installs the extension by force.
+    Q_PROPERTY(bool strictMode READ strictMode NOTIFY strictModeChanged)
 
 public:
     // The platform's browsers.
@@ -21,6 +27,8 @@ public:
     HsExtensionManager(const QList<HsBrowserEntry>& browsers, QObject* parent);
 
     QQmlObjectListModelBase* browserModel() const;
+    HsBrowserCoverage* coverage() const { return m_coverage; }
+    bool strictMode() const { return m_strictMode; }
 
     Q_INVOKABLE void checkInstalled();
 
@@ -30,8 +38,13 @@ public:
     // folders.
     static bool hasFirefoxExtension(const QStringList& profileFolders);
 
+signals:
+    void strictModeChanged(bool strictMode);
+
 private:
     void check(HsBrowser* browser);
 
     QQmlObjectListModel<HsBrowser>* m_model = nullptr;
+    HsBrowserCoverage* m_coverage = nullptr;
+    bool m_strictMode = false;
 };

@@ -2,6 +2,7 @@
 
 #include "hsappmodeclass.h"
 #include "hsautostart.h"
+#include "hsbrowsercoverage.h"
 #include "hsclientmanager.h"
 #include "hsclock.h"
 #include "hsconfig.h"
@@ -111,6 +112,23 @@ void HsInitManager::initEngine(QQmlApplicationEngine* engine)
     connect(m_clientManager, &HsClientManager::unblockTimeChanged, this, &HsInitManager::onUnblockTimeChanged);
     connect(m_clientManager, &HsClientManager::appModeChanged, m_pomodoroManager, &HsPomodoroManager::onAppModeChanged);
     connect(m_pomodoroManager, &HsPomodoroManager::pomodoroStarted, this, &HsInitManager::onPomodoroStarted);
+    watchCoverage();
+}
+
+void HsInitManager::watchCoverage()
+{
+    // The coverage follows the server's word on extensions, and matters while a block runs that
+    // the server link can see.
+    HsBrowserCoverage* coverage = m_extensionManager->coverage();
+    connect(m_clientManager, &HsClientManager::extensionBrowsersChanged, coverage,
+        &HsBrowserCoverage::setExtensionBrowsers);
+    const auto follow = [this, coverage] {
+        coverage->setBlocking(m_clientManager->connected() && m_clientManager->unblockTime() > 0);
+    };
+    connect(m_clientManager, &HsClientManager::unblockTimeChanged, coverage, follow);
+    connect(m_clientManager, &HsClientManager::connectedChanged, coverage, follow);
+    coverage->setExtensionBrowsers(m_clientManager->extensionBrowsers());
+    follow();
 }
 
 void HsInitManager::onUnblockTimeChanged(qint64 unblockTime)

@@ -35,6 +35,7 @@ private:
     void takeInstanceLock();
     void onUnblockTimeChanged(qint64 unblockTime);
     void onPomodoroStarted(int pomodoroDuration);
+    void watchCoverage();
 
     QLockFile m_lock;
     HsClientManager* m_clientManager = nullptr;

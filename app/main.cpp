@@ -1,6 +1,7 @@
 #include "hsconstants.h"
 #include "hscrashhandler.h"
 #include "hsinitmanager.h"
+#include "hssignalwatcher.h"
 #include "hswindowmemory.h"
 
 #include <QApplication>
@@ -16,6 +17,12 @@ int main(int argc, char* argv[])
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/Icon_Hushwell_48x48.svg")));
     // The menu entry's name: the desktop groups the windows under it and shows its icon.
     QApplication::setDesktopFileName(QStringLiteral(HS_DESKTOP_FILE_NAME));
+
+    // The end of the session or a service manager: quit as from the tray, so that every setting
+    // is on disk and the scenes and services are torn down in order.
+    // Before the lock is taken, so that a stop signal never finds the default handler.
+    HsSignalWatcher stopSignals;
+    QObject::connect(&stopSignals, &HsSignalWatcher::stopRequested, &app, &QCoreApplication::quit);
 
     // A second instance ends inside the constructor.
     auto* initManager = new HsInitManager(&app);

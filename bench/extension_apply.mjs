@@ -3,10 +3,20 @@
 // bare extension socket has the server's push. "In force" is read back through the extension:
 // its dynamic rules hold every listed host. Then one navigation to the last host must be blocked.
 //
+// Then what the navigation check costs: the load time of an unlisted page during a block of 0
+// and of 10 000 listed sites, with the extension as built and with a copy of it that lacks the
+// check's permissions (so the check stays off), in the same run; and, without a browser, the
+// time the check takes to look one address up in a list of 10 000 sites.
+//
 // Needs the build (hushwell-server, build/extension) and the tests' Node.js packages
 // (scripts/setup), and port 40000: run it in a network namespace of its own,
 //   unshare -n sh -c 'ip link set lo up && node bench/extension_apply.mjs'
+import { cp, mkdtemp, readFile, rm, writeFile } from "node:fs/promises";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { coveringSite, parseBlockState } from "../extension/src/hsrules.js";
 import { ChromiumDriver } from "../tests/extension/lib/chromium.mjs";
+import { extensionDir } from "../tests/extension/lib/extension.mjs";
 import { FirefoxDriver } from "../tests/extension/lib/firefox.mjs";
 import { ExtensionPeer, GuiPeer, HushwellServer, waitFor } from "../tests/extension/lib/server.mjs";
 import { TestSites } from "../tests/extension/lib/sites.mjs";
@@ -51,6 +61,8 @@ async function measure(name, launch, countHosts) {
                     "the probe's push");
                 push.push(pushed.at - start);
             }
+            // From a blank tab: a blocked page left open goes on to its address when a block ends.
+            await browser.goto("about:blank");
             const page = await browser.goto(sites.url(hosts[size - 1]));
             if (!page.url.startsWith(browser.blockedPage()))
                 throw new Error(`${name}: ${hosts[size - 1]} is not blocked with ${size} sites`);
@@ -68,10 +80,79 @@ async function measure(name, launch, countHosts) {
 
 const browsers = [
     ["chromium", (port) => ChromiumDriver.launch({ sitesPort: port }),
-        (browser) => browser.popup.evaluate(COUNT_HOSTS)],
+        (browser) => browser.evaluate(browser.popup, COUNT_HOSTS)],
     ["firefox", (port) => FirefoxDriver.launch({ sitesPort: port, hosts: SIZES.map((size) => `site${size - 1}.test`) }),
         (browser) => browser.evaluate(browser.popup, COUNT_HOSTS)],
 ];
+
+const CHECK_SIZES = [0, 10000];
+const LOADS = 60;
+// Each build is measured this many times, in turn with the other.
+const LOAD_ROUNDS = 3;
+const FREE_HOST = "free.test";
+
+// The built extension without the permissions its navigation check needs: the check stays off.
+async function withoutCheck(browser) {
+    const folder = await mkdtemp(join(tmpdir(), `hushwell-nocheck-${browser}-`));
+    await cp(extensionDir(browser), folder, { recursive: true });
+    const manifestFile = join(folder, "manifest.json");
+    const manifest = JSON.parse(await readFile(manifestFile, "utf8"));
+    manifest.permissions = manifest.permissions.filter((name) => !["webNavigation", "scripting", "tabs"].includes(name));
+    await writeFile(manifestFile, JSON.stringify(manifest, null, 2));
+    return folder;
+}
+
+// Median load time of an unlisted page, for each list size, in one browser with one build.
+async function measureLoads(launch, extension) {
+    const sites = await new TestSites().start();
+    const server = new HushwellServer();
+    await server.start();
+    const gui = await new GuiPeer().open();
+    const browser = await launch(sites.port, extension);
+    await gui.waitForExtensions(1);
+    const medians = {};
+    try {
+        for (const size of CHECK_SIZES) {
+            gui.block(hostsOf(size));
+            await waitFor(async () => {
+                const status = await browser.status();
+                return status.block && status.sites.endsWith(` ${size}`);
+            }, 20000, `a block of ${size} sites`);
+            const times = [];
+            for (let i = 0; i < LOADS; ++i) {
+                const url = sites.url(FREE_HOST, `/page?n=${size}-${i}`);
+                const start = performance.now();
+                const page = await browser.goto(url);
+                times.push(performance.now() - start);
+                if (page.url !== url)
+                    throw new Error(`${url} did not load: ${page.url}`);
+            }
+            medians[size] = median(times);
+        }
+    } finally {
+        gui.close();
+        await browser.close();
+        await server.dispose();
+        await sites.stop();
+    }
+    return medians;
+}
+
+const loadBrowsers = [
+    ["chromium", (port, extension) => ChromiumDriver.launch({ sitesPort: port, lang: "en", extensionFolder: extension })],
+    ["firefox", (port, extension) => FirefoxDriver.launch({ sitesPort: port, hosts: [FREE_HOST], extensionFolder: extension })],
+];
+
+// The check's own work for one address, outside any browser.
+function lookupCost(size) {
+    const state = parseBlockState(JSON.stringify({ isWhite: false, sites: hostsOf(size) }));
+    coveringSite(state, "http://warm.test/");
+    const rounds = 20000;
+    const start = performance.now();
+    for (let i = 0; i < rounds; ++i)
+        coveringSite(state, `https://www.page${i}.example.org/a//b%2Dc?q=${i}`);
+    return (performance.now() - start) / rounds;
+}
 
 console.log(`extension_apply: block command until the rules are in force, median (worst) of ${RUNS} runs, ms`);
 console.log("browser    sites   server push   rules in force");
@@ -81,3 +162,28 @@ for (const [name, launch, countHosts] of browsers) {
             `${row.inForce.toFixed(1).padStart(8)} (${row.worst.toFixed(1)})`);
     }
 }
+
+console.log("");
+console.log(`extension_apply: load time of an unlisted page during a block, median of ${LOAD_ROUNDS} browser runs ` +
+    `of ${LOADS} loads each, ms`);
+console.log("browser    listed   with the check   without it   difference");
+for (const [name, launch] of loadBrowsers) {
+    const bare = await withoutCheck(name);
+    try {
+        // Both builds in turn, so that a slow moment of the machine falls on both.
+        const rounds = [];
+        for (let round = 0; round < LOAD_ROUNDS; ++round)
+            rounds.push({ check: await measureLoads(launch, extensionDir(name)), none: await measureLoads(launch, bare) });
+        for (const size of CHECK_SIZES) {
+            const check = median(rounds.map((round) => round.check[size]));
+            const none = median(rounds.map((round) => round.none[size]));
+            console.log(`${name.padEnd(9)} ${String(size).padStart(6)}   ${check.toFixed(1).padStart(14)}   ` +
+                `${none.toFixed(1).padStart(10)}   ${(check - none).toFixed(1).padStart(10)}`);
+        }
+    } finally {
+        await rm(bare, { recursive: true, force: true });
+    }
+}
+console.log("");
+for (const size of CHECK_SIZES)
+    console.log(`extension_apply: the check's look-up of one address among ${size} sites: ${(lookupCost(size) * 1000).toFixed(1)} µs`);

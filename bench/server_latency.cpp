@@ -82,6 +82,8 @@ public:
         return spinUntil([this] { return m_pending == 0; });
     }
 
+    int pending() const { return m_pending; }
+
     void close()
     {
         for (auto& socket : m_sockets)
@@ -352,6 +354,19 @@ bool measureBigPush(QWebSocket& gui, const QString& url, const QStringList& comm
     return true;
 }
 
+// The process's resident memory in kB, -1 when it cannot be read.
+qint64 residentKb(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
 void printRow(const char* label, const Figures& s, const Figures& r)
 {
     std::printf("%-24s | %13.3f %13.3f | %13.3f %13.3f | %12.2f %12.2f\n", label, s.medianMs, s.p99Ms, r.medianMs,
@@ -460,6 +475,33 @@ int main(int argc, char* argv[])
                 "command\n",
         burstCount, serverBurst / 1e6, relayBurst / 1e6, double(serverBurst) / double(relayBurst), burstSaves,
         double(burstSaves) / burstCount);
+
+    // Memory the server keeps after a burst: 1000 extensions, each pushed a 1000-site list,
+    // then gone. The freed heap is handed back a moment after the crowd leaves.
+    {
+        const qint64 pid = server.process().processId();
+        settle();
+        const qint64 before = residentKb(pid);
+        ExtensionPeers crowd;
+        if (!crowd.open(ServerProcess::url(), 1000))
+            return fail("the crowd did not connect");
+        // A block runs, so the list goes to every extension.
+        gui.sendTextMessage(HsProtocol::blockCommand(Q_INT64_C(4102444800)));
+        gui.sendTextMessage(blockListCommand(1000, QStringLiteral("d")));
+        if (!crowd.waitForRound(3)) {
+            std::fprintf(stderr, "%d of 1000 still waiting\n", crowd.pending());
+            return fail("the crowd did not get the long list");
+        }
+        const qint64 during = residentKb(pid);
+        crowd.close();
+        if (!spinUntil([&] { return lastGuiText == HsProtocol::extensionCountMessage(0); }))
+            return fail("the server kept the crowd's sockets");
+        QTest::qWait(3000);
+        const qint64 after = residentKb(pid);
+        std::printf("\nResident memory: %.1f MB before 1000 extensions, %.1f MB with them and a 1000-site list, "
+                    "%.1f MB 3 s after they left\n",
+            before / 1024.0, during / 1024.0, after / 1024.0);
+    }
 
     server.stop();
     return 0;

@@ -1,25 +1,87 @@
-# The browser extension's fixed identities, from the one file that the extension's manifests are
-# also built from: HUSHWELL_CHROMIUM_EXTENSION_ID, HUSHWELL_CHROMIUM_EXTENSION_KEY and
-# HUSHWELL_FIREFOX_EXTENSION_ID.
+# The browser extension's identities. The gecko id is fixed in extension/identity.json; the
+# Chromium id follows from the key that signs the packed extension, so one key gives one id to
+# the manifest's `key`, the packed extension, its update manifest, the policy files, the server's
+# accepted origin and the GUI's detection alike. Sets:
+#   HUSHWELL_EXTENSION_SIGNING_KEY_FILE the private key (PEM) the build signs with
+#   HUSHWELL_CHROMIUM_EXTENSION_KEY    its public half, base64 DER, as a manifest's `key`
+#   HUSHWELL_CHROMIUM_EXTENSION_ID     the id Chromium derives from that public key
+#   HUSHWELL_FIREFOX_EXTENSION_ID      the gecko id
+#   HUSHWELL_OPENSSL                   Debian's openssl program, which does the key work
 set(HUSHWELL_EXTENSION_IDENTITY_FILE ${CMAKE_CURRENT_LIST_DIR}/../extension/identity.json)
 cmake_path(NORMAL_PATH HUSHWELL_EXTENSION_IDENTITY_FILE)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${HUSHWELL_EXTENSION_IDENTITY_FILE})
 
 file(READ ${HUSHWELL_EXTENSION_IDENTITY_FILE} _identity)
-string(JSON HUSHWELL_CHROMIUM_EXTENSION_ID GET "${_identity}" chromium id)
-string(JSON HUSHWELL_CHROMIUM_EXTENSION_KEY GET "${_identity}" chromium key)
 string(JSON HUSHWELL_FIREFOX_EXTENSION_ID GET "${_identity}" firefox id)
 unset(_identity)
-
-# Chromium ids are 32 letters a to p; a gecko id is a braced UUID or name@domain.
-if(NOT HUSHWELL_CHROMIUM_EXTENSION_ID MATCHES "^[a-p]+$")
-    message(FATAL_ERROR "${HUSHWELL_EXTENSION_IDENTITY_FILE}: chromium id is not an extension id")
-endif()
-string(LENGTH "${HUSHWELL_CHROMIUM_EXTENSION_ID}" _length)
-if(NOT _length EQUAL 32)
-    message(FATAL_ERROR "${HUSHWELL_EXTENSION_IDENTITY_FILE}: chromium id is not 32 letters long")
-endif()
-unset(_length)
 if(NOT HUSHWELL_FIREFOX_EXTENSION_ID MATCHES "^({[0-9a-fA-F-]+}|[A-Za-z0-9._+-]*@[A-Za-z0-9._-]+)$")
     message(FATAL_ERROR "${HUSHWELL_EXTENSION_IDENTITY_FILE}: firefox id is not a gecko id")
 endif()
+
+find_program(HUSHWELL_OPENSSL openssl REQUIRED)
+set(HUSHWELL_EXTENSION_SIGNING_KEY "" CACHE FILEPATH
+    "RSA private key (PEM) that signs the Chromium extension and so fixes its id; a release key the packager keeps, \
+never committed. Empty: the build makes one in its own folder")
+
+set(_key_folder ${CMAKE_BINARY_DIR}/extension-key)
+file(MAKE_DIRECTORY ${_key_folder})
+if(HUSHWELL_EXTENSION_SIGNING_KEY)
+    set(_key ${HUSHWELL_EXTENSION_SIGNING_KEY})
+    if(NOT EXISTS ${_key})
+        message(FATAL_ERROR "HUSHWELL_EXTENSION_SIGNING_KEY: no file ${_key}")
+    endif()
+else()
+    # A key of this build folder alone: it lives as long as the folder, and so does the id.
+    set(_key ${_key_folder}/signing-key.pem)
+    if(NOT EXISTS ${_key})
+        message(STATUS "Making the extension's signing key ${_key}")
+        execute_process(COMMAND ${HUSHWELL_OPENSSL} genpkey -algorithm RSA -pkeyopt rsa_keygen_bits:2048
+                -out ${_key}.part
+            RESULT_VARIABLE _result ERROR_VARIABLE _error)
+        if(NOT _result EQUAL 0)
+            message(FATAL_ERROR "openssl could not make a key: ${_error}")
+        endif()
+        file(CHMOD ${_key}.part PERMISSIONS OWNER_READ OWNER_WRITE)
+        file(RENAME ${_key}.part ${_key})
+    endif()
+endif()
+set(HUSHWELL_EXTENSION_SIGNING_KEY_FILE ${_key})
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_key})
+
+# The public half in DER form: the manifest's `key` is its base64, the id the first 16 bytes of
+# its SHA-256 with each hex digit 0-f written as a letter a-p.
+set(_public ${_key_folder}/public-key.der)
+execute_process(COMMAND ${HUSHWELL_OPENSSL} pkey -in ${_key} -pubout -outform DER -out ${_public}
+    RESULT_VARIABLE _result ERROR_VARIABLE _error)
+if(NOT _result EQUAL 0)
+    message(FATAL_ERROR "openssl could not read the signing key ${_key}: ${_error}")
+endif()
+execute_process(COMMAND ${HUSHWELL_OPENSSL} pkey -pubin -inform DER -in ${_public} -noout -text
+    OUTPUT_VARIABLE _text RESULT_VARIABLE _result)
+if(NOT _result EQUAL 0 OR NOT _text MATCHES "Public-Key: \\(([0-9]+) bit\\)" OR NOT _text MATCHES "Modulus")
+    message(FATAL_ERROR "${_key} is not an RSA key; Chromium signs its packed extensions with RSA")
+endif()
+execute_process(COMMAND ${HUSHWELL_OPENSSL} base64 -A -in ${_public}
+    OUTPUT_VARIABLE HUSHWELL_CHROMIUM_EXTENSION_KEY OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+
+file(SHA256 ${_public} _hash)
+string(SUBSTRING "${_hash}" 0 32 _hash)
+set(HUSHWELL_CHROMIUM_EXTENSION_ID "")
+foreach(_i RANGE 31)
+    string(SUBSTRING "${_hash}" ${_i} 1 _digit)
+    string(FIND "0123456789abcdef" "${_digit}" _value)
+    string(SUBSTRING "abcdefghijklmnop" ${_value} 1 _letter)
+    string(APPEND HUSHWELL_CHROMIUM_EXTENSION_ID "${_letter}")
+endforeach()
+message(STATUS "Chromium extension id: ${HUSHWELL_CHROMIUM_EXTENSION_ID}")
+unset(_key_folder)
+unset(_key)
+unset(_public)
+unset(_text)
+unset(_hash)
+unset(_result)
+unset(_error)
+unset(_i)
+unset(_digit)
+unset(_value)
+unset(_letter)

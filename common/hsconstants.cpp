@@ -17,6 +17,7 @@ const QString switchModePrefix = QStringLiteral("switchMode-");
 const QString blockListPrefix = QStringLiteral("blockList-");
 const QString intervalsPrefix = QStringLiteral("intervals-");
 const QString extensionCountPrefix = QStringLiteral("extensionCount-");
+const QString extensionBrowsersPrefix = QStringLiteral("extensionBrowsers-");
 const QString extensionHello = QStringLiteral("extension");
 const QString clientHello = QStringLiteral("client");
 
@@ -50,11 +51,10 @@ const QString organisationName = QStringLiteral("Corvantis");
 const QString organisationDomain = QStringLiteral(HS_ORGANISATION_DOMAIN);
 const QString applicationName = QStringLiteral("Hushwell");
 
-// Our own extension's ids, from extension/identity.json through the build.
+// Our own extension's ids, from the build: the Chromium id follows from its signing key, the gecko
+// id is fixed in extension/identity.json.
 const QString chromiumExtensionId = QStringLiteral(HS_CHROMIUM_EXTENSION_ID);
+const QString firefoxExtensionId = QStringLiteral(HS_FIREFOX_EXTENSION_ID);
 const QString firefoxExtensionFile = QStringLiteral(HS_FIREFOX_EXTENSION_ID ".xpi");
-const QString chromeStoreUrl
-    = QStringLiteral("https://" HS_CHROME_STORE_HOST "/webstore/detail/hushwell/" HS_CHROMIUM_EXTENSION_ID);
-const QString firefoxStoreUrl = QStringLiteral("https://" HS_FIREFOX_STORE_HOST "/ru/firefox/addon/hushwell");
 
 } // namespace HsConstants

@@ -13,6 +13,7 @@ extern const QString switchModePrefix;
 extern const QString blockListPrefix;
 extern const QString intervalsPrefix;
 extern const QString extensionCountPrefix;
+extern const QString extensionBrowsersPrefix;
 extern const QString extensionHello;
 extern const QString clientHello;
 
@@ -41,8 +42,7 @@ extern const QString applicationName;
 
 // The program's own browser extension.
 extern const QString chromiumExtensionId;
+extern const QString firefoxExtensionId;
 extern const QString firefoxExtensionFile;
-extern const QString chromeStoreUrl;
-extern const QString firefoxStoreUrl;
 
 } // namespace HsConstants

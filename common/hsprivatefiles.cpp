@@ -7,6 +7,11 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 bool HsPrivateFiles::makeFolder(const QString& path)
 {
     const QString absolute = QDir::cleanPath(QDir(path).absolutePath());
@@ -26,12 +31,49 @@ bool HsPrivateFiles::makePrivate(const QString& path)
     return file.permissions() == fileMode || file.setPermissions(fileMode);
 }
 
+bool HsPrivateFiles::isOwnPrivateFolder(const QString& path)
+{
+    struct stat info { };
+    // lstat: a link to somebody's folder is not this user's folder.
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return false;
+    if (!S_ISDIR(info.st_mode) || info.st_uid != ::geteuid())
+        return false;
+    if ((info.st_mode & 077) == 0)
+        return true;
+    // Ours, only too open (an older version, a umask): closed again.
+    return ::chmod(QFile::encodeName(path).constData(), 0700) == 0;
+}
+
+QString HsPrivateFiles::ownTemporaryFolder(const QString& temporaryFolder)
+{
+    const QString base = temporaryFolder + QStringLiteral("/hushwell-") + QString::number(::geteuid());
+    // Somebody else may have taken the name first; the next free or own name is used, the same
+    // one for every program of this user, since each tries them in the same order.
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const QString candidate = attempt == 0 ? base : base + QLatin1Char('.') + QString::number(attempt);
+        if (::mkdir(QFile::encodeName(candidate).constData(), 0700) != 0 && errno != EEXIST)
+            continue;
+        if (isOwnPrivateFolder(candidate))
+            return candidate;
+    }
+    return QString();
+}
+
 QString HsPrivateFiles::lockFolder()
 {
     // Looked up once: Qt warns each time it has to fall back.
     static const QString folder = [] {
-        const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-        return runtime.isEmpty() ? QDir::tempPath() : runtime;
+        // Qt takes XDG_RUNTIME_DIR only when it is this user's alone.
+        if (qEnvironmentVariableIsSet("XDG_RUNTIME_DIR")) {
+            const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+            if (!runtime.isEmpty())
+                return runtime;
+        }
+        // The shared temporary folder only through a folder of this user's own, so that no other
+        // user's file of the same name can stand in for a lock.
+        const QString own = ownTemporaryFolder(QDir::tempPath());
+        return own.isEmpty() ? QDir::tempPath() : own;
     }();
     return folder;
 }

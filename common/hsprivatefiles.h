@@ -17,8 +17,14 @@ public:
     // Gives an existing file fileMode unless it has it already.
     static bool makePrivate(const QString& path);
 
-    // The per-user runtime folder; the temporary folder only where the system has none.
+    // The per-user runtime folder; where the system has none, a folder of this user's own in the
+    // temporary folder ("hushwell-" and the user id, mode 0700, owner checked).
     static QString lockFolder();
+    // Whether `path` is a folder (not a link) owned by this user and closed to others; one that is
+    // ours but open to others is closed first.
+    static bool isOwnPrivateFolder(const QString& path);
+    // The user's own folder in `temporaryFolder`, made when missing; empty when none can be had.
+    static QString ownTemporaryFolder(const QString& temporaryFolder);
     static QString serverLockFile();
     static QString guiLockFile();
 };

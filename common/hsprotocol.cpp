@@ -49,6 +49,27 @@ QString HsProtocol::extensionCountMessage(int count)
     return HsConstants::extensionCountPrefix + QString::number(count);
 }
 
+QString HsProtocol::extensionBrowsersMessage(const QMap<QString, int>& browsers)
+{
+    QJsonObject object;
+    for (auto it = browsers.begin(); it != browsers.end(); ++it)
+        object.insert(it.key(), it.value());
+    return HsConstants::extensionBrowsersPrefix
+        + QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+}
+
+QMap<QString, int> HsProtocol::readExtensionBrowsers(QStringView payload)
+{
+    QMap<QString, int> browsers;
+    const QJsonObject object = toObject(payload);
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        const std::optional<int> count = wholeInt(it.value());
+        if (count && *count > 0)
+            browsers.insert(it.key(), *count);
+    }
+    return browsers;
+}
+
 QString HsProtocol::unblockTimeMessage(qint64 unblockTime)
 {
     return indented(QJsonObject { { unblockTimeKey, unblockTime } });

@@ -4,6 +4,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLatin1String>
+#include <QMap>
 #include <QString>
 #include <QStringView>
 
@@ -48,6 +49,11 @@ public:
     static QString blockListCommand(const QJsonObject& blockList); // Indented
     static QString intervalsCommand(const QJsonArray& intervals); // Compact
     static QString extensionCountMessage(int count);
+    // "extensionBrowsers-" and a Compact JSON object: each browser with the number of its
+    // registered extension sockets, keys in sorted order.
+    static QString extensionBrowsersMessage(const QMap<QString, int>& browsers);
+    // The object after the prefix; entries that are not counts above 0 are left out.
+    static QMap<QString, int> readExtensionBrowsers(QStringView payload);
     static QString unblockTimeMessage(qint64 unblockTime); // Indented {"unblockTime": t}
     // The block list (Indented) while a block runs, else the empty text.
     static QString blockStateText(qint64 unblockTime, const QJsonObject& blockList);

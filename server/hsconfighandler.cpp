@@ -2,16 +2,18 @@
 
 #include "hsconstants.h"
 #include "hsinterval.h"
+#include "hsjsonmeasure.h"
 #include "hsprivatefiles.h"
 #include "hsproperty.h"
 #include "hsprotocol.h"
+#include "hsrulesfile.h"
 
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
-#include <QSaveFile>
 #include <QTimer>
 
 #include <algorithm>
@@ -27,6 +29,9 @@ qint64 nestedSize(const QByteArray& indented)
     return indented.size() + 4 * std::count(indented.cbegin(), indented.cend(), '\n');
 }
 
+// The level at which the block list stands inside the state, and so in the file.
+constexpr int blockListLevel = 1;
+
 QByteArray indentedJson(const QJsonObject& object)
 {
     return QJsonDocument(object).toJson(QJsonDocument::Indented);
@@ -37,40 +42,6 @@ QByteArray indentedJson(const QJsonArray& array)
     return QJsonDocument(array).toJson(QJsonDocument::Indented);
 }
 
-// Writes all of `data`, or stops at the first write that fails, whose error the file then holds.
-bool writeAll(QSaveFile& file, const QByteArray& data)
-{
-    qint64 done = 0;
-    while (done < data.size()) {
-        const qint64 written = file.write(data.constData() + done, data.size() - done);
-        if (written <= 0)
-            return false;
-        done += written;
-    }
-    return true;
-}
-
-// Replaces `path` with `data` whole, or leaves it as it was and says why.
-bool replaceFile(const QString& path, const QByteArray& data, QString* error)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        *error = file.errorString();
-        return false;
-    }
-    file.setPermissions(HsPrivateFiles::fileMode);
-    if (!writeAll(file, data)) {
-        // A short write must not be renamed over the old file.
-        *error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        *error = file.errorString();
-        return false;
-    }
-    return true;
-}
 } // namespace
 
 HsConfigHandler::HsConfigHandler(QObject* parent)
@@ -81,11 +52,15 @@ HsConfigHandler::HsConfigHandler(const QString& folder, QObject* parent)
     : QObject(parent)
     , m_folder(folder)
     , m_saveTimer(new QTimer(this))
+    , m_retryTimer(new QTimer(this))
 {
     m_saveTimer->setObjectName(QStringLiteral("saveTimer"));
     m_saveTimer->setSingleShot(true);
     m_saveTimer->setInterval(saveDelayMs);
     connect(m_saveTimer, &QTimer::timeout, this, &HsConfigHandler::save);
+    m_retryTimer->setObjectName(QStringLiteral("retryTimer"));
+    m_retryTimer->setSingleShot(true);
+    connect(m_retryTimer, &QTimer::timeout, this, &HsConfigHandler::save);
     const QByteArray noList = indentedJson(QJsonObject());
     setBlockListObject(QJsonObject(), noList, nestedSize(noList));
     m_intervalsFileBytes = nestedSize(indentedJson(QJsonArray()));
@@ -106,22 +81,36 @@ QString HsConfigHandler::filePath() const
 bool HsConfigHandler::load()
 {
     HsPrivateFiles::makeFolder(m_folder);
-    QFile file(filePath());
-    if (!file.exists()) {
-        file.open(QIODevice::WriteOnly, HsPrivateFiles::fileMode);
-        file.close();
-    }
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    HsRulesFile::createEmpty(filePath());
+    const HsRulesFile::Reading file = HsRulesFile::read(filePath(), maxFileBytes);
+    switch (file.outcome) {
+    case HsRulesFile::Outcome::Read:
+        break;
+    case HsRulesFile::Outcome::Missing:
+    case HsRulesFile::Outcome::Unreadable:
         return false;
+    case HsRulesFile::Outcome::NotRegular:
+    case HsRulesFile::Outcome::TooLarge:
+        // Nothing that could be ours stands there. Started empty, the rules are saved as a file
+        // in its place at the first change; a file too large to read is moved aside then.
+        qDebug() << QStringLiteral("Rules file %1 was not read (%2); starting with empty rules")
+                        .arg(filePath(), file.reason);
+        m_moveAside = file.outcome == HsRulesFile::Outcome::TooLarge;
+        break;
+    }
 
-    const QByteArray content = file.readAll();
+    const QByteArray& content = file.content;
     const HsProtocol::StateReading state = HsProtocol::readState(content);
+    QJsonObject blockList = state.blockList.value_or(QJsonObject());
+    const HsJsonMeasure::Shape shape = HsJsonMeasure::measure(blockList, blockListLevel, maxBlockListDepth);
+    const bool blockListFits = shape.depth <= maxBlockListDepth && shape.indentedBytes <= maxFileBytes;
+    if (!blockListFits)
+        blockList = QJsonObject();
     // Rewriting a file that does not read back whole would lose what it holds.
-    if (!content.isEmpty() && (!state.isObject || !state.wellTyped))
+    if (!content.isEmpty() && (!state.isObject || !state.wellTyped || !blockListFits))
         m_unreadableContent = content;
 
     m_unblockTime = state.unblockTime.value_or(0);
-    const QJsonObject blockList = state.blockList.value_or(QJsonObject());
     const QByteArray indented = indentedJson(blockList);
     setBlockListObject(blockList, indented, nestedSize(indented));
     m_appMode = state.appMode.value_or(0);
@@ -136,33 +125,83 @@ bool HsConfigHandler::load()
 bool HsConfigHandler::save()
 {
     m_saveTimer->stop();
-    // Bytes that did not read back are set aside first; while that fails the file is left alone.
-    if (!m_unreadableContent.isEmpty() && !keepUnreadableCopy())
+    m_retryTimer->stop();
+    QString error;
+    // What did not read back is set aside first; while that fails the file is left alone.
+    if (!keepUnreadable(&error)) {
+        saveFailed(error, QStringLiteral("copy"));
         return false;
+    }
     // Written through a temporary file and renamed over the old one, so a crash, a power loss or
     // a full disk mid-save leaves either the old rules or the new ones.
-    QString error;
-    if (!replaceFile(filePath(), stateJson(), &error)) {
-        qDebug() << QStringLiteral("Could not save the rules to %1: %2").arg(filePath(), error);
+    if (!HsRulesFile::replace(filePath(), stateJson(), &error)) {
+        saveFailed(QStringLiteral("Could not save the rules to %1: %2").arg(filePath(), error), error);
         return false;
     }
     m_unsaved = false;
+    if (m_failedSaves > 0) {
+        qDebug() << QStringLiteral("Saved the rules to %1 after %2 failed attempts").arg(filePath()).arg(m_failedSaves);
+        m_failedSaves = 0;
+        m_retryDelayMs = firstRetryMs;
+    }
     return true;
 }
 
-bool HsConfigHandler::keepUnreadableCopy()
+void HsConfigHandler::saveFailed(const QString& logLine, const QString& cause)
+{
+    // One line when saving starts to fail (or fails anew for another cause), not one per attempt.
+    if (m_failedSaves == 0 || cause != m_lastSaveError)
+        qDebug() << logLine;
+    m_lastSaveError = cause;
+    ++m_failedSaves;
+    // Tried again later by itself, less and less often, so a change waits for no further command.
+    m_retryTimer->start(m_retryDelayMs);
+    m_retryDelayMs = qMin(m_retryDelayMs * 2, lastRetryMs);
+}
+
+bool HsConfigHandler::saveBeforeStop()
+{
+    if (!m_unsaved)
+        return true;
+    return save();
+}
+
+bool HsConfigHandler::keepUnreadable(QString* logLine)
+{
+    if (m_moveAside) {
+        const QString aside = copyPath();
+        if (!QFile::rename(filePath(), aside)) {
+            *logLine = QStringLiteral("Could not move the unreadable rules file aside to %1").arg(aside);
+            return false;
+        }
+        qDebug() << QStringLiteral("Rules file could not be read; it is kept as %1").arg(aside);
+        m_moveAside = false;
+        dropOldCopies();
+    }
+    if (!m_unreadableContent.isEmpty())
+        return keepUnreadableCopy(logLine);
+    return true;
+}
+
+QString HsConfigHandler::copyPath() const
 {
     // Named by time, so that a later bad file never replaces an earlier copy.
     const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss.zzz"));
-    QString copyPath = filePath() + copyInfix + stamp;
-    for (int n = 1; QFile::exists(copyPath); ++n)
-        copyPath = filePath() + copyInfix + stamp + QLatin1Char('-') + QString::number(n);
+    QString path = filePath() + copyInfix + stamp;
+    for (int n = 1; QFileInfo::exists(path) || QFileInfo(path).isSymLink(); ++n)
+        path = filePath() + copyInfix + stamp + QLatin1Char('-') + QString::number(n);
+    return path;
+}
+
+bool HsConfigHandler::keepUnreadableCopy(QString* logLine)
+{
+    const QString path = copyPath();
     QString error;
-    if (!replaceFile(copyPath, m_unreadableContent, &error)) {
-        qDebug() << QStringLiteral("Could not keep the unreadable rules file in %1: %2").arg(copyPath, error);
+    if (!HsRulesFile::replace(path, m_unreadableContent, &error)) {
+        *logLine = QStringLiteral("Could not keep the unreadable rules file in %1: %2").arg(path, error);
         return false;
     }
-    qDebug() << QStringLiteral("Rules file could not be read; its old content is kept in %1").arg(copyPath);
+    qDebug() << QStringLiteral("Rules file could not be read; its old content is kept in %1").arg(path);
     m_unreadableContent.clear();
     dropOldCopies();
     return true;
@@ -226,11 +265,18 @@ void HsConfigHandler::setBlockList(QStringView json)
     const QJsonObject blockList = HsProtocol::toObject(json);
     if (m_blockList == QJsonValue(blockList))
         return;
-    const QByteArray indented = indentedJson(blockList);
-    const qint64 fileBytes = nestedSize(indented);
-    if (!fits(fileBytes, m_intervalsFileBytes))
+    // Measured before its text is built: nested deeply, that text would be thousands of times
+    // the size of the message, and the next start could not read it back.
+    const HsJsonMeasure::Shape shape = HsJsonMeasure::measure(blockList, blockListLevel, maxBlockListDepth);
+    if (shape.depth > maxBlockListDepth) {
+        qDebug() << QStringLiteral("Refused a command: the block list is nested more than %1 levels deep")
+                        .arg(maxBlockListDepth);
         return;
-    setBlockListObject(blockList, indented, fileBytes);
+    }
+    if (!fits(shape.indentedBytes, m_intervalsFileBytes))
+        return;
+    const QByteArray indented = indentedJson(blockList);
+    setBlockListObject(blockList, indented, nestedSize(indented));
     markChanged();
     emit blockListChanged();
 }

@@ -27,6 +27,12 @@ public:
     static constexpr int saveDelayMs = 250;
     // Copies of unreadable rules files kept beside the file, the newest ones.
     static constexpr int keptCopies = 5;
+    // A real block list is two levels deep (the object and its sites); whatever is accepted must
+    // also read back, and the reader stops far deeper than this.
+    static constexpr int maxBlockListDepth = 16;
+    // A save the disk refused is tried again by itself, first after this, then ever less often.
+    static constexpr int firstRetryMs = 1000;
+    static constexpr int lastRetryMs = 60000;
 
     explicit HsConfigHandler(QObject* parent = nullptr);
     // For in-process tests: the rules file lives in `folder` (ending with "/").
@@ -40,6 +46,8 @@ public:
     // the old file then stays as it was and the state waits for the next save.
     bool save();
     bool hasUnsavedChanges() const { return m_unsaved; }
+    // Saves a change that still waits, before the process stops; true when nothing is left unsaved.
+    bool saveBeforeStop();
 
     int appMode() const { return m_appMode; }
     void setAppMode(int mode);
@@ -68,7 +76,10 @@ private:
     void replaceIntervals(const QList<HsInterval*>& intervals);
     void setBlockListObject(const QJsonObject& blockList, const QByteArray& indented, qint64 fileBytes);
     bool fits(qint64 blockListBytes, qint64 intervalsBytes) const;
-    bool keepUnreadableCopy();
+    void saveFailed(const QString& logLine, const QString& cause);
+    bool keepUnreadable(QString* logLine);
+    bool keepUnreadableCopy(QString* logLine);
+    QString copyPath() const;
     void dropOldCopies() const;
 
     qint64 m_unblockTime = 0;
@@ -78,7 +89,13 @@ private:
 
     QString m_folder;
     QTimer* m_saveTimer = nullptr;
+    QTimer* m_retryTimer = nullptr;
     bool m_unsaved = false;
+    int m_failedSaves = 0;
+    int m_retryDelayMs = firstRetryMs;
+    QString m_lastSaveError;
+    // A file too large to read, moved aside before the first save replaces it.
+    bool m_moveAside = false;
     // Bytes of a file that did not read back whole, saved aside before the first save replaces them.
     QByteArray m_unreadableContent;
 

@@ -5,7 +5,9 @@
 #include "hsclock.h"
 #include "hsconfighandler.h"
 #include "hsconstants.h"
+#include "hsflowcontrol.h"
 #include "hsinterval.h"
+#include "hspeersocket.h"
 #include "hsprivatefiles.h"
 #include "hsprotocol.h"
 
@@ -22,11 +24,13 @@
 #include <sys/resource.h>
 
 #include <limits>
+#include <utility>
 
 HsServer::HsServer(QObject* parent, quint16 port, const QString& dataFolder)
     : QObject(parent)
     , checkTimer(new QTimer(this))
     , config(dataFolder.isEmpty() ? new HsConfigHandler(this) : new HsConfigHandler(dataFolder, this))
+    , flow(new HsFlowControl(maxIncomingBytes, this))
     , port(port)
 {
     checkTimer->setObjectName(QStringLiteral("checkTimer"));
@@ -86,7 +90,8 @@ bool HsServer::start()
 
 bool HsServer::listen(HsAcceptor* acceptor, const QHostAddress& address)
 {
-    connect(acceptor, &HsAcceptor::accepted, socketServer, &QWebSocketServer::handleConnection);
+    connect(acceptor, &HsAcceptor::accepted, socketServer,
+        [this](QTcpSocket* connection) { socketServer->handleConnection(flow->admit(connection)); });
     if (acceptor->listen(address, port))
         return true;
     // A machine without IPv6 still serves localhost over IPv4.
@@ -100,18 +105,7 @@ bool HsServer::listen(HsAcceptor* acceptor, const QHostAddress& address)
 
 bool HsServer::isAllowedOrigin(const QString& origin)
 {
-    // Native programs send no Origin; browsers send one for every page and extension. Only
-    // extension pages may talk to the server, never an ordinary web page.
-    if (origin.isEmpty())
-        return true;
-    static const QStringList extensionSchemes {
-        QStringLiteral("chrome-extension"),
-        QStringLiteral("moz-extension"),
-        QStringLiteral("extension"),
-        QStringLiteral("safari-web-extension"),
-    };
-    const int colon = origin.indexOf(QLatin1String("://"));
-    return colon > 0 && extensionSchemes.contains(origin.left(colon).toLower());
+    return HsPeerRights::mayConnect(origin);
 }
 
 void HsServer::onOriginAuthenticationRequired(QWebSocketCorsAuthenticator* authenticator)
@@ -127,12 +121,17 @@ void HsServer::onNewConnection()
     while (QWebSocket* socket = socketServer->nextPendingConnection()) {
         // Qt hands the socket out without a parent; it belongs to the server's object tree.
         socket->setParent(socketServer);
+        flow->adopt(socket);
         // Larger frames and messages close the connection before they are held in memory.
         socket->setMaxAllowedIncomingFrameSize(maxIncomingBytes);
         socket->setMaxAllowedIncomingMessageSize(maxIncomingBytes);
+        // Each message in one frame: Qt's reader, the GUI's among them, refuses a fragment that
+        // ends inside a character, and Qt cuts long messages by bytes.
+        socket->setOutgoingFrameSize(QWebSocket::maxOutgoingFrameSize());
         qDebug() << QStringLiteral("New socket connected with address: %1:%2")
                         .arg(socket->peerAddress().toString())
                         .arg(socket->peerPort());
+        peers.insert(socket, { HsPeerRights::of(socket) });
 
         connect(socket, &QWebSocket::textMessageReceived, this,
             [this, socket](const QString& message) { processTextMessage(message, socket); });
@@ -160,6 +159,7 @@ void HsServer::onNewConnection()
 void HsServer::forget(QWebSocket* socket)
 {
     // Out of both lists before anything is sent, so nothing is sent to the dying socket.
+    peers.remove(socket);
     clientSockets.removeAll(socket);
     if (extensionSockets.removeAll(socket) > 0)
         emitExtensionCount();
@@ -178,6 +178,15 @@ void HsServer::logMessage(const QString& message)
 void HsServer::processTextMessage(const QString& message, QWebSocket* socket)
 {
     logMessage(message);
+
+    // A browser context may listen, never steer.
+    const auto peer = peers.find(socket);
+    if (peer != peers.end() && peer->peer.listenOnly && message != HsConstants::extensionHello) {
+        if (!std::exchange(peer->warned, true))
+            qDebug()
+                << QStringLiteral("Ignoring everything but the extension hello from origin: %1").arg(socket->origin());
+        return;
+    }
 
     QStringView payload;
     if (message == HsConstants::extensionHello) {
@@ -210,8 +219,11 @@ void HsServer::subscribeClient(QWebSocket* socket)
 {
     send(socket, config->toJson());
     send(socket, HsProtocol::extensionCountMessage(extensionCount()));
+    if (!toldBrowsers.isEmpty())
+        send(socket, HsProtocol::extensionBrowsersMessage(toldBrowsers));
     if (!clientSockets.contains(socket))
         clientSockets.append(socket);
+    flow->markGui(socket);
 }
 
 void HsServer::send(QWebSocket* socket, const QString& text)
@@ -236,6 +248,25 @@ void HsServer::sendToClients(const QString& text)
 void HsServer::emitExtensionCount()
 {
     emit extensionCountChanged(HsProtocol::extensionCountMessage(extensionCount()));
+    // Right behind the count, to the same GUIs, whenever it changed: which browsers the
+    // extensions run in. A GUI that does not know the message ignores it.
+    const QMap<QString, int> browsers = extensionBrowsers();
+    if (browsers == toldBrowsers)
+        return;
+    toldBrowsers = browsers;
+    sendToClients(HsProtocol::extensionBrowsersMessage(browsers));
+}
+
+QMap<QString, int> HsServer::extensionBrowsers() const
+{
+    // Local programs that say the extension hello (tests, tools) run in no browser.
+    QMap<QString, int> browsers;
+    for (QWebSocket* socket : extensionSockets) {
+        const HsPeerRights::Peer peer = peers.value(socket).peer;
+        if (peer.listenOnly)
+            ++browsers[peer.browser];
+    }
+    return browsers;
 }
 
 QString HsServer::blockStateText() const

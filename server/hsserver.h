@@ -1,14 +1,18 @@
 #pragma once
 
 #include "hsclockwatch.h"
+#include "hspeerrights.h"
 
+#include <QHash>
 #include <QList>
+#include <QMap>
 #include <QObject>
 
 #include <memory>
 
 class HsAcceptor;
 class HsConfigHandler;
+class HsFlowControl;
 class QHostAddress;
 class QLockFile;
 class QTimer;
@@ -48,6 +52,9 @@ public:
 
     // Whether a WebSocket handshake carrying this Origin header may go on.
     static bool isAllowedOrigin(const QString& origin);
+    // The browsers of the registered extension sockets that came from a browser, each with its
+    // number of sockets.
+    QMap<QString, int> extensionBrowsers() const;
 
 signals:
     void extensionCountChanged(QString countMessage);
@@ -74,9 +81,20 @@ private:
     QTimer* checkTimer = nullptr;
     QWebSocketServer* socketServer = nullptr;
     HsConfigHandler* config = nullptr;
+    // Every connection passes through it: budgets, fair turns, descriptors in reserve.
+    HsFlowControl* flow = nullptr;
     // Each socket at most once per role, in order of its first hello.
     QList<QWebSocket*> extensionSockets;
     QList<QWebSocket*> clientSockets;
+    // What each accepted socket may do, from its handshake; `warned` once its first ignored text
+    // has been logged.
+    struct PeerRecord {
+        HsPeerRights::Peer peer;
+        bool warned = false;
+    };
+    QHash<QWebSocket*, PeerRecord> peers;
+    // The browsers the GUIs were last told of.
+    QMap<QString, int> toldBrowsers;
 
     // localhost may resolve to either family, so each loopback address gets a listener; both
     // hand their sockets to the one WebSocket server.

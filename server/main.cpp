@@ -1,11 +1,21 @@
+#include "hsconfighandler.h"
 #include "hsconstants.h"
 #include "hscrashhandler.h"
+#include "hslogsink.h"
 #include "hsserver.h"
+#include "hssignalwatcher.h"
 
 #include <QCoreApplication>
+#include <QDebug>
+
+#include <csignal>
 
 int main(int argc, char* argv[])
 {
+    // A log reader that went away must not end the server: writes to it fail instead.
+    std::signal(SIGPIPE, SIG_IGN);
+    HsLogSink::install();
+
     QCoreApplication app(argc, argv);
     QCoreApplication::setOrganizationName(HsConstants::organisationName);
     QCoreApplication::setOrganizationDomain(HsConstants::organisationDomain);
@@ -14,6 +24,13 @@ int main(int argc, char* argv[])
 
     HsServer::raiseDescriptorLimit();
     auto* server = new HsServer(&app);
+    // A log-out, a service manager or Ctrl+C: the last change is saved before the process ends.
+    HsSignalWatcher stopSignals;
+    QObject::connect(&stopSignals, &HsSignalWatcher::stopRequested, &app, [server](int signal) {
+        qDebug() << QStringLiteral("Stopping on %1").arg(HsSignalWatcher::signalName(signal));
+        server->rules()->saveBeforeStop();
+        QCoreApplication::quit();
+    });
     if (!server->start())
         return 1;
     return app.exec();

@@ -85,6 +85,10 @@
         <source>Yes</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Not blocked in %1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>HsCommonPane</name>
@@ -106,6 +110,14 @@
     </message>
     <message>
         <source>Show notifications</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Strict mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>On: the system&apos;s policies keep the extension installed and switched on in the browsers, private windows included. Removing the package hushwell-strict turns it off.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -142,12 +154,120 @@
         <source>Download</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Managed: strict mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Installed by the Hushwell package</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Details</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Extension connected</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Extension not connected</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>To block in private windows: in Chrome, Chromium, Edge, Opera, Vivaldi and Yandex Browser open the browser&apos;s extensions page, press Details under Hushwell and allow it in Incognito; in Firefox open about:addons, choose Hushwell and allow Run in Private Windows.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>HsInitManager</name>
     <message>
         <source>Application already running.
 You can run only one instance of application.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>HsInstallGuide</name>
+    <message>
+        <source>To block in private windows too: open Add-ons and themes (%1), choose Hushwell and set Run in Private Windows to Allow.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>To block in incognito windows too: open the extensions page (%1), press Details under Hushwell and switch on Allow in Incognito.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Strict mode is on: the system&apos;s policy installed the Hushwell extension in %1 for every profile. It is managed, so it cannot be switched off or removed in the browser.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>It blocks in private windows too.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Incognito and guest windows are switched off in %1 while strict mode is on.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Strict mode ends when the package hushwell-strict is removed, for example with %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The Hushwell package installed the extension in %1 for every profile; removing the package removes it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>In a profile that was there before the package, the extension first opens a page that asks for access to web sites: press &quot;Allow access to sites&quot; there.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The Hushwell extension is installed in this profile of %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>To remove it: open Add-ons and themes (%1), open the menu of Hushwell and choose Remove.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>To remove it: open the extensions page (%1), find Hushwell and press Remove.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No store lists the Hushwell extension yet. Install it in %1 from the folder that came with Hushwell:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Firefox accepts only signed add-ons unless told otherwise: open %1 and set %2 to false (Firefox ESR and Developer Edition only).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open Add-ons and themes (%1), choose Install Add-on From File… in the gear menu and pick %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open the extensions page: type %1 into the address bar.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Switch on Developer mode.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Press Load unpacked and choose the folder %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The folder: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hushwell in %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>en</source>
+        <extracomment>The language code of this translation, for the page&apos;s lang attribute.</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -610,6 +730,14 @@ Lock enabled.
     </message>
     <message>
         <source>Quit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Blocking stopped in %1: the extension was switched off or removed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is not blocked: no Hushwell extension is connected from it</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

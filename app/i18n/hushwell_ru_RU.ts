@@ -85,6 +85,10 @@
         <source>Yes</source>
         <translation>Да</translation>
     </message>
+    <message>
+        <source>Not blocked in %1</source>
+        <translation>Не блокируется в %1</translation>
+    </message>
 </context>
 <context>
     <name>HsCommonPane</name>
@@ -107,6 +111,14 @@
     <message>
         <source>Show notifications</source>
         <translation>Показывать уведомления</translation>
+    </message>
+    <message>
+        <source>Strict mode</source>
+        <translation>Строгий режим</translation>
+    </message>
+    <message>
+        <source>On: the system&apos;s policies keep the extension installed and switched on in the browsers, private windows included. Removing the package hushwell-strict turns it off.</source>
+        <translation>Включён: политики системы держат расширение установленным и включённым в браузерах, в том числе в приватных окнах. Удаление пакета hushwell-strict выключает его.</translation>
     </message>
 </context>
 <context>
@@ -142,6 +154,30 @@
         <source>Download</source>
         <translation>Скачать</translation>
     </message>
+    <message>
+        <source>Managed: strict mode</source>
+        <translation>Управляется: строгий режим</translation>
+    </message>
+    <message>
+        <source>Installed by the Hushwell package</source>
+        <translation>Установлено пакетом Hushwell</translation>
+    </message>
+    <message>
+        <source>Details</source>
+        <translation>Подробнее</translation>
+    </message>
+    <message>
+        <source>Extension connected</source>
+        <translation>Расширение подключено</translation>
+    </message>
+    <message>
+        <source>Extension not connected</source>
+        <translation>Расширение не подключено</translation>
+    </message>
+    <message>
+        <source>To block in private windows: in Chrome, Chromium, Edge, Opera, Vivaldi and Yandex Browser open the browser&apos;s extensions page, press Details under Hushwell and allow it in Incognito; in Firefox open about:addons, choose Hushwell and allow Run in Private Windows.</source>
+        <translation>Чтобы блокировать в приватных окнах: в Chrome, Chromium, Edge, Opera, Vivaldi и Яндекс Браузере откройте страницу расширений браузера, нажмите «Сведения» у Hushwell и разрешите его в режиме инкогнито; в Firefox откройте about:addons, выберите Hushwell и разрешите «Запуск в приватных окнах».</translation>
+    </message>
 </context>
 <context>
     <name>HsInitManager</name>
@@ -150,6 +186,90 @@
 You can run only one instance of application.</source>
         <translation>Приложение уже запущено.
 Можно запустить только один экземпляр приложения.</translation>
+    </message>
+</context>
+<context>
+    <name>HsInstallGuide</name>
+    <message>
+        <source>To block in private windows too: open Add-ons and themes (%1), choose Hushwell and set Run in Private Windows to Allow.</source>
+        <translation>Чтобы блокировать и в приватных окнах, откройте «Дополнения и темы» (%1), выберите Hushwell и для «Запуск в приватных окнах» выберите «Разрешить».</translation>
+    </message>
+    <message>
+        <source>To block in incognito windows too: open the extensions page (%1), press Details under Hushwell and switch on Allow in Incognito.</source>
+        <translation>Чтобы блокировать и в окнах инкогнито, откройте страницу расширений (%1), нажмите «Сведения» у Hushwell и включите «Разрешить использование в режиме инкогнито».</translation>
+    </message>
+    <message>
+        <source>Strict mode is on: the system&apos;s policy installed the Hushwell extension in %1 for every profile. It is managed, so it cannot be switched off or removed in the browser.</source>
+        <translation>Строгий режим включён: политика системы установила расширение Hushwell в %1 для всех профилей. Им управляет система, поэтому в браузере его нельзя ни выключить, ни удалить.</translation>
+    </message>
+    <message>
+        <source>It blocks in private windows too.</source>
+        <translation>Оно блокирует и в приватных окнах.</translation>
+    </message>
+    <message>
+        <source>Incognito and guest windows are switched off in %1 while strict mode is on.</source>
+        <translation>Пока включён строгий режим, окна инкогнито и гостевые окна в %1 отключены.</translation>
+    </message>
+    <message>
+        <source>Strict mode ends when the package hushwell-strict is removed, for example with %1.</source>
+        <translation>Строгий режим выключается удалением пакета hushwell-strict, например командой %1.</translation>
+    </message>
+    <message>
+        <source>The Hushwell package installed the extension in %1 for every profile; removing the package removes it.</source>
+        <translation>Пакет Hushwell установил расширение в %1 для всех профилей; при удалении пакета оно удаляется.</translation>
+    </message>
+    <message>
+        <source>In a profile that was there before the package, the extension first opens a page that asks for access to web sites: press &quot;Allow access to sites&quot; there.</source>
+        <translation>В профиле, созданном до установки пакета, расширение сначала открывает страницу с просьбой о доступе к сайтам: нажмите там «Разрешить доступ к сайтам».</translation>
+    </message>
+    <message>
+        <source>The Hushwell extension is installed in this profile of %1.</source>
+        <translation>Расширение Hushwell установлено в этом профиле %1.</translation>
+    </message>
+    <message>
+        <source>To remove it: open Add-ons and themes (%1), open the menu of Hushwell and choose Remove.</source>
+        <translation>Чтобы удалить его, откройте «Дополнения и темы» (%1), откройте меню Hushwell и выберите «Удалить».</translation>
+    </message>
+    <message>
+        <source>To remove it: open the extensions page (%1), find Hushwell and press Remove.</source>
+        <translation>Чтобы удалить его, откройте страницу расширений (%1), найдите Hushwell и нажмите «Удалить».</translation>
+    </message>
+    <message>
+        <source>No store lists the Hushwell extension yet. Install it in %1 from the folder that came with Hushwell:</source>
+        <translation>Расширения Hushwell пока нет ни в одном магазине. Установите его в %1 из папки, которая поставляется с Hushwell:</translation>
+    </message>
+    <message>
+        <source>Firefox accepts only signed add-ons unless told otherwise: open %1 and set %2 to false (Firefox ESR and Developer Edition only).</source>
+        <translation>Firefox принимает только подписанные дополнения, если не указано иное: откройте %1 и установите %2 в false (только в Firefox ESR и Developer Edition).</translation>
+    </message>
+    <message>
+        <source>Open Add-ons and themes (%1), choose Install Add-on From File… in the gear menu and pick %2.</source>
+        <translation>Откройте «Дополнения и темы» (%1), в меню с шестерёнкой выберите «Установить дополнение из файла…» и укажите %2.</translation>
+    </message>
+    <message>
+        <source>Open the extensions page: type %1 into the address bar.</source>
+        <translation>Откройте страницу расширений: введите %1 в адресную строку.</translation>
+    </message>
+    <message>
+        <source>Switch on Developer mode.</source>
+        <translation>Включите «Режим разработчика».</translation>
+    </message>
+    <message>
+        <source>Press Load unpacked and choose the folder %1.</source>
+        <translation>Нажмите «Загрузить распакованное расширение» и выберите папку %1.</translation>
+    </message>
+    <message>
+        <source>The folder: %1</source>
+        <translation>Папка: %1</translation>
+    </message>
+    <message>
+        <source>Hushwell in %1</source>
+        <translation>Hushwell в %1</translation>
+    </message>
+    <message>
+        <source>en</source>
+        <extracomment>The language code of this translation, for the page&apos;s lang attribute.</extracomment>
+        <translation>ru</translation>
     </message>
 </context>
 <context>
@@ -620,6 +740,14 @@ Lock enabled.
     <message>
         <source>Quit</source>
         <translation>Выход</translation>
+    </message>
+    <message>
+        <source>Blocking stopped in %1: the extension was switched off or removed</source>
+        <translation>Блокировка в %1 прекращена: расширение отключено или удалено</translation>
+    </message>
+    <message>
+        <source>%1 is not blocked: no Hushwell extension is connected from it</source>
+        <translation>%1 не блокируется: из него не подключено расширение Hushwell</translation>
     </message>
 </context>
 </TS>

@@ -108,6 +108,18 @@ Window {
         }
     }
 
+    // A browser the running block stops reaching is named once.
+    Connections {
+        target: extensionManager.coverage
+        function onCoverageLost(name, hadExtension) {
+            if (!tray.available || !tray.supportsMessages || !config.showNotifications)
+                return
+            tray.showMessage("Hushwell", hadExtension
+                ? qsTr("Blocking stopped in %1: the extension was switched off or removed").arg(name)
+                : qsTr("%1 is not blocked: no Hushwell extension is connected from it").arg(name))
+        }
+    }
+
     Connections {
         target: config
         function onNewVersion(version) {

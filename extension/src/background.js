@@ -1,10 +1,15 @@
-// Listens to hushwell-server and turns every block-state text into declarativeNetRequest rules.
-// The rules are dynamic, so a running block holds while the server is away and across browser
-// restarts; the state received on (re)connecting replaces them.
+// Listens to hushwell-server and carries out every block-state text in two layers: the browser's
+// declarativeNetRequest rules, which stop most listed pages before they load, and the navigation
+// check (navigation.js), which sees every page and frame the browser commits and sends a listed
+// one to the blocked page. The rules are dynamic and the state is stored, so a running block holds
+// while the server is away and across browser restarts; the state received on (re)connecting
+// replaces them.
 
-import { DEFAULT_LIMITS, blockedPageFor, buildRules, isBlocked, parseBlockState } from "./hsrules.js";
+import { offerAccessPage, watchSiteAccess } from "./access.js";
+import { DEFAULT_LIMITS, buildRules, parseBlockState } from "./hsrules.js";
+import { NavigationCheck } from "./navigation.js";
 
-const SERVER_URL = "ws://localhost:40000";
+const SERVER_URL = "ws://localhost:40000/";
 const HELLO = "extension";
 const FIRST_RETRY_MS = 100;
 const MAX_RETRY_MS = 1000;
@@ -14,7 +19,11 @@ const KEEP_ALIVE_MS = 20000;
 const WATCH_ALARM = "hushwell-watch";
 
 const api = globalThis.browser ?? globalThis.chrome;
+// Missing where the browser has its declarative rules switched off (Firefox's
+// extensions.dnr.enabled): the navigation check then blocks alone.
 const dnr = api.declarativeNetRequest;
+// Chromium gives the blocked page an address that changes with every session (web pages cannot
+// probe for it), so rules and redirects take it from here each time.
 const blockedPage = api.runtime.getURL("blocked.html");
 
 let socket = null;
@@ -23,6 +32,18 @@ let retryTimer = null;
 // The newest text not yet applied, and whether an application is under way.
 let pendingText = null;
 let applying = false;
+
+const check = new NavigationCheck(api, blockedPage);
+
+// Which Chromium-family browser this is, for the GUI's list of covered browsers: its user agent
+// says only "Chrome" for several of them.
+function serverUrl() {
+    const brands = globalThis.navigator?.userAgentData?.brands?.map((entry) => entry.brand) ?? [];
+    const known = [["Microsoft Edge", "edge"], ["Opera", "opera"], ["YaBrowser", "yandex"], ["Yandex", "yandex"],
+        ["Vivaldi", "vivaldi"], ["Google Chrome", "chrome"], ["Chromium", "chromium"]];
+    const found = known.find(([brand]) => brands.includes(brand));
+    return found ? `${SERVER_URL}?browser=${found[1]}` : SERVER_URL;
+}
 
 function limits() {
     const known = (value) => (Number.isFinite(value) && value > 0 ? value : Infinity);
@@ -37,13 +58,18 @@ function limits() {
 
 // What the popup shows. Kept here and written whole, so that updates never interleave; stored
 // like the rules, so that a restarted background still knows what they stand for.
-let status = { connected: false, block: false, isWhite: false, siteCount: 0, ruleCount: 0, problems: [] };
+let status = {
+    connected: false, block: false, isWhite: false, siteCount: 0, ruleCount: 0, problems: [], rulesLayer: Boolean(dnr),
+};
 const restored = api.storage.local
-    .get("status")
-    .then(({ status: saved }) => {
-        status = { ...status, ...saved, connected: false };
+    .get(["status", "state", "text"])
+    .then(({ status: saved, state, text }) => {
+        status = { ...status, ...saved, connected: false, rulesLayer: Boolean(dnr) };
+        if (state)
+            check.setState(state);
+        return text ?? null;
     })
-    .catch(() => {});
+    .catch(() => null);
 
 async function setStatus(changes) {
     await restored;
@@ -58,8 +84,8 @@ async function replaceRules(rules) {
     const removeRuleIds = old.map((rule) => rule.id);
     try {
         await dnr.updateDynamicRules({ removeRuleIds, addRules: rules });
-        return { refused: 0, error: "" };
-    } catch (error) {
+        return 0;
+    } catch {
         await dnr.updateDynamicRules({ removeRuleIds });
         let refused = 0;
         for (const rule of rules) {
@@ -69,37 +95,35 @@ async function replaceRules(rules) {
                 ++refused;
             }
         }
-        return { refused, error: String(error?.message ?? error) };
+        return refused;
     }
-}
-
-// Tabs already open on a site that the new state blocks go to the blocked page.
-async function redirectOpenTabs(state) {
-    if (!state.block)
-        return;
-    const tabs = await api.tabs.query({});
-    await Promise.all(tabs
-        .filter((tab) => tab.url && isBlocked(state, tab.url))
-        .map((tab) => api.tabs.update(tab.id, { url: blockedPageFor(blockedPage, tab.url) }).catch(() => {})));
 }
 
 async function apply(text) {
     const state = parseBlockState(text);
-    const { rules, dropped } = buildRules(state, blockedPage, limits());
-    const { refused, error } = await replaceRules(rules);
+    // The check first: it holds the whole list, whatever the rules below make of it.
+    const stored = { block: state.block, isWhite: state.isWhite, sites: state.sites };
+    check.setState(stored);
     const problems = [...state.problems];
-    if (dropped > 0)
-        problems.push({ code: "overLimit", count: dropped });
-    if (refused > 0)
-        problems.push({ code: "rulesRefused", count: refused, detail: error });
-    // The blocked page looks up which entry it stands for; the popup shows the rest.
-    await api.storage.local.set({ state: { block: state.block, isWhite: state.isWhite, sites: state.sites } });
-    await redirectOpenTabs(state);
+    let ruleCount = 0;
+    if (dnr) {
+        const { rules, dropped } = buildRules(state, blockedPage, limits());
+        const refused = await replaceRules(rules);
+        ruleCount = rules.length - refused;
+        if (dropped > 0)
+            problems.push({ code: "overLimit", count: dropped });
+        if (refused > 0)
+            problems.push({ code: "rulesRefused", count: refused });
+    }
+    // Stored once the rules agree with it: the blocked page goes on to its address as soon as the
+    // state no longer blocks it. A restarted background starts from it as well.
+    await api.storage.local.set({ state: stored, text });
+    await check.redirectOpenTabs();
     await setStatus({
         block: state.block,
         isWhite: state.isWhite,
         siteCount: state.sites.length,
-        ruleCount: rules.length - refused,
+        ruleCount,
         problems,
         appliedAt: Date.now(),
     });
@@ -115,13 +139,32 @@ async function drain() {
             pendingText = null;
             try {
                 await apply(text);
-            } catch (error) {
-                await setStatus({ problems: [{ code: "applyFailed", detail: String(error?.message ?? error) }] });
+            } catch {
+                await setStatus({ problems: [{ code: "applyFailed" }] });
             }
         }
     } finally {
         applying = false;
     }
+}
+
+function receive(text) {
+    // Only the newest state matters: a text that arrives while another is being applied
+    // replaces any still waiting.
+    pendingText = text;
+    drain();
+}
+
+// Rules written in an earlier session point at that session's blocked-page address, which no
+// longer opens: the stored state is applied again, until the server's own state arrives.
+async function renewStaleRules() {
+    const text = await restored;
+    if (!dnr || text === null || pendingText !== null || applying)
+        return;
+    const rules = await dnr.getDynamicRules();
+    const target = (rule) => rule.action.redirect?.regexSubstitution ?? rule.action.redirect?.url ?? blockedPage;
+    if (rules.some((rule) => rule.action.type === "redirect" && !target(rule).startsWith(blockedPage)))
+        receive(text);
 }
 
 function scheduleReconnect() {
@@ -135,10 +178,13 @@ function scheduleReconnect() {
 }
 
 function connect() {
+    // Without site access the rules would block nothing: Hushwell is not told the extension is there.
+    if (!siteAccess.allowed)
+        return;
     if (socket && (socket.readyState === WebSocket.CONNECTING || socket.readyState === WebSocket.OPEN))
         return;
     try {
-        socket = new WebSocket(SERVER_URL);
+        socket = new WebSocket(serverUrl());
     } catch {
         socket = null;
         scheduleReconnect();
@@ -151,12 +197,8 @@ function connect() {
         setStatus({ connected: true });
     };
     current.onmessage = (event) => {
-        if (typeof event.data !== "string")
-            return;
-        // Only the newest state matters: a text that arrives while another is being applied
-        // replaces any still waiting.
-        pendingText = event.data;
-        drain();
+        if (typeof event.data === "string")
+            receive(event.data);
     };
     current.onclose = () => {
         if (socket === current)
@@ -166,6 +208,19 @@ function connect() {
     };
 }
 
+function disconnect() {
+    socket?.close();
+}
+
+// Listeners are added before anything is awaited, so that the event that woke the background
+// reaches them.
+check.listen(restored);
+// Access taken away leaves the rules blocking nothing: Hushwell hears the extension leave, and the
+// person sees the page that asks for it again.
+const siteAccess = watchSiteAccess({ onAllowed: connect, onLost: () => {
+    disconnect();
+    offerAccessPage();
+} });
 api.runtime.onStartup.addListener(connect);
 api.runtime.onInstalled.addListener(connect);
 api.alarms.onAlarm.addListener((alarm) => {
@@ -176,4 +231,5 @@ api.alarms.create(WATCH_ALARM, { periodInMinutes: 0.5 });
 setInterval(() => api.runtime.getPlatformInfo().catch(() => {}), KEEP_ALIVE_MS);
 
 setStatus({});
-connect();
+renewStaleRules().catch(() => {});
+offerAccessPage();

@@ -1,31 +1,49 @@
-// The page a blocked navigation lands on: it names the site and unlocks nothing. Its address
-// carries the blocked address after "#".
-import { coveringSite } from "./hsrules.js";
+// The page a blocked navigation lands on: it names the list entry that blocks the address and
+// unlocks nothing. Its address carries the blocked address after "#". When the block ends (or no
+// longer covers the address) it goes on to that address by itself.
+import { coveringSite, isBlocked, normalizeAddress } from "./hsrules.js";
 
 const api = globalThis.browser ?? globalThis.chrome;
 const message = (name, ...values) => api.i18n.getMessage(name, values);
+const address = location.hash.slice(1);
+// Only a web address is ever opened from here, whatever follows the "#".
+const destination = normalizeAddress(address) === null ? null : address;
 
-function hostOf(address) {
+function hostOf(text) {
     try {
-        return new URL(address).hostname;
+        return new URL(text).hostname;
     } catch {
         return "";
     }
 }
 
+function goOnIfFree(state) {
+    if (destination !== null && state && !isBlocked(state, destination))
+        location.replace(destination);
+}
+
 async function show() {
-    const address = location.hash.slice(1);
-    // The list entry says it the way the user wrote it (a non-Latin name, a path).
     const { state } = await api.storage.local.get("state").catch(() => ({}));
+    // The list entry says it the way the user wrote it (a non-Latin name, a path).
     const site = state ? coveringSite(state, address) : null;
-    const name = site ? site.text : hostOf(address) || address;
+    const name = site && !state.isWhite ? site.text : hostOf(normalizeAddress(address) ?? address) || address;
 
     document.title = message("blockedTitle");
     document.documentElement.lang = api.i18n.getUILanguage();
     document.getElementById("heading").textContent = message("blockedHeading");
     document.getElementById("text").textContent = message("blockedText", name);
     document.getElementById("hint").textContent = message("blockedHint");
+    const back = document.getElementById("back");
+    back.textContent = message("blockedBack");
+    // A tab that opened on the blocked site has nothing to go back to.
+    back.hidden = history.length <= 1;
+    back.addEventListener("click", () => history.back());
     document.documentElement.dataset.ready = "true";
+    goOnIfFree(state);
 }
 
+api.storage.onChanged.addListener((changes, area) => {
+    if (area === "local" && changes.state)
+        goOnIfFree(changes.state.newValue);
+});
 show();

@@ -10,7 +10,8 @@ export const DEFAULT_LIMITS = Object.freeze({ rules: 5000, regexRules: 1000 });
 
 const REDIRECT_PRIORITY = 1;
 const ALLOW_PRIORITY = 2;
-const MAIN_FRAME = ["main_frame"];
+// Pages and the frames inside them: a listed site is blocked in an iframe of another page too.
+const FRAMES = ["main_frame", "sub_frame"];
 
 // Problems are codes with an optional count; the popup turns them into translated text.
 function problem(code, count) {
@@ -38,10 +39,16 @@ export function parseSite(text) {
     const ascii = url.hostname;
     if (!ascii || !/^[a-z0-9.-]+$/.test(ascii) || ascii.startsWith(".") || ascii.includes(".."))
         return null;
-    path = url.pathname + url.search;
+    path = foldPath(url.pathname) + decodeUnreserved(url.search);
     if (path === "/")
         path = "";
-    return { text: text.trim(), host: ascii, path };
+    return { text: text.trim(), host: siteHost(ascii), path };
+}
+
+// "www.site.example" means the site: the bare host, which covers www. and every other subdomain.
+// A name like "www.com" is left as it is.
+function siteHost(host) {
+    return /^www\.[^.]+\./.test(host) ? host.slice(4) : host;
 }
 
 // The block-state text: "" while no block runs, else the block-list object as JSON. Anything else
@@ -114,10 +121,6 @@ function pathCovers(entryPath, urlPath) {
     return isOpenPath(entry) || isSeparator(url[entry.length]);
 }
 
-function hostCovers(entryHost, urlHost) {
-    return urlHost === entryHost || urlHost.endsWith("." + entryHost);
-}
-
 // Chromium refuses expressions past a memory limit that a few hundred literal characters reach.
 const MAX_EXPRESSION_PATH = 100;
 
@@ -131,7 +134,7 @@ function pathCondition(site, asExpression) {
             regexFilter: `^https?://[^/?#]+${escapeRegex(site.path)}${end}`,
             requestDomains: [site.host],
             isUrlFilterCaseSensitive: false,
-            resourceTypes: MAIN_FRAME,
+            resourceTypes: FRAMES,
         };
     }
     // URL filters give "*", "^" and "|" a meaning of their own.
@@ -140,7 +143,7 @@ function pathCondition(site, asExpression) {
     return {
         urlFilter: `||${site.host}${site.path}${isOpenPath(site.path) ? "" : "^"}`,
         isUrlFilterCaseSensitive: false,
-        resourceTypes: MAIN_FRAME,
+        resourceTypes: FRAMES,
     };
 }
 
@@ -165,13 +168,13 @@ export function buildRules(state, blockedPage, limits = DEFAULT_LIMITS) {
     let dropped = 0;
 
     if (state.isWhite) {
-        add(toBlockedPage, { regexFilter: "^https?://.*$", resourceTypes: MAIN_FRAME }, REDIRECT_PRIORITY);
+        add(toBlockedPage, { regexFilter: "^https?://.*$", resourceTypes: FRAMES }, REDIRECT_PRIORITY);
         for (let i = 0; i < hosts.length; i += HOSTS_PER_RULE) {
             if (!room()) {
                 dropped += hosts.length - i;
                 break;
             }
-            add({ type: "allow" }, { requestDomains: hosts.slice(i, i + HOSTS_PER_RULE), resourceTypes: MAIN_FRAME },
+            add({ type: "allow" }, { requestDomains: hosts.slice(i, i + HOSTS_PER_RULE), resourceTypes: FRAMES },
                 ALLOW_PRIORITY);
         }
     } else {
@@ -181,7 +184,7 @@ export function buildRules(state, blockedPage, limits = DEFAULT_LIMITS) {
                 break;
             }
             add(toBlockedPage,
-                { regexFilter: "^.*$", requestDomains: hosts.slice(i, i + HOSTS_PER_RULE), resourceTypes: MAIN_FRAME },
+                { regexFilter: "^.*$", requestDomains: hosts.slice(i, i + HOSTS_PER_RULE), resourceTypes: FRAMES },
                 REDIRECT_PRIORITY);
         }
     }
@@ -208,25 +211,110 @@ export function blockedPageFor(blockedPage, url) {
     return `${blockedPage}#${url}`;
 }
 
+// Characters a URL may carry percent-encoded or not, with the same meaning (RFC 3986's unreserved).
+const UNRESERVED = /^[A-Za-z0-9\-._~]$/;
+
+function decodeUnreserved(text) {
+    return text.replace(/%([0-9A-Fa-f]{2})/g, (escape, hex) => {
+        const char = String.fromCharCode(parseInt(hex, 16));
+        return UNRESERVED.test(char) ? char : escape.toUpperCase();
+    });
+}
+
+// A path as entries and addresses are compared: unreserved characters decoded, "//" as "/".
+function foldPath(path) {
+    return decodeUnreserved(path).replace(/\/{2,}/g, "/");
+}
+
+// The web address a navigation to `url` shows, in one form per place: lower case, the ASCII form of
+// the host without trailing dots, unreserved characters decoded, repeated slashes folded, no
+// fragment. Wrapper pages give the address they wrap (view-source:, Reader View's about:reader),
+// a blob: page the site that made it. null for anything that is not a web page.
+export function normalizeAddress(url) {
+    if (typeof url !== "string")
+        return null;
+    for (let depth = 0; depth < 4; ++depth) {
+        const viewSource = /^view-source:/i.exec(url);
+        if (viewSource) {
+            url = url.slice(viewSource[0].length);
+            continue;
+        }
+        let parsed;
+        try {
+            parsed = new URL(url);
+        } catch {
+            return null;
+        }
+        if (parsed.protocol === "about:" && parsed.pathname === "reader") {
+            url = parsed.searchParams.get("url") ?? "";
+            continue;
+        }
+        if (parsed.protocol === "blob:") {
+            if (parsed.origin === "null")
+                return null;
+            url = `${parsed.origin}/`;
+            continue;
+        }
+        if (parsed.protocol !== "http:" && parsed.protocol !== "https:")
+            return null;
+        const host = parsed.hostname.replace(/\.+$/, "");
+        if (!host)
+            return null;
+        const port = parsed.port ? `:${parsed.port}` : "";
+        return `${parsed.protocol}//${host}${port}${foldPath(parsed.pathname)}${decodeUnreserved(parsed.search)}`;
+    }
+    return null;
+}
+
+// The sites of a state by host, so that an address is looked up by the few hosts it lies under
+// rather than against every entry.
+const indexes = new WeakMap();
+
+function indexOf(state) {
+    let index = indexes.get(state);
+    if (!index) {
+        index = new Map();
+        for (const site of state.sites) {
+            let entry = index.get(site.host);
+            if (!entry) {
+                entry = { whole: null, paths: [] };
+                index.set(site.host, entry);
+            }
+            if (site.path === "")
+                entry.whole ??= site;
+            else
+                entry.paths.push(site);
+        }
+        indexes.set(state, index);
+    }
+    return index;
+}
+
 // The entry of the list that covers `url`, or null.
 export function coveringSite(state, url) {
-    let parsed;
-    try {
-        parsed = new URL(url);
-    } catch {
+    const address = normalizeAddress(url);
+    if (address === null)
         return null;
-    }
+    const parsed = new URL(address);
     const path = parsed.pathname + parsed.search;
-    for (const site of state.sites) {
-        if (hostCovers(site.host, parsed.hostname) && (site.path === "" || pathCovers(site.path, path)))
+    const index = indexOf(state);
+    // The host itself first, then each domain it lies under.
+    for (let host = parsed.hostname; host; host = host.slice(host.indexOf(".") + 1 || host.length)) {
+        const entry = index.get(host);
+        if (!entry)
+            continue;
+        if (entry.whole)
+            return entry.whole;
+        const site = entry.paths.find((candidate) => pathCovers(candidate.path, path));
+        if (site)
             return site;
     }
     return null;
 }
 
-// Whether the rules of `state` send a top-level navigation to `url` to the blocked page.
+// Whether a navigation to `url` goes to the blocked page while `state` holds.
 export function isBlocked(state, url) {
-    if (!state.block || !/^https?:/i.test(url))
+    if (!state.block || normalizeAddress(url) === null)
         return false;
     const site = coveringSite(state, url);
     return state.isWhite ? site === null : site !== null;

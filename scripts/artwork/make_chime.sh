@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Writes app/sounds/notification.mp3: a short rising two-tone chime (G5 then C6, bell-like
 # partials with a quick decay and a little room), MPEG layer III, 44.1 kHz joint stereo,
-# 192 kbit/s. Needs sox and lame (see scripts/setup).
+# 192 kbit/s. Needs sox and lame (scripts/setup artwork).
 # Usage: scripts/artwork/make_chime.sh [output.mp3]
 set -euo pipefail
 

@@ -52,6 +52,10 @@ private slots:
             << R"(intervals-[{"days":"531","end":61200,"start":32400}])";
         QTest::newRow("empty intervals command") << HsProtocol::intervalsCommand({}) << "intervals-[]";
         QTest::newRow("count message") << HsProtocol::extensionCountMessage(3) << "extensionCount-3";
+        QTest::newRow("browsers message") << HsProtocol::extensionBrowsersMessage(
+            { { QStringLiteral("firefox"), 2 }, { QStringLiteral("chrome"), 1 } })
+                                          << R"(extensionBrowsers-{"chrome":1,"firefox":2})";
+        QTest::newRow("browsers message, none") << HsProtocol::extensionBrowsersMessage({}) << "extensionBrowsers-{}";
         QTest::newRow("unblock-time message")
             << HsProtocol::unblockTimeMessage(4102444800) << "{\n    \"unblockTime\": 4102444800\n}\n";
         QTest::newRow("block-state text, block running")
@@ -222,6 +226,28 @@ private slots:
         QFETCH(QString, json);
         QTEST(HsProtocol::toObject(json), "asObject");
         QTEST(HsProtocol::toArray(json), "asArray");
+    }
+
+    // What a GUI makes of the browsers message's payload: counts above 0, anything else left out.
+    void readExtensionBrowsers_data()
+    {
+        QTest::addColumn<QString>("payload");
+        QTest::addColumn<QStringList>("browsers");
+        QTest::addColumn<QList<int>>("counts");
+        QTest::newRow("two") << R"({"chrome":1,"firefox":2})" << QStringList { "chrome", "firefox" }
+                             << QList<int> { 1, 2 };
+        QTest::newRow("none") << "{}" << QStringList() << QList<int>();
+        QTest::newRow("not counts") << R"({"a":0,"b":-1,"c":"2","d":1.5,"e":3})" << QStringList { "e" }
+                                    << QList<int> { 3 };
+        QTest::newRow("not an object") << "[1]" << QStringList() << QList<int>();
+        QTest::newRow("not JSON") << "firefox" << QStringList() << QList<int>();
+    }
+    void readExtensionBrowsers()
+    {
+        QFETCH(QString, payload);
+        const QMap<QString, int> read = HsProtocol::readExtensionBrowsers(payload);
+        QTEST(read.keys(), "browsers");
+        QTEST(read.values(), "counts");
     }
 
     void hasSites_data()

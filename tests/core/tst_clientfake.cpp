@@ -208,6 +208,29 @@ private slots:
         QCOMPARE(manager->extensionCount(), count);
     }
 
+    // Which browsers the extensions run in: what the server last said, and nothing once the link
+    // drops (a server started anew tells of no browser until an extension connects to it).
+    void extensionBrowsers()
+    {
+        QSignalSpy spy(manager, &HsClientManager::extensionBrowsersChanged);
+        server->send(QStringLiteral(R"(extensionBrowsers-{"chrome":1,"firefox":2,"odd":"x"})"));
+        QVERIFY(waitUntil([&spy] { return spy.count() == 1; }, 5000));
+        const QVariantMap told { { QStringLiteral("chrome"), 1 }, { QStringLiteral("firefox"), 2 } };
+        QCOMPARE(manager->extensionBrowsers(), told);
+        // Not taken for a state text either.
+        QCOMPARE(manager->appMode(), 0);
+        server->send(QStringLiteral(R"(extensionBrowsers-{"firefox":2,"chrome":1})"));
+        server->send(QStringLiteral(R"({"appMode": 1})"));
+        QVERIFY(waitUntil([this] { return manager->appMode() == 1; }, 5000));
+        QCOMPARE(spy.count(), 1);
+
+        QVERIFY(shortenReconnects(manager));
+        server->closeClients();
+        QVERIFY(waitUntil([&spy] { return spy.count() == 2; }, 5000));
+        QCOMPARE(manager->extensionBrowsers(), QVariantMap());
+        QVERIFY(waitUntil([this] { return manager->connected(); }, 5000));
+    }
+
     void setters()
     {
         QSignalSpy mode(manager, &HsClientManager::appModeChanged);

@@ -1,5 +1,6 @@
 #include "eventwait.h"
 #include "hsclientmanager.h"
+#include "hsprotocol.h"
 #include "serverprocess.h"
 #include "timerseam.h"
 #include "wspeer.h"
@@ -37,6 +38,12 @@ private:
                     QJsonObject { { "start", 0 }, { "end", 600 }, { "days", "7" } } } },
         };
         return QJsonDocument(state).toJson();
+    }
+
+    static bool cutsInsideCharacter(const QJsonObject& list)
+    {
+        const QByteArray command = HsProtocol::blockListCommand(list).toUtf8();
+        return (uchar(command.at(512 * 1024)) & 0xC0) == 0x80;
     }
 
     static QJsonObject rulesOf(const ServerProcess& server)
@@ -160,6 +167,41 @@ private slots:
         const QJsonArray intervals { QJsonObject { { "start", 43200 }, { "end", 86400 }, { "days", "135" } } };
         QVERIFY(waitUntil([&] { return rulesOf(server).value("intervalList").toArray() == intervals; }));
         QCOMPARE(rulesOf(server).value("intervalList").toArray(), intervals);
+    }
+
+    // A long list of non-Latin sites, more than one of Qt's 512 KiB frames: it reaches the
+    // server whole, and comes back whole to the next GUI and after a restart.
+    void longNonLatinList()
+    {
+        ServerProcess server;
+        QVERIFY(server.start());
+        HsClientManager manager;
+        QVERIFY(waitUntil([&] { return manager.blockList().isObject(); }));
+        QSignalSpy disconnected(&manager, &HsClientManager::connectedChanged);
+
+        QJsonArray sites;
+        for (int n = 0; n < 14000; ++n)
+            sites.append(QStringLiteral("сайт-%1.пример.рф/страница").arg(n));
+        // A first site whose length puts the byte at 512 KiB, where Qt cuts, inside a character.
+        QJsonObject list;
+        for (QString first = QStringLiteral("ж"); list.isEmpty() || !cutsInsideCharacter(list);
+             first += QLatin1Char('z')) {
+            QJsonArray withFirst = sites;
+            withFirst.prepend(first + QStringLiteral(".рф"));
+            list = { { "isWhite", false }, { "sites", withFirst } };
+        }
+        QVERIFY(HsProtocol::blockListCommand(list).toUtf8().size() > 512 * 1024);
+        QVERIFY(manager.set_blockList(QJsonValue(list)));
+        QVERIFY(waitUntil([&] { return rulesOf(server).value("blockList").toObject() == list; }, 20000));
+        QVERIFY(disconnected.isEmpty());
+
+        // Back to a GUI, in one message it can read.
+        HsClientManager second;
+        QVERIFY(waitUntil([&] { return second.blockList().toObject() == list; }, 20000));
+        server.stop();
+        QVERIFY(server.start());
+        HsClientManager third;
+        QVERIFY(waitUntil([&] { return third.blockList().toObject() == list; }, 20000));
     }
 
     void reconnectsAfterRestart()

@@ -1,4 +1,5 @@
 // The scenario table in one real browser: node --test browser.test.mjs -- chromium|firefox
+import assert from "node:assert/strict";
 import { after, before, beforeEach, describe, it } from "node:test";
 import { scenarios } from "./lib/scenarios.mjs";
 import { TestBed } from "./lib/testbed.mjs";
@@ -16,4 +17,31 @@ describe(`extension in ${browser}`, () => {
     beforeEach(() => bed.reset());
     for (const scenario of scenarios)
         it(scenario.name, () => scenario.run(bed));
+});
+
+// Firefox can have its declarative rules switched off (extensions.dnr.enabled): the navigation
+// check then blocks alone, and the popup says what is missing.
+describe(`extension in ${browser} without the browser's declarative rules`, { skip: browser !== "firefox" }, () => {
+    let bed;
+    before(async () => {
+        bed = await TestBed.start(browser, { prefs: { "extensions.dnr.enabled": false } });
+    });
+    after(() => bed?.dispose());
+    beforeEach(() => bed.reset());
+
+    it("blocks listed sites and paths, and white lists, with the check alone", async () => {
+        assert.equal((await bed.browser.status()).rulesWarning, bed.text("popupNoRulesFirefox"));
+        bed.gui.block(["a.test", "b.test/news"]);
+        await bed.settleBlock(2);
+        await bed.expectBlocked("a.test");
+        await bed.expectBlocked("www.a.test", "/x", "a.test");
+        await bed.expectBlocked("b.test", "/news/today", "b.test/news");
+        await bed.expectLoads("b.test", "/");
+        await bed.expectFramesBlocked(bed.url("c.test", `/frame?src=${encodeURIComponent(bed.url("a.test", "/in"))}`));
+
+        bed.gui.block(["a.test"], { isWhite: true });
+        await bed.settleBlock(1, { isWhite: true });
+        await bed.expectLoads("a.test", "/x");
+        await bed.expectBlocked("c.test");
+    });
 });

@@ -3,7 +3,7 @@
 // Both browsers idle side by side against one server, so the wait is spent once.
 import assert from "node:assert/strict";
 import { after, before, describe, it } from "node:test";
-import { RawChromiumDriver } from "./lib/chromium-cdp.mjs";
+import { ChromiumDriver } from "./lib/chromium.mjs";
 import { FirefoxDriver } from "./lib/firefox.mjs";
 import { GuiPeer, HushwellServer, sleep, waitFor } from "./lib/server.mjs";
 import { TestSites } from "./lib/sites.mjs";
@@ -24,7 +24,7 @@ describe("extension after a long idle", () => {
         await server.start();
         gui = await new GuiPeer().open();
         browsers = await Promise.all([
-            RawChromiumDriver.launch({ sitesPort: sites.port }),
+            ChromiumDriver.launch({ sitesPort: sites.port, popup: false }),
             FirefoxDriver.launch({ sitesPort: sites.port, hosts: ["a.test"], popup: false }),
         ]);
         await gui.waitForExtensions(browsers.length);

@@ -6,8 +6,10 @@ import { readFileSync, readdirSync } from "node:fs";
 import { join } from "node:path";
 import { describe, it } from "node:test";
 import { fileURLToPath } from "node:url";
-import { HOSTS_PER_RULE, buildRules, isBlocked, parseBlockState, parseSite } from "../../extension/src/hsrules.js";
-import { catalogue, identity } from "./lib/extension.mjs";
+import {
+    HOSTS_PER_RULE, buildRules, coveringSite, isBlocked, normalizeAddress, parseBlockState, parseSite,
+} from "../../extension/src/hsrules.js";
+import { catalogue, extensionDir, identity } from "./lib/extension.mjs";
 
 const source = fileURLToPath(new URL("../../extension/src/", import.meta.url));
 const PAGE = "chrome-extension://id/blocked.html";
@@ -17,7 +19,12 @@ describe("site entries", () => {
     const cases = [
         ["example.com", "example.com", ""],
         ["  https://Example.COM/  ", "example.com", ""],
-        ["HTTP://www.example.com/News", "www.example.com", "/News"],
+        ["HTTP://www.example.com/News", "example.com", "/News"],
+        // A www. entry means the site; a name that is only "www." and one more label stays.
+        ["www.site.example", "site.example", ""],
+        ["www.com", "www.com", ""],
+        ["www2.example.com", "www2.example.com", ""],
+        ["example.com/fe%65d//x", "example.com", "/feed/x"],
         ["ftp://example.com/a b", "example.com", "/a%20b"],
         ["example.com/find?q=1", "example.com", "/find?q=1"],
         ["пример.рф/путь", "xn--e1afmkfd.xn--p1ai", "/%D0%BF%D1%83%D1%82%D1%8C"],
@@ -78,7 +85,7 @@ describe("rules", () => {
         for (const rule of rules) {
             assert.equal(rule.action.type, "redirect");
             assert.equal(rule.action.redirect.regexSubstitution, `${PAGE}#\\0`);
-            assert.deepEqual(rule.condition.resourceTypes, ["main_frame"]);
+            assert.deepEqual(rule.condition.resourceTypes, ["main_frame", "sub_frame"]);
         }
         const news = new RegExp(rules[3].condition.regexFilter, "i");
         for (const url of ["http://b.com/news", "https://www.b.com:8443/News/x", "http://b.com/news?x"])
@@ -113,6 +120,40 @@ describe("rules", () => {
     });
 });
 
+describe("addresses as the browser will use them", () => {
+    const cases = [
+        ["http://News.Example./", "http://news.example/"],
+        ["https://example.org./feed", "https://example.org/feed"],
+        ["http://news.example%2E/", "http://news.example/"],
+        ["http://example.org/fe%65d", "http://example.org/feed"],
+        ["http://example.org//feed///x", "http://example.org/feed/x"],
+        ["http://example.org/a%2fb%7E?q=%61%26", "http://example.org/a%2Fb~?q=a%26"],
+        ["http://example.org:8080/x#part", "http://example.org:8080/x"],
+        ["http://пример.рф/", "http://xn--e1afmkfd.xn--p1ai/"],
+        ["view-source:http://a.example/x", "http://a.example/x"],
+        [`about:reader?url=${encodeURIComponent("https://a.example/story?id=1")}`, "https://a.example/story?id=1"],
+        ["blob:http://a.example/0f1e-2d3c", "http://a.example/"],
+        ["blob:null/0f1e", null],
+        ["data:text/html,<p>x", null],
+        ["about:blank", null],
+        ["chrome-extension://abc/blocked.html", null],
+        ["not an address", null],
+    ];
+    for (const [url, address] of cases) {
+        it(`reads ${url}`, () => {
+            assert.equal(normalizeAddress(url), address);
+        });
+    }
+
+    it("finds the entry that covers an address, the most specific host first", () => {
+        const many = state(false, [...Array.from({ length: 10000 }, (_, i) => `site${i}.com`), "b.com/news", "x.b.com"]);
+        assert.equal(coveringSite(many, "http://b.com/news/x").text, "b.com/news");
+        assert.equal(coveringSite(many, "https://www.site9999.com/page").text, "site9999.com");
+        assert.equal(coveringSite(many, "http://y.x.b.com/news").text, "x.b.com");
+        assert.equal(coveringSite(many, "http://b.com/"), null);
+    });
+});
+
 describe("which addresses a state blocks", () => {
     const list = state(false, ["a.com", "b.com/news", "пример.рф"]);
     const white = state(true, ["a.com", "b.com/news"]);
@@ -132,6 +173,13 @@ describe("which addresses a state blocks", () => {
         [white, "http://b.com/", true],
         [white, "https://c.com/", true],
         [white, "about:blank", false],
+        [list, "http://a.com./", true],
+        [list, "http://b.com/n%65ws", true],
+        [list, "http://b.com//news", true],
+        [list, "view-source:http://a.com/", true],
+        [list, "blob:http://www.a.com/1-2", true],
+        [white, "about:reader?url=http%3A%2F%2Fc.com%2F", true],
+        [white, "data:text/html,x", false],
         [parseBlockState(""), "http://a.com/", false],
     ];
     for (const [s, url, blocked] of cases) {
@@ -152,21 +200,24 @@ describe("extension files", () => {
         const used = new Set();
         for (const file of readdirSync(source).filter((name) => /\.(js|json)$/.test(name))) {
             const text = readFileSync(join(source, file), "utf8");
-            for (const [, name] of text.matchAll(/"((?:extension|blocked|popup)[A-Z]\w*)"/g))
+            for (const [, name] of text.matchAll(/"((?:extension|blocked|popup|access)[A-Z]\w*)"/g))
                 used.add(name);
             for (const [, name] of text.matchAll(/__MSG_(\w+)__/g))
                 used.add(name);
             for (const [, made, sent] of text.matchAll(/problem\("(\w+)"|code: "(\w+)"/g))
                 used.add(`problem_${made ?? sent}`);
         }
-        assert.ok(used.has("problem_overLimit") && used.has("popupPrivate") && used.has("extensionName"));
+        assert.ok(used.has("problem_overLimit") && used.has("popupPrivateFirefox") && used.has("extensionName")
+            && used.has("accessAllow"));
         const messages = catalogue("en");
         assert.deepEqual([...used].filter((name) => !(name in messages)), []);
     });
 
-    it("derives the Chromium id from the public key", () => {
+    it("derives the Chromium id from the build's public key, which the unpacked manifest carries", () => {
         const digest = createHash("sha256").update(Buffer.from(identity.chromium.key, "base64")).digest("hex");
         const id = [...digest.slice(0, 32)].map((digit) => String.fromCharCode(97 + parseInt(digit, 16))).join("");
         assert.equal(id, identity.chromium.id);
+        const manifest = JSON.parse(readFileSync(join(extensionDir("chromium"), "manifest.json"), "utf8"));
+        assert.equal(manifest.key, identity.chromium.key);
     });
 });

@@ -254,9 +254,10 @@ class Peer:
     """A WebSocket client of the server that records every text it receives.
 
     hello is "extension" (a browser extension) or "client" (a GUI, which may also send commands).
+    headers: further handshake headers, such as a browser's Origin and User-Agent.
     """
 
-    def __init__(self, hello="extension", port=PORT, timeout=5.0):
+    def __init__(self, hello="extension", port=PORT, timeout=5.0, headers=None):
         self.texts = []
         self._lock = threading.Lock()
         self._sock = socket.create_connection(("127.0.0.1", port), timeout=timeout)
@@ -264,7 +265,8 @@ class Peer:
         self._sock.sendall(
             (
                 "GET / HTTP/1.1\r\nHost: localhost:%d\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
-                "Sec-WebSocket-Key: %s\r\nSec-WebSocket-Version: 13\r\n\r\n" % (port, key)
+                "Sec-WebSocket-Key: %s\r\nSec-WebSocket-Version: 13\r\n%s\r\n"
+                % (port, key, "".join("%s: %s\r\n" % item for item in (headers or {}).items()))
             ).encode()
         )
         response = b""

@@ -1,12 +1,16 @@
+#include "hsbrowsertable.h"
+#include "hsconstants.h"
 #include "serverprocess.h"
 #include "testfiles.h"
 
 #include <QColor>
+#include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -171,6 +175,8 @@ private slots:
     void iconAtEachSize();
     void desktopEntryAndMetainfoNameTheInstalledFiles();
     void extensionIsInstalledForEachBrowser();
+    void browsersFindTheExtensionWhereTheyLook();
+    void strictModeOnlyWhenAskedFor();
     void installedGuiStartsTheInstalledServer();
 
 private:
@@ -181,6 +187,34 @@ private:
     QTemporaryDir m_root;
     QString m_prefix;
 };
+
+namespace {
+// The id Chromium derives from a manifest's `key`.
+QString chromiumIdOf(const QString& key)
+{
+    QString id;
+    const QByteArray hash
+        = QCryptographicHash::hash(QByteArray::fromBase64(key.toLatin1()), QCryptographicHash::Sha256);
+    for (const char digit : hash.left(16).toHex())
+        id += QLatin1Char(char('a' + QByteArray("0123456789abcdef").indexOf(digit)));
+    return id;
+}
+
+// The manifest inside an xpi (a zip archive, which CMake unpacks); empty when there is none.
+QJsonObject manifestInside(const QString& xpi)
+{
+    QTemporaryDir folder;
+    QProcess unpack;
+    unpack.setWorkingDirectory(folder.path());
+    unpack.start(
+        QStringLiteral(HUSHWELL_CMAKE), { QStringLiteral("-E"), QStringLiteral("tar"), QStringLiteral("xf"), xpi });
+    if (!unpack.waitForFinished(20000))
+        return {};
+    return QJsonDocument::fromJson(TestFiles::read(folder.filePath(QStringLiteral("manifest.json")))).object();
+}
+
+const QString firefoxApplication = QStringLiteral("{ec8030f7-c20a-464f-9b0e-13a3a9e97384}");
+} // namespace
 
 void TestInstall::initTestCase()
 {
@@ -273,6 +307,108 @@ void TestInstall::extensionIsInstalledForEachBrowser()
     QVERIFY(!firefox["browser_specific_settings"]["gecko"]["id"].toString().isEmpty());
     QVERIFY(QFile::exists(folder + "firefox/" + firefox["background"]["scripts"][0].toString()));
     QVERIFY(QFileInfo(folder + "hushwell-firefox.xpi").size() > 0);
+}
+
+// Where the browsers themselves look, below the tree that a prefix ending in /usr lies in (the
+// tree is laid over / as it stands): Debian's Chromium loads each folder of
+// /usr/share/chromium/extensions, Firefox each package of its system-wide folder, and Firefox ESR
+// looks there at each start.
+void TestInstall::browsersFindTheExtensionWhereTheyLook()
+{
+    const QString root = m_root.path();
+    // Nothing but our folder there: Debian's launcher hands every entry to Chromium.
+    QCOMPARE(QDir(root + "/usr/share/chromium/extensions").entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+        QStringList { QStringLiteral("hushwell") });
+    const QJsonObject chromium
+        = QJsonDocument::fromJson(TestFiles::read(root + "/usr/share/chromium/extensions/hushwell/manifest.json"))
+              .object();
+    QCOMPARE(chromiumIdOf(chromium.value(QStringLiteral("key")).toString()), HsConstants::chromiumExtensionId);
+    QVERIFY(QFile::exists(
+        root + "/usr/share/chromium/extensions/hushwell/" + chromium["background"]["service_worker"].toString()));
+    QVERIFY(!QFile::exists(root + "/etc/chromium.d/hushwell"));
+
+    const QString xpi
+        = root + "/usr/lib/mozilla/extensions/" + firefoxApplication + "/" + HsConstants::firefoxExtensionFile;
+    QCOMPARE(
+        QDir(QFileInfo(xpi).absolutePath()).entryList(QDir::Files), QStringList { HsConstants::firefoxExtensionFile });
+    const QJsonObject firefox = manifestInside(xpi);
+    QCOMPARE(firefox["browser_specific_settings"]["gecko"]["id"].toString(), HsConstants::firefoxExtensionId);
+
+    const QString prefs = root + "/etc/firefox-esr/hushwell.js";
+    QCOMPARE(QFileInfo(prefs).symLinkTarget(), installed(QStringLiteral("share/hushwell/firefox/hushwell-prefs.js")));
+    QVERIFY(TestFiles::read(prefs).contains(QByteArray("pref(\"extensions.startupScanScopes\", 8);")));
+
+    // The GUI's detection sees what was installed.
+    const QList<HsBrowserEntry> table
+        = HsBrowserTable::linuxBrowsers(root, root + "/home", root + "/config", root + "/data");
+    for (const HsBrowserEntry& browser : table) {
+        const bool covered = browser.name == QLatin1String("Chromium") || browser.name == QLatin1String("Firefox");
+        bool found = false;
+        for (const QString& path : browser.systemExtensionPaths)
+            found = found || QFileInfo::exists(path);
+        QVERIFY2(found == covered, qPrintable(browser.name));
+    }
+}
+
+// Strict mode comes with its component only; installed, it lays a policy for every
+// Chromium-family browser of the table and merges our entry into Firefox's policies file.
+void TestInstall::strictModeOnlyWhenAskedFor()
+{
+    QVERIFY(!QFile::exists(m_root.filePath(QStringLiteral("etc/chromium"))));
+    QVERIFY(!QFile::exists(m_root.filePath(QStringLiteral("etc/firefox"))));
+    QVERIFY(!QFile::exists(installed(QStringLiteral("share/hushwell/chromium"))));
+    QVERIFY(!QFile::exists(installed(QStringLiteral("libexec/hushwell/hushwell-firefox-policy"))));
+
+    QTemporaryDir strictTree;
+    const QString prefix = strictTree.filePath(QStringLiteral("usr"));
+    // An administrator's Firefox policies, there before.
+    QVERIFY(TestFiles::write(strictTree.filePath(QStringLiteral("etc/firefox/policies/policies.json")),
+        R"({"policies": {"DisableTelemetry": true}})"));
+    QString output;
+    QCOMPARE(run(QStringLiteral(HUSHWELL_CMAKE),
+                 { QStringLiteral("--install"), QStringLiteral(HUSHWELL_BUILD_DIR), QStringLiteral("--prefix"), prefix,
+                     QStringLiteral("--component"), QStringLiteral("strict") },
+                 &output),
+        0);
+    const QString share = prefix + QStringLiteral("/share/hushwell/chromium/");
+    QVERIFY2(QFileInfo(prefix + "/libexec/hushwell/hushwell-firefox-policy").isExecutable(), qPrintable(output));
+    QVERIFY(QFileInfo(share + "hushwell.crx").size() > 0);
+
+    // The update manifest names the signed package beside it, under our id.
+    const QString updates = QString::fromUtf8(TestFiles::read(share + "updates.xml"));
+    QVERIFY2(updates.contains("<app appid='" + HsConstants::chromiumExtensionId + "'>"), qPrintable(updates));
+    QVERIFY2(updates.contains("codebase='file://" + share + "hushwell.crx'"), qPrintable(updates));
+
+    const QJsonObject policy = QJsonDocument::fromJson(TestFiles::read(share + "hushwell-policy.json")).object();
+    QCOMPARE(policy.value(QStringLiteral("ExtensionInstallForcelist")).toArray(),
+        QJsonArray { HsConstants::chromiumExtensionId + ";file://" + share + "updates.xml" });
+    QCOMPARE(policy.value(QStringLiteral("IncognitoModeAvailability")), QJsonValue(1));
+    QCOMPARE(policy.value(QStringLiteral("BrowserGuestModeEnabled")), QJsonValue(false));
+    // ExtensionSettings stays the administrator's.
+    QCOMPARE(policy.keys().size(), 3);
+
+    // Every Chromium-family browser of the table finds it in its managed folder, and the GUI's
+    // detection sees strict mode in each.
+    const QString root = strictTree.path();
+    const QList<HsBrowserEntry> table
+        = HsBrowserTable::linuxBrowsers(root, root + "/home", root + "/config", root + "/data");
+    int folders = 0;
+    for (const HsBrowserEntry& browser : table) {
+        if (browser.name == QLatin1String("Firefox") || browser.name == QLatin1String("Opera"))
+            continue;
+        QVERIFY2(!browser.policyPaths.isEmpty(), qPrintable(browser.name));
+        for (const QString& folder : browser.policyPaths) {
+            QCOMPARE(QFileInfo(folder + "hushwell.json").symLinkTarget(), share + "hushwell-policy.json");
+            ++folders;
+        }
+    }
+    QCOMPARE(folders, 6);
+
+    const QJsonObject firefox
+        = QJsonDocument::fromJson(TestFiles::read(root + "/etc/firefox/policies/policies.json")).object();
+    QCOMPARE(firefox["policies"]["DisableTelemetry"].toBool(), true);
+    QCOMPARE(firefox["policies"]["ExtensionSettings"][HsConstants::firefoxExtensionId].toObject(),
+        (QJsonObject { { "installation_mode", "force_installed" }, { "private_browsing", true } }));
 }
 
 void TestInstall::installedGuiStartsTheInstalledServer()

@@ -1,6 +1,7 @@
 // What one local peer can cost the real hushwell-server: huge or deeply nested messages, a socket
 // that never reads, a crowd of connections that never say a hello. Each time the server's memory
 // stays bounded and the next GUI is served.
+#include "eventwait.h"
 #include "serverprocess.h"
 #include "wspeer.h"
 
@@ -12,6 +13,7 @@
 #include <QSignalSpy>
 #include <QTcpSocket>
 #include <QTest>
+#include <QTimer>
 #include <QWebSocket>
 
 #include <sys/resource.h>
@@ -73,10 +75,33 @@ QString stateForNewGui(int timeoutMs = 5000)
     return gui.waitForTexts(2, timeoutMs) ? gui.texts().first() : QStringLiteral("<no reply>");
 }
 
-// An extension that says its hello over a bare TCP socket and then never reads again.
+// A masked client frame, as clients must send.
+QByteArray clientFrame(int opCode, bool fin, const QByteArray& payload)
+{
+    const char mask[4] = { 0x11, 0x22, 0x33, 0x44 };
+    QByteArray frame;
+    frame += char((fin ? 0x80 : 0) | opCode);
+    if (payload.size() < 126) {
+        frame += char(0x80 | payload.size());
+    } else if (payload.size() <= 0xFFFF) {
+        frame += char(0x80 | 126);
+        frame += char(payload.size() >> 8);
+        frame += char(payload.size() & 0xFF);
+    } else {
+        frame += char(0x80 | 127);
+        for (int shift = 56; shift >= 0; shift -= 8)
+            frame += char((quint64(payload.size()) >> shift) & 0xFF);
+    }
+    frame.append(mask, 4);
+    for (qsizetype i = 0; i < payload.size(); ++i)
+        frame += char(payload.at(i) ^ mask[i % 4]);
+    return frame;
+}
+
+// A peer over a bare TCP socket that says its hello and then never reads again.
 class StalledPeer {
 public:
-    bool open()
+    bool open(const QByteArray& hello = "extension")
     {
         m_socket.setReadBufferSize(4096);
         m_socket.connectToHost(QStringLiteral("127.0.0.1"), 40000);
@@ -93,22 +118,23 @@ public:
         }
         if (!response.startsWith("HTTP/1.1 101"))
             return false;
-        // A masked text frame, as clients must send.
-        const QByteArray text("extension");
-        const char mask[4] = { 0x11, 0x22, 0x33, 0x44 };
-        QByteArray frame;
-        frame += char(0x81);
-        frame += char(0x80 | text.size());
-        frame.append(mask, 4);
-        for (int i = 0; i < text.size(); ++i)
-            frame += char(text.at(i) ^ mask[i % 4]);
-        m_socket.write(frame);
+        if (hello.isEmpty())
+            return true;
+        m_socket.write(clientFrame(0x1, true, hello));
         return m_socket.waitForBytesWritten(3000);
     }
+    QTcpSocket& socket() { return m_socket; }
+    bool isOpen() const { return m_socket.state() == QAbstractSocket::ConnectedState; }
 
 private:
     QTcpSocket m_socket;
 };
+
+// A block list of about `megabytes` MB, each site different from the last call's.
+QString bigBlockList(int megabytes, const QString& tag)
+{
+    return QStringLiteral("blockList-") + sitesList(megabytes * 16, 64 * 1024 - 40, tag);
+}
 } // namespace
 
 class TestServerLimits : public QObject {
@@ -157,9 +183,20 @@ private slots:
             << QStringLiteral(R"(blockList-{"sites":[)") + QStringLiteral(R"("",)").repeated(3000000)
                 + QStringLiteral(R"(""]})")
             << false << QStringLiteral("Refused a command: the rules would take") << false;
-        QTest::newRow("nested 1000 levels") << QStringLiteral(R"(blockList-{"sites":["a.com"],"x":)")
-                + QStringLiteral("[").repeated(1000) + QStringLiteral("]").repeated(1000) + QStringLiteral("}")
-                                            << false << QString() << true;
+        // A real list is two levels deep; deeper ones are refused before their Indented text,
+        // thousands of times their size, is built.
+        const QString deep = QStringLiteral("[").repeated(900) + QStringLiteral("]").repeated(900);
+        QTest::newRow("nested 1000 levels")
+            << QStringLiteral(R"(blockList-{"sites":["a.com"],"x":)") + QStringLiteral("[").repeated(1000)
+                + QStringLiteral("]").repeated(1000) + QStringLiteral("}")
+            << false << QStringLiteral("Refused a command: the block list is nested") << false;
+        QTest::newRow("nested 900 levels, 220 times over (396 KB)")
+            << QStringLiteral(R"(blockList-{"sites":["a.com"],"x":[)") + QStringList(220, deep).join(QLatin1Char(','))
+                + QStringLiteral("]}")
+            << false << QStringLiteral("Refused a command: the block list is nested") << false;
+        QTest::newRow("nested 16 levels") << QStringLiteral(R"(blockList-{"sites":["a.com"],"x":)")
+                + QStringLiteral("[").repeated(15) + QStringLiteral("]").repeated(15) + QStringLiteral("}")
+                                          << false << QString() << true;
     }
     void oversizedAndNestedMessages()
     {
@@ -287,6 +324,202 @@ private slots:
         QVERIFY2(state.startsWith(QLatin1Char('{')), qPrintable(state + server->output().right(1000)));
         QVERIFY(clock.elapsed() < servedWithinMs);
         QVERIFY(server->isRunning());
+    }
+
+    // A peer that floods pings and never reads: each ping costs a pong, which piles up unsent.
+    void controlFrameFlood()
+    {
+        server = std::make_unique<ServerProcess>();
+        QVERIFY2(server->start(), qPrintable(server->output()));
+        StalledPeer flooder;
+        QVERIFY(flooder.open(QByteArray()));
+        const QByteArray burst = clientFrame(0x9, true, QByteArray(125, 'p')).repeated(512);
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 3000 && flooder.isOpen()) {
+            if (flooder.socket().bytesToWrite() < 1024 * 1024)
+                flooder.socket().write(burst);
+            flooder.socket().waitForBytesWritten(5);
+        }
+        const qint64 peak = peakMemoryMb(serverPid());
+        QVERIFY2(peak > 0 && peak < 150 * memoryFactor, qPrintable(QStringLiteral("peak %1 MB").arg(peak)));
+        QVERIFY2(
+            server->waitForOutput(QStringLiteral("floods control frames")), qPrintable(server->output().right(2000)));
+        QVERIFY(stateForNewGui().startsWith(QLatin1Char('{')));
+        // An ordinary peer's pings are answered.
+        WsPeer reader;
+        QVERIFY(reader.open());
+        for (int n = 0; n < 20; ++n)
+            QVERIFY(reader.sync());
+    }
+
+    // Many peers, each below its own limit, together past what the server lets all hold: the
+    // largest are closed and the rest, a GUI among them, are served.
+    void globalBudget_data()
+    {
+        QTest::addColumn<bool>("unfinishedFrames");
+        QTest::newRow("12 MB states that nobody reads") << false;
+        QTest::newRow("15 MB frames that never end") << true;
+    }
+    void globalBudget()
+    {
+        QFETCH(bool, unfinishedFrames);
+        const int peers = 60;
+        server = std::make_unique<ServerProcess>();
+        QVERIFY2(server->start(), qPrintable(server->output()));
+        WsPeer gui;
+        QVERIFY(gui.open());
+        gui.send(QStringLiteral("client"));
+        QVERIFY(gui.waitForTexts(2));
+        std::vector<std::unique_ptr<StalledPeer>> crowd;
+        if (!unfinishedFrames) {
+            gui.send(bigBlockList(12, QStringLiteral("s")));
+            QVERIFY(gui.sync(20000));
+            for (int n = 0; n < peers; ++n) {
+                crowd.push_back(std::make_unique<StalledPeer>());
+                QVERIFY(crowd.back()->open("client"));
+            }
+            runEventsFor(3000);
+        } else {
+            const qint64 frameBytes = 15 * 1024 * 1024;
+            const QByteArray chunk(1024 * 1024, 'x');
+            std::vector<qint64> sent(peers, 0);
+            for (int n = 0; n < peers; ++n) {
+                crowd.push_back(std::make_unique<StalledPeer>());
+                QVERIFY(crowd.back()->open(QByteArray()));
+                // The header of a frame as long as the server allows, then all of it but its end.
+                QByteArray header = clientFrame(0x1, true, QByteArray());
+                header[1] = char(0x80 | 127);
+                header.insert(2, QByteArray(8, '\0'));
+                for (int b = 0; b < 8; ++b)
+                    header[2 + b] = char((quint64(frameBytes) >> (56 - 8 * b)) & 0xFF);
+                crowd.back()->socket().write(header);
+            }
+            QElapsedTimer clock;
+            clock.start();
+            bool writing = true;
+            while (writing && clock.elapsed() < 30000) {
+                writing = false;
+                for (int n = 0; n < peers; ++n) {
+                    QTcpSocket& socket = crowd[size_t(n)]->socket();
+                    if (!crowd[size_t(n)]->isOpen() || sent[size_t(n)] >= frameBytes - 1)
+                        continue;
+                    writing = true;
+                    if (socket.bytesToWrite() < 2 * chunk.size()) {
+                        const qint64 part = qMin<qint64>(chunk.size(), frameBytes - 1 - sent[size_t(n)]);
+                        socket.write(chunk.constData(), part);
+                        sent[size_t(n)] += part;
+                    }
+                }
+                runEventsFor(2);
+            }
+            runEventsFor(1000);
+        }
+        const qint64 peak = peakMemoryMb(serverPid());
+        QVERIFY2(peak > 0 && peak < 500 * memoryFactor, qPrintable(QStringLiteral("peak %1 MB").arg(peak)));
+        QVERIFY2(server->output().contains(QLatin1String("holds the most")), qPrintable(server->output().right(2000)));
+        // The GUI that was there all along is still served, and so is a new one.
+        gui.takeTexts();
+        gui.send(QStringLiteral("client"));
+        QVERIFY2(gui.waitForTexts(2, 20000), qPrintable(server->output().right(1000)));
+        QVERIFY(gui.texts().first().startsWith(QLatin1Char('{')));
+        QVERIFY(stateForNewGui(20000).startsWith(QLatin1Char('{')));
+    }
+
+    // One peer floods the server with small commands; a GUI that connects meanwhile is served at
+    // once, not after the flood.
+    void starvation()
+    {
+        server = std::make_unique<ServerProcess>();
+        QVERIFY2(server->start(), qPrintable(server->output()));
+        WsPeer flooder;
+        QVERIFY(flooder.open());
+        QTimer flood;
+        int sentCount = 0;
+        connect(&flood, &QTimer::timeout, this, [&] {
+            if (flooder.socket().bytesToWrite() > 4 * 1024 * 1024)
+                return;
+            // Faster than the server can take them, so that they pile up before it.
+            for (int n = 0; n < 20000; ++n)
+                flooder.send(QStringLiteral("block-%1").arg(++sentCount % 2));
+        });
+        flood.start(5);
+        runEventsFor(1000);
+        qint64 slowest = 0;
+        for (int round = 0; round < 5; ++round) {
+            QElapsedTimer clock;
+            clock.start();
+            const QString state = stateForNewGui(20000);
+            QVERIFY(state.startsWith(QLatin1Char('{')));
+            slowest = qMax(slowest, clock.elapsed());
+            runEventsFor(300);
+        }
+        flood.stop();
+        qDebug() << "slowest new GUI served in" << slowest << "ms during a flood of" << sentCount << "commands";
+        QVERIFY2(slowest < 400 * memoryFactor, qPrintable(QStringLiteral("%1 ms").arg(slowest)));
+        QVERIFY(server->isRunning());
+    }
+
+    // Extensions that said their hello fill the descriptors the server may open: the longest idle
+    // are let go, so that a GUI still gets in.
+    void descriptorReserve()
+    {
+        server = std::make_unique<ServerProcess>();
+        server->process().setChildProcessModifier([] {
+            const rlimit limit { 256, 256 };
+            ::setrlimit(RLIMIT_NOFILE, &limit);
+        });
+        QVERIFY2(server->start(), qPrintable(server->output()));
+        std::vector<std::unique_ptr<QWebSocket>> crowd;
+        int greeted = 0;
+        for (int n = 0; n < 300; ++n) {
+            crowd.push_back(std::make_unique<QWebSocket>());
+            QWebSocket* socket = crowd.back().get();
+            connect(socket, &QWebSocket::connected, this, [socket, &greeted] {
+                socket->sendTextMessage(QStringLiteral("extension"));
+                ++greeted;
+            });
+            socket->open(QUrl(ServerProcess::url()));
+            if (n % 25 == 24)
+                runEventsFor(50);
+        }
+        waitUntil([&] { return greeted >= 280; }, 10000);
+        runEventsFor(1000);
+        QElapsedTimer clock;
+        clock.start();
+        const QString state = stateForNewGui(10000);
+        QVERIFY2(state.startsWith(QLatin1Char('{')), qPrintable(state + server->output().right(1000)));
+        QVERIFY2(clock.elapsed() < 3000, qPrintable(QStringLiteral("%1 ms").arg(clock.elapsed())));
+        QVERIFY(server->output().contains(QLatin1String("idle the longest")));
+        QVERIFY(server->isRunning());
+    }
+
+    // Qt's client cuts long messages into 512 KiB fragments by bytes, inside characters; the
+    // server puts each message together whole.
+    void characterSplitAcrossFragments()
+    {
+        server = std::make_unique<ServerProcess>();
+        QVERIFY2(server->start(), qPrintable(server->output()));
+        QJsonArray list;
+        for (int n = 0; n < 30000; ++n)
+            list.append(QStringLiteral("сайт-%1.пример.рф").arg(n));
+        QString command = QStringLiteral("blockList-")
+            + QString::fromUtf8(QJsonDocument(QJsonObject { { "isWhite", false }, { "sites", list } }).toJson());
+        // The first cut falls inside a character.
+        while ((uchar(command.toUtf8().at(512 * 1024)) & 0xC0) != 0x80)
+            command.insert(12, QLatin1Char(' '));
+        QVERIFY(command.toUtf8().size() > 1024 * 1024);
+
+        WsPeer gui;
+        QVERIFY(gui.open());
+        QSignalSpy disconnected(&gui.socket(), &QWebSocket::disconnected);
+        gui.send(QStringLiteral("client"));
+        gui.send(command);
+        QVERIFY(gui.sync(20000));
+        QVERIFY2(disconnected.isEmpty(), qPrintable(gui.socket().closeReason()));
+        QVERIFY2(stateForNewGui().contains(QStringLiteral("сайт-29999.пример.рф")),
+            qPrintable(server->output().right(3000)));
+        QTRY_VERIFY(server->readRulesFile().contains(QStringLiteral("сайт-29999.пример.рф").toUtf8()));
     }
 };
 

@@ -11,12 +11,16 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkInterface>
+#include <QStandardPaths>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
 #include <pwd.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -304,23 +308,66 @@ private slots:
         QCOMPARE(foreign.size(), 0);
     }
 
-    // Without a usable runtime folder (here Qt's own fallback is taken by another user) the lock
-    // goes back to the temporary folder, and still guards.
-    void noRuntimeFolderFallsBackToTemporaryFolder()
+    // Without XDG_RUNTIME_DIR the lock lies in a folder of this user's own in the temporary
+    // folder, which another user cannot take: another user's server, or another user's folder of
+    // that name, does not keep this user's server from starting, and the lock still guards.
+    void lockFallback_data()
     {
+        QTest::addColumn<bool>("folderTaken");
+        QTest::newRow("another user's server runs") << false;
+        QTest::newRow("another user took the folder's name") << true;
+    }
+    void lockFallback()
+    {
+        QFETCH(bool, folderTaken);
+        if (QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty() || ::geteuid() != 0)
+            QSKIP("needs setpriv and root, to run a server as a second user");
+        // A temporary folder that both users share, as /tmp is.
+        QTemporaryDir shared;
+        QVERIFY(::chmod(QFile::encodeName(shared.path()).constData(), 01777) == 0);
+        const uid_t other = 4242;
+        const QString ownFolder = shared.path() + QStringLiteral("/hushwell-") + QString::number(::geteuid());
+        if (folderTaken) {
+            QVERIFY(QDir().mkdir(ownFolder));
+            QVERIFY(::chown(QFile::encodeName(ownFolder).constData(), other, other) == 0);
+        }
+
         ServerProcess server;
         server.environment().remove(QStringLiteral("XDG_RUNTIME_DIR"));
-        const passwd* me = ::getpwuid(::geteuid());
-        const passwd* nobody = ::getpwnam("nobody");
-        QVERIFY(me);
-        const QString taken = server.tempFolder() + QStringLiteral("/runtime-") + QString::fromLocal8Bit(me->pw_name);
-        QVERIFY(QDir().mkpath(taken));
-        if (!nobody || ::chown(QFile::encodeName(taken).constData(), nobody->pw_uid, nobody->pw_gid))
-            QSKIP("cannot hand a folder to another user here");
-        QVERIFY2(server.start(), qPrintable(server.output()));
-        QFile lock(server.tempFolder() + QStringLiteral("/HushwellServer"));
-        QVERIFY2(lock.open(QIODevice::ReadOnly), qPrintable(server.output()));
-        QCOMPARE(lock.readLine().trimmed().toLongLong(), server.process().processId());
+        server.environment().insert(QStringLiteral("TMPDIR"), shared.path());
+        // The second user's server, with a home of its own that it may write.
+        const QString otherHome = shared.path() + QStringLiteral("/other-home");
+        QVERIFY(QDir().mkpath(otherHome));
+        QVERIFY(::chown(QFile::encodeName(otherHome).constData(), other, other) == 0);
+        QProcessEnvironment otherEnv = ServerProcess::homeEnvironment(otherHome);
+        otherEnv.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        otherEnv.insert(QStringLiteral("TMPDIR"), shared.path());
+        QProcess chown;
+        chown.start(QStringLiteral("chown"), { QStringLiteral("-R"), QStringLiteral("4242:4242"), otherHome });
+        QVERIFY(chown.waitForFinished() && chown.exitCode() == 0);
+        ServerProcess otherServer;
+        otherServer.environment() = otherEnv;
+        otherServer.setLauncher({ QStringLiteral("setpriv"), QStringLiteral("--reuid=4242"),
+            QStringLiteral("--regid=4242"), QStringLiteral("--clear-groups"), QStringLiteral("--") });
+
+        if (folderTaken) {
+            QVERIFY2(server.start(), qPrintable(server.output()));
+            QVERIFY2(QFileInfo::exists(ownFolder + QStringLiteral(".1/HushwellServer")), qPrintable(server.output()));
+            QCOMPARE(unixMode(ownFolder + QStringLiteral(".1")), 0700);
+        } else {
+            QVERIFY2(server.start(), qPrintable(server.output()));
+            QCOMPARE(unixMode(ownFolder), 0700);
+            QFile lock(ownFolder + QStringLiteral("/HushwellServer"));
+            QVERIFY(lock.open(QIODevice::ReadOnly));
+            QCOMPARE(lock.readLine().trimmed().toLongLong(), server.process().processId());
+            // Past the lock, the second user's server only finds the port taken.
+            QCOMPARE(otherServer.runToExit(), 1);
+            QVERIFY2(!otherServer.output().contains(QLatin1String("Server already running")),
+                qPrintable(otherServer.output()));
+            QVERIFY2(
+                otherServer.output().contains(QLatin1String("Failed to run server")), qPrintable(otherServer.output()));
+        }
+        // The lock still keeps a second server of the same user out.
         ServerProcess second(server);
         QCOMPARE(second.runToExit(), 1);
         QVERIFY(second.output().contains(QLatin1String("Server already running")));
@@ -354,17 +401,23 @@ private slots:
         QCOMPARE(unixMode(server.rulesFile()), 0600);
     }
 
-    // A save that does not fit on the disk leaves the old file whole and keeps the change for the
-    // next save; so does the copy of an unreadable file.
+    // A save that does not fit on the disk leaves the old file whole and keeps the change, which
+    // is saved once there is room: by a retry of its own, at the next change or at a stop. So does
+    // the copy of an unreadable file.
     void fullDisk_data()
     {
         QTest::addColumn<bool>("unreadableFile");
-        QTest::newRow("rules file") << false;
-        QTest::newRow("copy of an unreadable file") << true;
+        QTest::addColumn<QString>("recovery");
+        QTest::newRow("rules file, retried") << false << QStringLiteral("retry");
+        QTest::newRow("rules file, next change") << false << QStringLiteral("change");
+        QTest::newRow("rules file, stop") << false << QStringLiteral("stop");
+        QTest::newRow("copy of an unreadable file, retried") << true << QStringLiteral("retry");
+        QTest::newRow("copy of an unreadable file, next change") << true << QStringLiteral("change");
     }
     void fullDisk()
     {
         QFETCH(bool, unreadableFile);
+        QFETCH(QString, recovery);
         if (!privateMounts())
             QSKIP("no private mount namespace (needs root)");
         ServerProcess server;
@@ -398,10 +451,27 @@ private slots:
         // The change stands in memory.
         QVERIFY(stateOnHello().contains(QLatin1String("new-11999.example.com")));
 
-        // Once there is room the next change saves everything.
+        // Tried again meanwhile, said once.
+        QTest::qWait(3500);
+        const QString refusal = unreadableFile ? QStringLiteral("Could not keep the unreadable rules file")
+                                               : QStringLiteral("Could not save the rules");
+        QCOMPARE(server.output().count(refusal), 1);
+        QCOMPARE(server.readRulesFile(), before);
+
+        // Once there is room, everything is saved.
         QVERIFY(disk.free());
-        gui.send(QStringLiteral("block-4102444800"));
-        QTRY_VERIFY_WITH_TIMEOUT(server.readRulesFile().contains("4102444800"), 5000);
+        if (recovery == QLatin1String("change")) {
+            gui.send(QStringLiteral("block-4102444800"));
+            QTRY_VERIFY_WITH_TIMEOUT(server.readRulesFile().contains("4102444800"), 5000);
+        } else if (recovery == QLatin1String("stop")) {
+            QCOMPARE(server.stopWith(SIGTERM), 0);
+            QVERIFY(server.readRulesFile().contains("new-11999.example.com"));
+            QVERIFY2(server.start(), qPrintable(server.output()));
+        } else {
+            // The back-off has reached a few seconds by now.
+            QTRY_VERIFY_WITH_TIMEOUT(server.readRulesFile().contains("new-11999.example.com"), 15000);
+            QVERIFY2(server.waitForOutput(QStringLiteral("Saved the rules")), qPrintable(server.output()));
+        }
         const QString saved = QString::fromUtf8(server.readRulesFile());
         QVERIFY(saved.contains(QLatin1String("new-11999.example.com")));
         QCOMPARE(saved, stateOnHello());
@@ -414,8 +484,9 @@ private slots:
             QCOMPARE(copy.readAll(), before);
         }
         // One line said why.
-        QVERIFY2(logged, qPrintable(server.output()));
-        QVERIFY2(server.output().contains(QLatin1String("No space left on device")), qPrintable(server.output()));
+        QVERIFY2(logged || recovery == QLatin1String("stop"), qPrintable(server.output()));
+        if (recovery != QLatin1String("stop"))
+            QVERIFY2(server.output().contains(QLatin1String("No space left on device")), qPrintable(server.output()));
         server.stop();
     }
 };

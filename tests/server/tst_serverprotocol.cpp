@@ -3,6 +3,7 @@
 // binary on port 40000 (HUSHWELL_TEST_REAL_SERVER set; the run tst_serverprotocol_binary).
 #include "eventwait.h"
 #include "hsconfighandler.h"
+#include "hsconstants.h"
 #include "hsserver.h"
 #include "localserver.h"
 #include "serverprocess.h"
@@ -529,41 +530,143 @@ private slots:
         QVERIFY(server->quietAfterClose(gui, sockets - 1));
     }
 
+    // Local programs steer; browser extensions may only listen; our Chromium extension is the
+    // only one of its family let in; web pages never are.
     void origins_data()
     {
         QTest::addColumn<QString>("origin");
-        QTest::addColumn<bool>("allowed");
-        QTest::newRow("none") << QString() << true;
-        QTest::newRow("chrome-extension")
-            << QStringLiteral("chrome-extension://hpgaknobcfejmdilpokjahgnbcmdefil") << true;
-        QTest::newRow("chrome-extension x") << QStringLiteral("chrome-extension://x") << true;
-        QTest::newRow("moz-extension") << QStringLiteral("moz-extension://x") << true;
-        QTest::newRow("extension") << QStringLiteral("extension://") << true;
-        QTest::newRow("safari-web-extension") << QStringLiteral("safari-web-extension://x") << true;
-        QTest::newRow("http") << QStringLiteral("http://localhost:40000") << false;
-        QTest::newRow("https") << QStringLiteral("https://evil.example") << false;
-        QTest::newRow("file") << QStringLiteral("file://") << false;
-        QTest::newRow("null") << QStringLiteral("null") << false;
-        QTest::newRow("scheme lookalike") << QStringLiteral("https://chrome-extension.example") << false;
-        QTest::newRow("no scheme") << QStringLiteral("chrome-extension") << false;
+        QTest::addColumn<QString>("rights");
+        const QString ours = QStringLiteral("chrome-extension://") + HsConstants::chromiumExtensionId;
+        QTest::newRow("none") << QString() << "steers";
+        QTest::newRow("our chrome-extension") << ours << "listens";
+        QTest::newRow("our chrome-extension, capitals") << ours.toUpper() << "listens";
+        QTest::newRow("another chrome-extension")
+            << QStringLiteral("chrome-extension://hpgaknobcfejmdilpokjahgnbcmdefil") << "refused";
+        QTest::newRow("chrome-extension x") << QStringLiteral("chrome-extension://x") << "refused";
+        QTest::newRow("our id under another scheme")
+            << QStringLiteral("https://") + HsConstants::chromiumExtensionId << "refused";
+        QTest::newRow("moz-extension") << QStringLiteral("moz-extension://6f1b7c3e-5d2a-4e8f-9b0c-1a2b3c4d5e6f")
+                                       << "listens";
+        QTest::newRow("extension") << QStringLiteral("extension://") << "listens";
+        QTest::newRow("safari-web-extension") << QStringLiteral("safari-web-extension://x") << "listens";
+        QTest::newRow("http") << QStringLiteral("http://localhost:40000") << "refused";
+        QTest::newRow("https") << QStringLiteral("https://evil.example") << "refused";
+        QTest::newRow("file") << QStringLiteral("file://") << "refused";
+        QTest::newRow("null") << QStringLiteral("null") << "refused";
+        QTest::newRow("scheme lookalike") << QStringLiteral("https://chrome-extension.example") << "refused";
+        QTest::newRow("no scheme") << QStringLiteral("chrome-extension") << "refused";
     }
     void origins()
     {
         QFETCH(QString, origin);
-        QFETCH(bool, allowed);
-        WsPeer peer(origin);
-        QCOMPARE(peer.open(server->url()), allowed);
+        QFETCH(QString, rights);
+        WsPeer* gui = peer(QStringLiteral("client"));
+        QVERIFY(gui);
+        gui->send(QStringLiteral("blockList-") + sitesA);
+        gui->send(QStringLiteral("block-4102444800"));
+        QVERIFY(gui->waitForTexts(1));
+        gui->takeTexts();
+
+        WsPeer subject(origin);
+        QCOMPARE(subject.open(server->url()), rights != QLatin1String("refused"));
         const QString refusal = QStringLiteral("Refused connection from origin: ") + origin;
-        if (allowed) {
-            peer.send(QStringLiteral("client"));
-            QVERIFY(peer.waitForTexts(2));
-            QCOMPARE(peer.texts().first(), freshState);
-            QVERIFY(!server->output().contains(QLatin1String("Refused")));
-        } else {
+        if (rights == QLatin1String("refused")) {
             QVERIFY(server->waitForOutput(refusal));
             QCOMPARE(server->output().count(QLatin1String("Refused")), 1);
-            QVERIFY(!server->output().contains(QLatin1String("New socket connected")));
+            QCOMPARE(server->output().count(QLatin1String("New socket connected")), 1);
+            return;
         }
+        QVERIFY(!server->output().contains(QLatin1String("Refused")));
+        // Every command and the client hello, then the extension hello.
+        for (const QString& text : { QStringLiteral("client"), QStringLiteral("block-0"),
+                 QStringLiteral("switchMode-1"), QStringLiteral(R"(blockList-{"sites": []})"),
+                 QStringLiteral("intervals-[]"), QStringLiteral("extension") })
+            subject.send(text);
+        if (rights == QLatin1String("steers")) {
+            // The state, the count, then the pushes of the commands.
+            QVERIFY(subject.waitForTexts(2));
+            QVERIFY(subject.texts().first().contains(QLatin1String("\"unblockTime\": 4102444800")));
+            QVERIFY(gui->waitForTexts(1));
+            QCOMPARE(gui->texts().first(), unblockTimeMessage(0));
+            return;
+        }
+        // A listener hears the block state, nothing of the rules, and changes nothing.
+        QVERIFY(subject.waitForTexts(1));
+        QVERIFY(subject.receivesNothingMore());
+        QCOMPARE(subject.texts(), QStringList(sitesAJson));
+        QVERIFY(gui->waitForTexts(1));
+        QVERIFY(gui->receivesNothingMore());
+        QCOMPARE(gui->texts().first(), QStringLiteral("extensionCount-1"));
+        const QJsonObject state = fileState();
+        QCOMPARE(state.value(QLatin1String("unblockTime")).toInteger(), 4102444800);
+        QCOMPARE(state.value(QLatin1String("appMode")).toInt(), 0);
+        QCOMPARE(state.value(QLatin1String("blockList")).toObject().value(QLatin1String("sites")).toArray().size(), 1);
+        QCOMPARE(server->output().count(QLatin1String("Ignoring everything but the extension hello from origin: ")), 1);
+    }
+
+    // The server tells the GUIs which browsers their extensions run in, from each extension
+    // socket's handshake, right after the count; local programs run in none.
+    void extensionBrowsers_data()
+    {
+        QTest::addColumn<QString>("origin");
+        QTest::addColumn<QByteArray>("userAgent");
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QString>("told");
+        const QString ours = QStringLiteral("chrome-extension://") + HsConstants::chromiumExtensionId;
+        const QByteArray chrome = "Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/537.36 (KHTML, like Gecko) "
+                                  "Chrome/156.0.0.0 Safari/537.36";
+        QTest::newRow("Firefox") << QStringLiteral("moz-extension://6f1b7c3e-5d2a-4e8f-9b0c-1a2b3c4d5e6f")
+                                 << QByteArray("Mozilla/5.0 (X11; Linux x86_64; rv:153.0) Gecko/20100101 Firefox/153.0")
+                                 << QString() << R"({"firefox":1})";
+        QTest::newRow("Chrome, as its extension says") << ours << chrome << "browser=chrome"
+                                                       << R"({"chrome":1})";
+        QTest::newRow("Chromium, as its extension says") << ours << chrome << "browser=chromium"
+                                                         << R"({"chromium":1})";
+        QTest::newRow("Edge, from its user agent") << ours << chrome + " Edg/156.0.0.0" << QString() << R"({"edge":1})";
+        QTest::newRow("Opera, a word it does not know") << ours << chrome + " OPR/120.0.0.0"
+                                                        << "browser=mosaic"
+                                                        << R"({"opera":1})";
+        QTest::newRow("a Chromium-family browser that says no more")
+            << ours << chrome << QString() << R"({"chromium":1})";
+        QTest::newRow("a local program") << QString() << QByteArray("curl/8") << QString() << QString();
+    }
+    void extensionBrowsers()
+    {
+        QFETCH(QString, origin);
+        QFETCH(QByteArray, userAgent);
+        QFETCH(QString, query);
+        QFETCH(QString, told);
+        WsPeer* gui = peer(QStringLiteral("client"));
+        QVERIFY(gui);
+        WsPeer extension(origin);
+        QNetworkRequest request(QUrl(server->url() + QLatin1Char('/') + (query.isEmpty() ? QString() : "?" + query)));
+        request.setRawHeader("User-Agent", userAgent);
+        QVERIFY(extension.open(request));
+        extension.send(QStringLiteral("extension"));
+        QVERIFY(extension.waitForTexts(1));
+        QVERIFY(gui->waitForTexts(1));
+        QVERIFY(gui->receivesNothingMore());
+        QStringList expected { QStringLiteral("extensionCount-1") };
+        if (!told.isEmpty())
+            expected << QStringLiteral("extensionBrowsers-") + told;
+        QCOMPARE(gui->takeTexts(), expected);
+
+        // A GUI that connects now is told at once; when the extension leaves, all are told.
+        WsPeer late;
+        QVERIFY(late.open(server->url()));
+        late.send(QStringLiteral("client"));
+        QVERIFY(late.waitForTexts(int(expected.size()) + 1));
+        QCOMPARE(late.takeTexts().mid(1), expected);
+        const int sockets = server->sockets();
+        extension.close();
+        expected = QStringList { QStringLiteral("extensionCount-0") };
+        if (!told.isEmpty())
+            expected << QStringLiteral("extensionBrowsers-{}");
+        QVERIFY(gui->waitForTexts(int(expected.size())));
+        QVERIFY(late.waitForTexts(int(expected.size())));
+        QVERIFY(server->quietAfterClose(gui, sockets - 1));
+        QCOMPARE(gui->takeTexts(), expected);
+        QCOMPARE(late.takeTexts(), expected);
     }
 
     // QWebSocket leaves an empty origin out; a header present but empty must be accepted too.

@@ -2,9 +2,12 @@
 #include "hsbrowsertable.h"
 #include "hsconstants.h"
 #include "hsextensionmanager.h"
+#include "hsinstallguide.h"
 #include "qqmlobjectlistmodel.h"
+#include "testfiles.h"
 
 #include <QAbstractItemModelTester>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,9 +16,11 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 namespace {
 const QString& chromiumId = HsConstants::chromiumExtensionId;
+const QString& geckoId = HsConstants::firefoxExtensionId;
 const QString& firefoxPackage = HsConstants::firefoxExtensionFile;
 
 // A fake file system under a temporary folder, with the base folders of both tables.
@@ -29,8 +34,9 @@ public:
         , local(dir.path() + QStringLiteral("/C:/Users/user/AppData/Local"))
     { }
 
-    // {root}, {home}, {config}, {data}, {L}, {R} and {D} stand for the base folders; a trailing "/"
-    // makes a folder, "link -> target" a symbolic link, anything else an empty file.
+    // {root}, {home}, {config}, {data}, {L}, {R} and {D} stand for the base folders, {X} and {G}
+    // for the extension's ids; a trailing "/" makes a folder, "link -> target" a symbolic link,
+    // "file := text" a file with that text, anything else an empty file.
     QString expand(QString path) const
     {
         return path.replace(QStringLiteral("{root}"), root)
@@ -41,12 +47,16 @@ public:
             .replace(QStringLiteral("{R}"), dir.path() + QStringLiteral("/C:/Users/user/AppData/Roaming"))
             .replace(QStringLiteral("{D}"), dir.path() + QStringLiteral("/C"))
             .replace(QStringLiteral("{X}"), chromiumId)
+            .replace(QStringLiteral("{G}"), geckoId)
             .replace(QStringLiteral("{xpi}"), firefoxPackage);
     }
 
     bool create(const QString& pattern) const
     {
         const QString path = expand(pattern);
+        const qsizetype content = path.indexOf(QLatin1String(" := "));
+        if (content > 0)
+            return TestFiles::write(path.left(content), path.mid(content + 4).toUtf8());
         const qsizetype arrow = path.indexOf(QLatin1String(" -> "));
         if (arrow > 0) {
             const QString link = path.left(arrow);
@@ -95,23 +105,33 @@ private slots:
     void tablesInModelOrder();
     void detects_data();
     void detects();
+    void detectsWhatThePackageInstalled_data();
+    void detectsWhatThePackageInstalled();
     void firefoxRulesOnlyForFirefox();
     void repeatedChecksAreQuiet();
-    void opensTheStorePageInTheBrowser();
+    void opensAPageOfOursInTheBrowser();
+    void pageSaysWhatToDo_data();
+    void pageSaysWhatToDo();
 };
 
-// The ids looked for are those the extension's manifests are built with.
+// The ids looked for are those the extension's manifests are built with: the Chromium id is the
+// one Chromium derives from the build's public key.
 void TestExtensionManager::idsAreTheExtensionsOwn()
 {
-    QFile file(QStringLiteral(HS_EXTENSION_IDENTITY_FILE));
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    const QJsonObject identity = QJsonDocument::fromJson(file.readAll()).object();
-    const QString chromium = identity.value("chromium").toObject().value("id").toString();
+    const QJsonObject identity
+        = QJsonDocument::fromJson(TestFiles::read(QStringLiteral(HS_BUILT_IDENTITY_FILE))).object();
+    const QJsonObject chromium = identity.value("chromium").toObject();
     const QString gecko = identity.value("firefox").toObject().value("id").toString();
-    QCOMPARE(chromium.size(), 32);
-    QCOMPARE(HsConstants::chromiumExtensionId, chromium);
+    QCOMPARE(HsConstants::chromiumExtensionId, chromium.value("id").toString());
+    QCOMPARE(HsConstants::firefoxExtensionId, gecko);
     QCOMPARE(HsConstants::firefoxExtensionFile, gecko + QStringLiteral(".xpi"));
-    QVERIFY(HsConstants::chromeStoreUrl.endsWith(QLatin1Char('/') + chromium));
+
+    const QByteArray publicKey = QByteArray::fromBase64(chromium.value("key").toString().toLatin1());
+    QVERIFY(publicKey.size() > 200);
+    QString derived;
+    for (const char digit : QCryptographicHash::hash(publicKey, QCryptographicHash::Sha256).left(16).toHex())
+        derived += QLatin1Char(char('a' + QByteArray("0123456789abcdef").indexOf(digit)));
+    QCOMPARE(HsConstants::chromiumExtensionId, derived);
 }
 
 void TestExtensionManager::tablesInModelOrder_data()
@@ -139,13 +159,14 @@ void TestExtensionManager::tablesInModelOrder()
         QVERIFY(browser);
         QCOMPARE(browser->parent(), model);
         seen << browser->name();
-        QCOMPARE(browser->storeUrl(),
-            browser->name() == QLatin1String("Firefox") ? HsConstants::firefoxStoreUrl : HsConstants::chromeStoreUrl);
         QCOMPARE(browser->installed(), false);
         QCOMPARE(browser->extensionInstalled(), false);
+        QCOMPARE(browser->systemInstalled(), false);
+        QCOMPARE(browser->managed(), false);
         QCOMPARE(browser->path(), browser->pathList().first());
     }
     QCOMPARE(seen, names);
+    QCOMPARE(manager.strictMode(), false);
 }
 
 void TestExtensionManager::detects_data()
@@ -346,14 +367,140 @@ void TestExtensionManager::detects()
     }
 }
 
+void TestExtensionManager::detectsWhatThePackageInstalled_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<bool>("systemInstalled");
+    QTest::addColumn<bool>("managed");
+    QTest::addColumn<bool>("extensionInstalled");
+
+    const QString forcelist = QStringLiteral(
+        " := {\"ExtensionInstallForcelist\": [\"{X};file:///usr/share/hushwell/chromium/updates.xml\"],"
+        " \"IncognitoModeAvailability\": 1}");
+    const QString firefoxCopy
+        = QStringLiteral("{root}/usr/lib/mozilla/extensions/{ec8030f7-c20a-464f-9b0e-13a3a9e97384}/{xpi}");
+    const QString forced
+        = QStringLiteral(" := {\"policies\": {\"ExtensionSettings\": {\"{G}\": "
+                         "{\"installation_mode\": \"force_installed\", \"private_browsing\": true}}}}");
+
+    QTest::newRow("chromium: the package's folder")
+        << "Chromium"
+        << QStringList { "{root}/usr/bin/chromium", "{root}/usr/share/chromium/extensions/hushwell/manifest.json" }
+        << true << false << true;
+    QTest::newRow("chromium: an empty folder of that name is no copy")
+        << "Chromium" << QStringList { "{root}/usr/share/chromium/extensions/hushwell/" } << false << false << false;
+    QTest::newRow("chromium: strict mode's policy, a link as the package lays it out")
+        << "Chromium"
+        << QStringList { "{root}/usr/share/hushwell/chromium/hushwell-policy.json" + forcelist,
+               "{root}/etc/chromium/policies/managed/hushwell.json -> "
+               "{root}/usr/share/hushwell/chromium/hushwell-policy.json" }
+        << false << true << true;
+    QTest::newRow("chromium: our id in an administrator's forcelist, without an update address")
+        << "Chromium"
+        << QStringList { "{root}/etc/chromium-browser/policies/managed/school.json := "
+                         "{\"ExtensionInstallForcelist\": [\"aaaabbbbccccddddeeeeffffgggghhhh\", \" {X} \"]}" }
+        << false << true << true;
+    QTest::newRow("chromium: a forcelist of other extensions")
+        << "Chromium"
+        << QStringList { "{root}/etc/chromium/policies/managed/school.json := "
+                         "{\"ExtensionInstallForcelist\": [\"aaaabbbbccccddddeeeeffffgggghhhh;https://x.example/u\"]}" }
+        << false << false << false;
+    QTest::newRow("chromium: a policy file that is not JSON")
+        << "Chromium"
+        << QStringList { "{root}/etc/chromium/policies/managed/hushwell.json := {\"ExtensionInstallForcelist\": "
+                         "[\"{X}" }
+        << false << false << false;
+    QTest::newRow("chromium: the policy in a file Chromium does not read")
+        << "Chromium" << QStringList { "{root}/etc/chromium/policies/managed/hushwell.json.dpkg-old" + forcelist }
+        << false << false << false;
+    QTest::newRow("chrome: its own managed folder")
+        << "Google Chrome" << QStringList { "{root}/etc/opt/chrome/policies/managed/hushwell.json" + forcelist }
+        << false << true << true;
+    QTest::newRow("edge") << "Microsoft Edge"
+                          << QStringList { "{root}/etc/opt/edge/policies/managed/hushwell.json" + forcelist } << false
+                          << true << true;
+    QTest::newRow("vivaldi") << "Vivaldi"
+                             << QStringList { "{root}/etc/opt/vivaldi/policies/managed/hushwell.json" + forcelist }
+                             << false << true << true;
+    QTest::newRow("yandex") << "Yandex Browser"
+                            << QStringList { "{root}/etc/opt/yandex/browser/policies/managed/hushwell.json"
+                                   + forcelist }
+                            << false << true << true;
+
+    QTest::newRow("firefox: the package's system-wide copy")
+        << "Firefox" << QStringList { firefoxCopy } << true << false << true;
+    QTest::newRow("firefox: a system-wide copy under /usr/share")
+        << "Firefox"
+        << QStringList { "{root}/usr/share/mozilla/extensions/{ec8030f7-c20a-464f-9b0e-13a3a9e97384}/{xpi}" } << true
+        << false << true;
+    QTest::newRow("firefox: another application's folder")
+        << "Firefox" << QStringList { "{root}/usr/lib/mozilla/extensions/{3550f703-e582-4d05-9a08-453d09bdfdc6}/{xpi}" }
+        << false << false << false;
+    QTest::newRow("firefox: strict mode")
+        << "Firefox" << QStringList { firefoxCopy, "{root}/etc/firefox/policies/policies.json" + forced } << true
+        << true << true;
+    QTest::newRow("firefox: the policy locks nothing without a copy")
+        << "Firefox" << QStringList { "{root}/etc/firefox/policies/policies.json" + forced } << false << false << false;
+    QTest::newRow("firefox: a copy in a profile is locked too")
+        << "Firefox"
+        << QStringList { "{home}/.mozilla/firefox/a.default/extensions/{xpi}",
+               "{root}/etc/firefox/policies/policies.json" + forced }
+        << false << true << true;
+    QTest::newRow("firefox: the distribution copy while the system file is missing")
+        << "Firefox" << QStringList { firefoxCopy, "{root}/usr/lib/firefox-esr/distribution/policies.json" + forced }
+        << true << true << true;
+    QTest::newRow("firefox: the system file hides the distribution copy")
+        << "Firefox"
+        << QStringList { firefoxCopy, "{root}/etc/firefox/policies/policies.json := {\"policies\": {}}",
+               "{root}/usr/lib/firefox-esr/distribution/policies.json" + forced }
+        << true << false << true;
+    QTest::newRow("firefox: allowed, not forced")
+        << "Firefox"
+        << QStringList { firefoxCopy,
+               "{root}/etc/firefox/policies/policies.json := {\"policies\": {\"ExtensionSettings\": "
+               "{\"{G}\": {\"installation_mode\": \"allowed\"}}}}" }
+        << true << false << true;
+}
+
+// What a package laid out counts like a copy in the profile; strict mode shows per browser and
+// for the whole program.
+void TestExtensionManager::detectsWhatThePackageInstalled()
+{
+    QFETCH(QString, name);
+    QFETCH(QStringList, files);
+    QFETCH(bool, systemInstalled);
+    QFETCH(bool, managed);
+    QFETCH(bool, extensionInstalled);
+
+    FakeTree tree;
+    for (const QString& file : files)
+        QVERIFY2(tree.create(file), qPrintable(file));
+    HsExtensionManager manager(tree.table(QStringLiteral("linux")), nullptr);
+    HsBrowser* browser = browserNamed(manager, name);
+    QVERIFY(browser);
+    QCOMPARE(browser->systemInstalled(), systemInstalled);
+    QCOMPARE(browser->managed(), managed);
+    QCOMPARE(browser->extensionInstalled(), extensionInstalled);
+    QCOMPARE(manager.strictMode(), managed);
+
+    // Each browser reads its own folders only.
+    QQmlObjectListModelBase* model = manager.browserModel();
+    for (int i = 0; i < model->count(); ++i) {
+        auto* other = qobject_cast<HsBrowser*>(model->get(i));
+        if (other != browser)
+            QVERIFY2(!other->extensionInstalled() && !other->managed(), qPrintable(other->name()));
+    }
+}
+
 void TestExtensionManager::firefoxRulesOnlyForFirefox()
 {
     FakeTree tree;
     const QString profiles = tree.expand(QStringLiteral("{home}/profiles/"));
     QVERIFY(tree.create(QStringLiteral("{home}/profiles/abc.default/extensions/{xpi}")));
     const QList<HsBrowserEntry> entries {
-        { QStringLiteral("firefox"), { tree.expand(QStringLiteral("{root}/ff")) }, { profiles }, QString() },
-        { QStringLiteral("Firefox"), { tree.expand(QStringLiteral("{root}/ff")) }, { profiles }, QString() },
+        { QStringLiteral("firefox"), { tree.expand(QStringLiteral("{root}/ff")) }, { profiles } },
+        { QStringLiteral("Firefox"), { tree.expand(QStringLiteral("{root}/ff")) }, { profiles } },
     };
     HsExtensionManager manager(entries, nullptr);
     QQmlObjectListModelBase* model = manager.browserModel();
@@ -402,21 +549,34 @@ void TestExtensionManager::repeatedChecksAreQuiet()
     QCOMPARE(rowChanges.at(0).at(2).value<QList<int>>(), QList<int> { model->roleForName("extensionInstalled") });
     QCOMPARE(model->data(changed, model->roleForName("extensionInstalled")).toBool(), false);
     qDeleteAll(spies);
+
+    // Strict mode comes and goes with its policy file, announced once each way.
+    QSignalSpy strict(&manager, &HsExtensionManager::strictModeChanged);
+    QSignalSpy operaManaged(opera, &HsBrowser::managedChanged);
+    QVERIFY(tree.create(QStringLiteral("{root}/etc/opt/chrome/policies/managed/hushwell.json := "
+                                       "{\"ExtensionInstallForcelist\": [\"{X}\"]}")));
+    manager.checkInstalled();
+    manager.checkInstalled();
+    QCOMPARE(strict.count(), 1);
+    QCOMPARE(manager.strictMode(), true);
+    QVERIFY(browserNamed(manager, QStringLiteral("Google Chrome"))->managed());
+    QVERIFY(QFile::remove(tree.expand(QStringLiteral("{root}/etc/opt/chrome/policies/managed/hushwell.json"))));
+    manager.checkInstalled();
+    QCOMPARE(strict.count(), 2);
+    QCOMPARE(strict.at(1).at(0).toBool(), false);
+    QCOMPARE(operaManaged.count(), 0);
 }
 
-void TestExtensionManager::opensTheStorePageInTheBrowser()
+// The row's button opens a page of ours, written for that browser, in that very browser.
+void TestExtensionManager::opensAPageOfOursInTheBrowser()
 {
     FakeTree tree;
     const QString program = tree.expand(QStringLiteral("{root}/usr/bin/vivaldi"));
     const QString marker = tree.expand(QStringLiteral("{home}/arguments"));
     QVERIFY(tree.create(QStringLiteral("{home}/")));
-    {
-        QVERIFY(tree.create(QStringLiteral("{root}/usr/bin/vivaldi")));
-        QFile script(program);
-        QVERIFY(script.open(QIODevice::WriteOnly));
-        script.write("#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" + marker.toUtf8() + ".part' && mv '"
-            + marker.toUtf8() + ".part' '" + marker.toUtf8() + "'\n");
-    }
+    QVERIFY(TestFiles::write(program,
+        "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" + marker.toUtf8() + ".part' && mv '" + marker.toUtf8()
+            + ".part' '" + marker.toUtf8() + "'\n"));
     QVERIFY(QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
 
     HsExtensionManager manager(tree.table(QStringLiteral("linux")), nullptr);
@@ -424,12 +584,87 @@ void TestExtensionManager::opensTheStorePageInTheBrowser()
     QVERIFY(vivaldi->installed());
     vivaldi->openExtensionLink();
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marker), 10000);
-    QFile file(marker);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(QString::fromUtf8(file.readAll()), QStringLiteral("1\n") + HsConstants::chromeStoreUrl + "\n");
+    const QStringList arguments = QString::fromUtf8(TestFiles::read(marker)).split(QLatin1Char('\n'));
+    QCOMPARE(arguments.value(0), QStringLiteral("1"));
+    const QUrl page(arguments.value(1));
+    QVERIFY2(page.isLocalFile(), qPrintable(arguments.value(1)));
+    QCOMPARE(QFileInfo(page.toLocalFile()).absolutePath(), HsInstallGuide::pageFolder());
+    const QString text = QString::fromUtf8(TestFiles::read(page.toLocalFile()));
+    QVERIFY2(text.contains(QLatin1String("<title>Hushwell in Vivaldi</title>")), qPrintable(text));
+    QVERIFY(text.contains(QLatin1String("vivaldi://extensions")));
 
     // Not installed: the start fails quietly.
     browserNamed(manager, QStringLiteral("Chromium"))->openExtensionLink();
+}
+
+void TestExtensionManager::pageSaysWhatToDo_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QStringList>("says");
+    QTest::addColumn<QStringList>("saysNot");
+
+    const QString chromiumPolicy = QStringLiteral(
+        "{root}/etc/chromium/policies/managed/hushwell.json := {\"ExtensionInstallForcelist\": [\"{X}\"]}");
+    const QString firefoxCopy
+        = QStringLiteral("{root}/usr/lib/mozilla/extensions/{ec8030f7-c20a-464f-9b0e-13a3a9e97384}/{xpi}");
+    QTest::newRow("chromium not installed: load the folder unpacked")
+        << "Chromium" << QStringList()
+        << QStringList { "chrome://extensions", "Developer mode", "Load unpacked", "{folder}/chromium",
+               "Allow in Incognito" }
+        << QStringList { "Strict mode", "package installed" };
+    QTest::newRow("firefox not installed: install the package from its file")
+        << "Firefox" << QStringList()
+        << QStringList { "xpinstall.signatures.required", "about:addons", "{folder}/hushwell-firefox.xpi",
+               "Run in Private Windows" }
+        << QStringList { "Load unpacked" };
+    QTest::newRow("opera with a copy of its own: how to remove it")
+        << "Opera" << QStringList { "{config}/opera/Default/Extensions/{X}/" }
+        << QStringList { "installed in this profile of Opera", "opera://extensions", "Remove" }
+        << QStringList { "Load unpacked" };
+    QTest::newRow("chromium with the package's copy")
+        << "Chromium" << QStringList { "{root}/usr/share/chromium/extensions/hushwell/manifest.json" }
+        << QStringList { "The Hushwell package installed the extension in Chromium", "Allow in Incognito" }
+        << QStringList { "Load unpacked", "Strict mode" };
+    QTest::newRow("firefox with the package's copy: the access page of older profiles")
+        << "Firefox" << QStringList { firefoxCopy }
+        << QStringList { "The Hushwell package installed the extension in Firefox", "Allow access to sites" }
+        << QStringList { "xpinstall" };
+    QTest::newRow("chromium in strict mode: managed, incognito off")
+        << "Chromium" << QStringList { "{root}/usr/share/chromium/extensions/hushwell/manifest.json", chromiumPolicy }
+        << QStringList { "Strict mode is on", "cannot be switched off or removed", "Incognito and guest windows",
+               "hushwell-strict" }
+        << QStringList { "Load unpacked", "Allow in Incognito" };
+    QTest::newRow("firefox in strict mode: managed, private windows covered")
+        << "Firefox"
+        << QStringList { firefoxCopy,
+               "{root}/etc/firefox/policies/policies.json := {\"policies\": {\"ExtensionSettings\": {\"{G}\": "
+               "{\"installation_mode\": \"force_installed\"}}}}" }
+        << QStringList { "Strict mode is on", "private windows too", "hushwell-strict" }
+        << QStringList { "Run in Private Windows" };
+}
+
+void TestExtensionManager::pageSaysWhatToDo()
+{
+    QFETCH(QString, name);
+    QFETCH(QStringList, files);
+    QFETCH(QStringList, says);
+    QFETCH(QStringList, saysNot);
+
+    FakeTree tree;
+    for (const QString& file : files)
+        QVERIFY2(tree.create(file), qPrintable(file));
+    HsExtensionManager manager(tree.table(QStringLiteral("linux")), nullptr);
+    HsBrowser* browser = browserNamed(manager, name);
+    const QString folder = tree.expand(QStringLiteral("{root}/usr/share/hushwell/extension"));
+    const QString page = HsInstallGuide::page(*browser, folder);
+    QVERIFY(page.startsWith(QLatin1String("<!doctype html>\n<html lang=\"en\">")));
+    for (QString text : says) {
+        text.replace(QStringLiteral("{folder}"), folder);
+        QVERIFY2(page.contains(text), qPrintable(text + QLatin1Char('\n') + page));
+    }
+    for (const QString& text : saysNot)
+        QVERIFY2(!page.contains(text), qPrintable(text + QLatin1Char('\n') + page));
 }
 
 QTEST_GUILESS_MAIN(TestExtensionManager)

@@ -164,6 +164,8 @@ private slots:
     void killedServerIsBroughtBack();
     void serverGoneBeforeTheFirstHelloIsStarted();
     void serverThatCannotStartGivesItsReason();
+    void stopSignalsEndTheGuiNormally_data();
+    void stopSignalsEndTheGuiNormally();
 };
 
 void TestStartup::initTestCase()
@@ -345,6 +347,31 @@ void TestStartup::serverThatCannotStartGivesItsReason()
     QVERIFY2(log.contains(QLatin1String("The server did not start: Failed to run server:")), qPrintable(log));
     QVERIFY(session.serverLog().contains(QLatin1String("Failed to run server")));
     QCOMPARE(gui->state(), QProcess::Running);
+}
+
+// The end of the session, a service manager or Ctrl+C: the GUI quits as from its tray, with
+// everything torn down in order and its lock given back.
+void TestStartup::stopSignalsEndTheGuiNormally_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::newRow("SIGTERM") << SIGTERM;
+    QTest::newRow("SIGINT") << SIGINT;
+    QTest::newRow("SIGHUP") << SIGHUP;
+}
+
+void TestStartup::stopSignalsEndTheGuiNormally()
+{
+    QFETCH(int, signal);
+    Session session;
+    QProcess* gui = session.startGui();
+    QVERIFY(session.waitUntilLocked(gui));
+    const qint64 pid = gui->processId();
+    ::kill(pid_t(pid), signal);
+    QVERIFY(gui->waitForFinished(10000));
+    QCOMPARE(gui->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(gui->exitCode(), 0);
+    QVERIFY(lockOwner(session.guiLock()) != pid);
+    session.stopServer();
 }
 
 QTEST_GUILESS_MAIN(TestStartup)

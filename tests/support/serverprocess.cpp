@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <csignal>
+
 QProcessEnvironment ServerProcess::homeEnvironment(const QString& root)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -53,11 +55,19 @@ QString ServerProcess::binary()
     return QStringLiteral(HUSHWELL_SERVER_BIN);
 }
 
-bool ServerProcess::start(int timeoutMs)
+void ServerProcess::launch()
 {
     m_output.clear();
     m_process.setProcessEnvironment(m_env);
-    m_process.start(binary(), {});
+    if (m_launcher.isEmpty())
+        m_process.start(binary(), {});
+    else
+        m_process.start(m_launcher.first(), m_launcher.mid(1) << binary());
+}
+
+bool ServerProcess::start(int timeoutMs)
+{
+    launch();
     if (!m_process.waitForStarted(timeoutMs))
         return false;
     QDeadlineTimer deadline(timeoutMs);
@@ -72,9 +82,7 @@ bool ServerProcess::start(int timeoutMs)
 
 int ServerProcess::runToExit(int timeoutMs)
 {
-    m_output.clear();
-    m_process.setProcessEnvironment(m_env);
-    m_process.start(binary(), {});
+    launch();
     if (!m_process.waitForFinished(timeoutMs)) {
         stop();
         return -1;
@@ -93,6 +101,19 @@ void ServerProcess::stop()
         m_process.waitForFinished(3000);
     }
     collect();
+}
+
+int ServerProcess::stopWith(int signal, int timeoutMs)
+{
+    if (m_process.state() == QProcess::NotRunning)
+        return -1;
+    ::kill(pid_t(m_process.processId()), signal);
+    if (!m_process.waitForFinished(timeoutMs)) {
+        stop();
+        return -1;
+    }
+    collect();
+    return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
 }
 
 bool ServerProcess::isRunning() const

@@ -24,6 +24,10 @@ public:
     int runToExit(int timeoutMs = 10000);
     // SIGTERM, then SIGKILL when it does not stop.
     void stop();
+    // Sends `signal` and waits for the process to end; its exit code, -1 when a signal ended it.
+    int stopWith(int signal, int timeoutMs = 10000);
+    // Runs the binary through `launcher` (a program and its arguments, such as setpriv).
+    void setLauncher(const QStringList& launcher) { m_launcher = launcher; }
     bool isRunning() const;
     bool waitForOutput(const QString& text, int timeoutMs = 5000);
 
@@ -48,6 +52,7 @@ public:
     static QString url() { return QStringLiteral("ws://localhost:40000"); }
 
 private:
+    void launch();
     void collect();
 
     QTemporaryDir* m_dir = nullptr; // owned only by the first instance of a home
@@ -55,4 +60,5 @@ private:
     QProcessEnvironment m_env;
     QProcess m_process;
     QString m_output;
+    QStringList m_launcher;
 };

@@ -14,9 +14,14 @@ WsPeer::WsPeer(const QString& origin, QObject* parent)
 
 bool WsPeer::open(const QString& url, int timeoutMs)
 {
+    return open(QNetworkRequest(QUrl(url)), timeoutMs);
+}
+
+bool WsPeer::open(const QNetworkRequest& request, int timeoutMs)
+{
     QSignalSpy connected(&m_socket, &QWebSocket::connected);
     QSignalSpy disconnected(&m_socket, &QWebSocket::disconnected);
-    m_socket.open(QUrl(url));
+    m_socket.open(request);
     waitUntil([&] { return !connected.isEmpty() || !disconnected.isEmpty(); }, timeoutMs);
     return !connected.isEmpty();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QNetworkRequest>
 #include <QObject>
 #include <QStringList>
 #include <QWebSocket>
@@ -12,6 +13,8 @@ public:
     explicit WsPeer(const QString& origin = QString(), QObject* parent = nullptr);
 
     bool open(const QString& url = QStringLiteral("ws://localhost:40000"), int timeoutMs = 5000);
+    // With the request's headers (a browser's User-Agent) in the handshake.
+    bool open(const QNetworkRequest& request, int timeoutMs = 5000);
     void send(const QString& text) { m_socket.sendTextMessage(text); }
     void close();
 

@@ -42,6 +42,7 @@ QtObject {
         serverKeeper.set_failure("")
         scenes.object("updateWindow").visible = false
         scenes.object("timerPane").setTime(90)
+        scenes.object("blockScreen").uncoveredBrowsers = []
         sceneServer.sendState({ appMode: HsAppMode.Manual, unblockTime: 0, intervalList: [], blockList: scenes.sites })
         sceneServer.send("extensionCount-1")
     }
@@ -188,6 +189,12 @@ QtObject {
             name: "block-overdue",
             prepare: () => sceneServer.sendState({ unblockTime: utils.secsSinceEpochUTC() - 5 }),
             ready: () => clientManager.unblockTime > 0
+        },
+        {
+            name: "block-uncovered",
+            prepare: () => scenes.block(HsAppMode.Manual),
+            ready: () => clientManager.unblockTime > 0,
+            then: () => { scenes.object("blockScreen").uncoveredBrowsers = ["Firefox", "Chromium"] }
         },
         {
             name: "block-waiting",

@@ -17,6 +17,8 @@ HsPane {
     readonly property bool waitForPrematureUnlock: timeLeftToPrematureUnlock > 0
     property bool confirmationDialog: false
     readonly property int timeToPrematureUnlock: config.isDebug ? 1 : 3 * 60
+    // Browsers that run without a connected extension: the block does not reach them.
+    property var uncoveredBrowsers: extensionManager.coverage.uncovered
 
     function calculateTimeToUnlock() {
         return clientManager.unblockTime > 0 ? clientManager.unblockTime - utils.secsSinceEpochUTC() : 0
@@ -76,6 +78,19 @@ HsPane {
         triggeredOnStart: true
         running: root.visible
         onTriggered: root.tick()
+    }
+
+    HsLabel {
+        objectName: "uncoveredLine"
+        // In the pane's top padding, above the title.
+        y: -root.topPadding + 6
+        width: parent.width
+        horizontalAlignment: Text.AlignHCenter
+        elide: Text.ElideRight
+        font.pixelSize: HsStyle.xSmallFontSize
+        color: HsStyle.labelBlockTimer
+        visible: root.uncoveredBrowsers.length > 0
+        text: qsTr("Not blocked in %1").arg(root.uncoveredBrowsers.join(", "))
     }
 
     FocusScope {

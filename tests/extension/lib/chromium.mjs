@@ -1,35 +1,88 @@
-// Chromium with the extension loaded, driven by Playwright (the browser is Debian's, never a
-// download). One tab shows the popup, the others navigate.
+// Chromium with the extension loaded, driven over its DevTools protocol with `ws` alone (the
+// browser is Debian's, never a download). A tab is the session id of one page target; the
+// extension's service worker is never attached, so the browser stops and revives it as it
+// would for a person. One tab shows the popup, the others navigate.
 import { mkdtemp, rm } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { chromium } from "playwright-core";
-import { waitFor } from "./server.mjs";
 import {
     READ_PAGE, READ_POPUP, READ_RULES, chromiumExecutable, chromiumFlags, extensionDir, identity,
 } from "./extension.mjs";
+import { RpcSocket } from "./rpc.mjs";
+import { endProcess, spawnTracked, waitFor, within } from "./server.mjs";
+
+const LOAD_TIMEOUT_MS = 10000;
 
 export class ChromiumDriver {
-    // `sitesPort`: where the test sites listen; every *.test host leads there.
-    static async launch({ sitesPort, lang } = {}) {
+    // `sitesPort`: where the test sites listen; every *.test host leads there. `popup`: whether a
+    // tab keeps the popup page open for status() and rules().
+    static async launch(options = {}) {
         const driver = new ChromiumDriver();
-        driver.profile = await mkdtemp(join(tmpdir(), "hushwell-chromium-"));
-        const extension = extensionDir("chromium");
-        driver.context = await chromium.launchPersistentContext(driver.profile, {
-            executablePath: chromiumExecutable(),
-            headless: true,
-            // Chromium on Linux takes its interface language from the environment.
-            env: lang ? { ...process.env, LANGUAGE: lang } : process.env,
-            ignoreDefaultArgs: ["--disable-extensions"],
-            args: chromiumFlags({ hostRules: `MAP *.test 127.0.0.1:${sitesPort}`, extension, lang }),
-        });
-        const worker = driver.context.serviceWorkers()[0] ?? (await driver.context.waitForEvent("serviceworker"));
-        driver.extensionId = new URL(worker.url()).host;
-        driver.origin = `chrome-extension://${driver.extensionId}`;
-        driver.tab = driver.context.pages()[0] ?? (await driver.context.newPage());
-        driver.popup = await driver.context.newPage();
-        await driver.popup.goto(`${driver.origin}/popup.html`);
+        try {
+            await driver.start(options);
+        } catch (error) {
+            // A browser left running would keep the test process alive until its time limit.
+            await driver.close();
+            throw error;
+        }
         return driver;
+    }
+
+    // `installed`: Chromium as a person starts it, through Debian's launcher /usr/bin/chromium,
+    // finding the extension where the package put it. `profile`: a profile folder to use and keep
+    // (by default a new one, removed on close). `args`: more flags.
+    // `extension: false`: the browser is not expected to have the extension.
+    // `hosts`: test hosts whose pages may register service workers (over plain http).
+    // `extensionFolder`: another build of the extension than the one under build/.
+    async start({ sitesPort, lang, popup = true, installed = false, profile, args = [], extension = true, hosts = [],
+        extensionFolder = extensionDir("chromium") }) {
+        this.keepProfile = Boolean(profile);
+        this.profile = profile ?? await mkdtemp(join(tmpdir(), "hushwell-chromium-"));
+        // Names with a trailing dot as well: the browser looks them up as they are.
+        const hostRules = `MAP *.test 127.0.0.1:${sitesPort}, MAP *.test. 127.0.0.1:${sitesPort}`;
+        const flags = chromiumFlags({ hostRules, extension: installed ? null : extensionFolder, lang, secureHosts: hosts });
+        // Chromium on Linux takes its interface language from the environment.
+        const env = lang ? { ...process.env, LANGUAGE: lang } : process.env;
+        this.process = spawnTracked(installed ? "/usr/bin/chromium" : chromiumExecutable(),
+            ["--headless", "--remote-debugging-port=0", `--user-data-dir=${this.profile}`, ...flags, ...args,
+                "about:blank"],
+            // A group of its own, so that its helper processes end with it (see close()).
+            { env, stdio: ["ignore", "ignore", "pipe"], detached: true });
+        let output = "";
+        this.process.stderr.on("data", (chunk) => {
+            output += chunk.toString();
+        });
+        const listening = /DevTools listening on (ws:\/\/\S+)/;
+        await waitFor(() => listening.test(output) || this.process.exitCode !== null, 30000,
+            "Chromium's DevTools port");
+        if (!listening.test(output))
+            throw new Error(`Chromium did not start:\n${output}`);
+        this.cdp = await new RpcSocket().open(output.match(listening)[1]);
+
+        // The tab the browser opened with, not one the extension may have opened beside it.
+        const mainTab = (targetInfos) => (targetInfos.find((target) => target.type === "page"
+            && target.url === "about:blank") ?? targetInfos.find((target) => target.type === "page")).targetId;
+        if (!extension) {
+            const { targetInfos } = await this.cdp.call("Target.getTargets");
+            this.tab = await this.attach(mainTab(targetInfos));
+            return;
+        }
+        // A policy's forced install comes some seconds after the start.
+        const worker = await waitFor(async () => {
+            const { targetInfos } = await this.cdp.call("Target.getTargets");
+            return targetInfos.find((target) =>
+                target.type === "service_worker" && target.url.startsWith("chrome-extension://"));
+        }, installed ? 30000 : 10000, "the extension's service worker");
+        this.extensionId = new URL(worker.url).host;
+        this.origin = `chrome-extension://${this.extensionId}`;
+        const { targetInfos } = await this.cdp.call("Target.getTargets");
+        this.tab = await this.attach(mainTab(targetInfos));
+        if (popup)
+            this.popup = await this.openTab(`${this.origin}/popup.html`);
+    }
+
+    constructor() {
+        this.targets = new Map();
     }
 
     get name() {
@@ -40,40 +93,138 @@ export class ChromiumDriver {
         return identity.chromium.id;
     }
 
+    async attach(targetId) {
+        const { sessionId } = await this.cdp.call("Target.attachToTarget", { targetId, flatten: true });
+        this.targets.set(sessionId, targetId);
+        await this.cdp.call("Page.enable", {}, { sessionId });
+        return sessionId;
+    }
+
+    async evaluate(tab, expression) {
+        const { result, exceptionDetails } = await this.cdp.call("Runtime.evaluate",
+            { expression, returnByValue: true, awaitPromise: true }, { sessionId: tab });
+        if (exceptionDetails)
+            throw new Error(`script: ${exceptionDetails.exception?.description ?? exceptionDetails.text}`);
+        return result.value;
+    }
+
+    // Resolves when the tab's main frame has loaded a new document (or after the timeout, when a
+    // navigation ends without one: a refused or aborted load).
+    loaded(tab) {
+        return new Promise((resolve) => {
+            const timer = setTimeout(() => {
+                stop();
+                resolve();
+            }, LOAD_TIMEOUT_MS);
+            const stop = this.cdp.onEvent((event) => {
+                if (event.sessionId === tab && event.method === "Page.loadEventFired") {
+                    clearTimeout(timer);
+                    stop();
+                    resolve();
+                }
+            });
+        });
+    }
+
     // Loads `url` in the main tab; returns where the tab ended up.
     async goto(url, tab = this.tab) {
-        await tab.goto(url, { waitUntil: "load" }).catch(() => {});
+        const loaded = this.loaded(tab);
+        const { loaderId } = await this.cdp.call("Page.navigate", { url }, { sessionId: tab });
+        // A navigation within the document loads nothing.
+        if (loaderId)
+            await loaded;
         return this.page(tab);
     }
 
     page(tab = this.tab) {
-        return waitFor(() => tab.evaluate(READ_PAGE), 10000, "the page to load");
+        return waitFor(() => this.evaluate(tab, READ_PAGE), LOAD_TIMEOUT_MS, "the page to load");
+    }
+
+    // Where the tab is now, without waiting for its page.
+    async url(tab = this.tab) {
+        const { targetInfo } = await this.cdp.call("Target.getTargetInfo", { targetId: this.targets.get(tab) });
+        return targetInfo.url;
+    }
+
+    // The addresses of every frame below the tab's page. Frames of other sites run in processes of
+    // their own: they are targets of their own, below the page's or another frame's.
+    async frameUrls(tab = this.tab) {
+        const { frameTree } = await this.cdp.call("Page.getFrameTree", {}, { sessionId: tab });
+        const urls = [];
+        const walk = (node) => {
+            for (const child of node.childFrames ?? []) {
+                urls.push(child.frame.url + (child.frame.urlFragment ?? ""));
+                walk(child);
+            }
+        };
+        walk(frameTree);
+        const { targetInfos } = await this.cdp.call("Target.getTargets");
+        const frames = targetInfos.filter((target) => target.type === "iframe");
+        const below = new Set([this.targets.get(tab)]);
+        for (let grown = true; grown;) {
+            grown = false;
+            for (const frame of frames) {
+                if (!below.has(frame.targetId) && below.has(frame.parentId)) {
+                    below.add(frame.targetId);
+                    urls.push(frame.url);
+                    grown = true;
+                }
+            }
+        }
+        return urls;
+    }
+
+    async reload(tab = this.tab) {
+        const loaded = this.loaded(tab);
+        await this.cdp.call("Page.reload", {}, { sessionId: tab });
+        await loaded;
     }
 
     async openTab(url) {
-        const tab = await this.context.newPage();
-        await tab.goto(url, { waitUntil: "load" });
+        const { targetId } = await this.cdp.call("Target.createTarget", { url: "about:blank" });
+        const tab = await this.attach(targetId);
+        await this.goto(url, tab);
         return tab;
     }
 
     async closeTab(tab) {
-        await tab.close();
+        await this.cdp.call("Target.closeTarget", { targetId: this.targets.get(tab) });
+        this.targets.delete(tab);
     }
 
     status() {
-        return this.popup.evaluate(READ_POPUP);
+        return this.evaluate(this.popup, READ_POPUP);
     }
 
     rules() {
-        return this.popup.evaluate(READ_RULES);
+        return this.evaluate(this.popup, READ_RULES);
     }
 
     blockedPage() {
         return `${this.origin}/blocked.html`;
     }
 
+    // Ends the browser as a person does, so that its profile is saved as after a normal session.
+    async quit() {
+        await this.close();
+    }
+
     async close() {
-        await this.context?.close().catch(() => {});
-        await rm(this.profile, { recursive: true, force: true });
+        if (this.process && this.process.exitCode === null && this.process.signalCode === null) {
+            const ended = new Promise((resolve) => this.process.once("exit", resolve));
+            await this.cdp?.call("Browser.close", {}, {}, 5000).catch(() => {});
+            await within(ended, 10000);
+        }
+        this.cdp?.close();
+        await endProcess(this.process);
+        // Helpers that outlive the browser would still write into the profile and hold the test's
+        // pipes open.
+        try {
+            process.kill(-this.process.pid, "SIGKILL");
+        } catch {
+            // the group has ended
+        }
+        if (this.profile && !this.keepProfile)
+            await rm(this.profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
     }
 }

@@ -6,10 +6,12 @@ import { fileURLToPath } from "node:url";
 
 const top = join(dirname(fileURLToPath(import.meta.url)), "..", "..", "..");
 
-export const identity = JSON.parse(readFileSync(join(top, "extension", "identity.json"), "utf8"));
+const built = process.env.HUSHWELL_EXTENSION_DIR ?? join(top, "build", "extension");
+
+// The ids of this build: the Chromium id follows from the build's signing key.
+export const identity = JSON.parse(readFileSync(join(built, "identity.json"), "utf8"));
 
 export function extensionDir(browser) {
-    const built = process.env.HUSHWELL_EXTENSION_DIR ?? join(top, "build", "extension");
     return join(built, browser);
 }
 
@@ -40,6 +42,7 @@ export const READ_POPUP = `(() => {
         problems: [...document.querySelectorAll("#problems li")].map((item) => item.dataset.code),
         problemTexts: [...document.querySelectorAll("#problems li")].map((item) => item.textContent),
         privateWarning: !document.getElementById("private").hidden,
+        rulesWarning: document.getElementById("rules")?.hidden === false ? document.getElementById("rules").textContent : "",
     };
 })()`;
 
@@ -62,10 +65,11 @@ export const READ_PAGE = `(() => {
 
 // Chromium's flags for a quiet browser on a machine without a network: no background
 // connections, no first-run pages. Chromium refuses to start as root without --no-sandbox.
-export function chromiumFlags({ hostRules, extension, lang }) {
+// Without `extension` the browser finds the extension as installed on the system, and keeps its
+// background connections: a policy's forced install fetches its update manifest through them.
+// `secureHosts`: plain-http hosts taken as secure, so that their pages may use service workers.
+export function chromiumFlags({ hostRules, extension, lang, secureHosts = [] }) {
     const flags = [
-        "--disable-background-networking",
-        "--disable-component-update",
         "--disable-sync",
         "--disable-default-apps",
         "--no-first-run",
@@ -73,11 +77,15 @@ export function chromiumFlags({ hostRules, extension, lang }) {
         "--disable-gpu",
         "--disable-quic",
         `--host-resolver-rules=${hostRules}`,
-        `--disable-extensions-except=${extension}`,
-        `--load-extension=${extension}`,
     ];
+    if (extension) {
+        flags.push("--disable-background-networking", "--disable-component-update",
+            `--disable-extensions-except=${extension}`, `--load-extension=${extension}`);
+    }
     if (lang)
         flags.push(`--lang=${lang}`);
+    if (secureHosts.length > 0)
+        flags.push(`--unsafely-treat-insecure-origin-as-secure=${secureHosts.map((host) => `http://${host}`).join(",")}`);
     if (process.getuid?.() === 0)
         flags.push("--no-sandbox");
     return flags;

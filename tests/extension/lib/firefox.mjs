@@ -5,7 +5,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { READ_PAGE, READ_POPUP, READ_RULES, extensionDir, firefoxExecutable, identity } from "./extension.mjs";
 import { RpcSocket } from "./rpc.mjs";
-import { endProcess, spawnTracked, waitFor } from "./server.mjs";
+import { endProcess, spawnTracked, waitFor, within } from "./server.mjs";
 
 // A fixed internal id for the extension, so that the tests know its pages' addresses.
 const EXTENSION_UUID = "6f1b7c3e-5d2a-4e8f-9b0c-1a2b3c4d5e6f";
@@ -19,42 +19,71 @@ function userPrefs(prefs) {
 export class FirefoxDriver {
     // `hosts`: every host name the test will open, on port 80, which leads to `sitesPort`.
     // `popup`: whether a tab keeps the popup page open for status().
-    static async launch({ hosts = [], sitesPort, prefs = {}, popup = true } = {}) {
+    static async launch(options = {}) {
         const driver = new FirefoxDriver();
-        driver.profile = await mkdtemp(join(tmpdir(), "hushwell-firefox-"));
-        await writeFile(join(driver.profile, "user.js"), userPrefs({
+        try {
+            await driver.start(options);
+        } catch (error) {
+            // A browser left running would keep the test process alive until its time limit.
+            await driver.close();
+            throw error;
+        }
+        return driver;
+    }
+
+    // `installed`: Firefox finds the extension where the package put it (nothing is installed
+    // through the remote protocol). `profile`: a profile folder to use and keep (by default a new
+    // one, removed on close). `extensionFolder`: another build of the extension than the one under
+    // build/.
+    async start({ hosts = [], sitesPort, prefs = {}, popup = true, installed = false, profile,
+        extensionFolder = extensionDir("firefox") }) {
+        this.hosts = hosts;
+        this.keepProfile = Boolean(profile);
+        this.profile = profile ?? await mkdtemp(join(tmpdir(), "hushwell-firefox-"));
+        await writeFile(join(this.profile, "user.js"), userPrefs({
             "network.dns.localDomains": hosts.join(","),
+            // Service workers on the test hosts, over plain http.
+            "dom.securecontext.allowlist": hosts.join(","),
+            "devtools.serviceWorkers.testing.enabled": true,
+            // Reader View is offered for articles in a headless browser too.
+            "reader.parse-on-load.force-enabled": true,
             "network.socket.forcePort": sitesPort ? `80=${sitesPort}` : "",
             "extensions.webextensions.uuids": JSON.stringify({ [identity.firefox.id]: EXTENSION_UUID }),
             "browser.shell.checkDefaultBrowser": false,
             "browser.startup.homepage_override.mstone": "ignore",
             "datareporting.policy.dataSubmissionEnabled": false,
+            // The remote agent's own defaults would hide add-ons installed for the whole system
+            // (and let profile ones in unasked): a person's Firefox has Debian's.
+            ...(installed ? { "extensions.enabledScopes": 15, "extensions.autoDisableScopes": 3 } : {}),
             ...prefs,
         }));
-        driver.process = spawnTracked(firefoxExecutable(),
-            ["--headless", "--no-remote", "--remote-debugging-port=0", "--profile", driver.profile],
+        this.process = spawnTracked(firefoxExecutable(),
+            ["--headless", "--no-remote", "--remote-debugging-port=0", "--profile", this.profile],
             { stdio: ["ignore", "pipe", "pipe"] });
         let output = "";
         const collect = (chunk) => {
             output += chunk.toString();
         };
-        driver.process.stdout.on("data", collect);
-        driver.process.stderr.on("data", collect);
+        this.process.stdout.on("data", collect);
+        this.process.stderr.on("data", collect);
         const listening = /WebDriver BiDi listening on (ws:\/\/\S+)/;
-        await waitFor(() => listening.test(output) || driver.process.exitCode !== null, 30000, "Firefox's BiDi port");
+        await waitFor(() => listening.test(output) || this.process.exitCode !== null, 30000, "Firefox's BiDi port");
         if (!listening.test(output))
             throw new Error(`Firefox did not start:\n${output}`);
-        driver.bidi = await new RpcSocket().open(`${output.match(listening)[1]}/session`);
-        await driver.bidi.call("session.new", { capabilities: {} });
-        const installed = await driver.bidi.call("webExtension.install",
-            { extensionData: { type: "path", path: extensionDir("firefox") } });
-        driver.extensionId = installed.extension;
-        driver.origin = `moz-extension://${EXTENSION_UUID}`;
-        const tree = await driver.bidi.call("browsingContext.getTree", {});
-        driver.tab = tree.contexts[0].context;
+        this.bidi = await new RpcSocket().open(`${output.match(listening)[1]}/session`);
+        await this.bidi.call("session.new", { capabilities: {} });
+        if (installed) {
+            this.extensionId = identity.firefox.id;
+        } else {
+            const answer = await this.bidi.call("webExtension.install",
+                { extensionData: { type: "path", path: extensionFolder } });
+            this.extensionId = answer.extension;
+        }
+        this.origin = `moz-extension://${EXTENSION_UUID}`;
+        const tree = await this.bidi.call("browsingContext.getTree", {});
+        this.tab = tree.contexts[0].context;
         if (popup)
-            driver.popup = await driver.openExtensionPage("popup.html");
-        return driver;
+            this.popup = await this.openExtensionPage("popup.html");
     }
 
     get name() {
@@ -65,10 +94,14 @@ export class FirefoxDriver {
         return identity.firefox.id;
     }
 
-    // BiDi may not navigate to extension pages; a web-accessible page may be opened by a script
-    // and may then open the extension's other pages.
+    // BiDi may not navigate to extension pages; a web page may open a web-accessible one by a
+    // script, which may then open the extension's other pages. (Older releases refuse that step
+    // from about:blank, so it starts from one of the test sites.)
     async openExtensionPage(path) {
         const { context } = await this.bidi.call("browsingContext.create", { type: "tab" });
+        if (this.hosts.length === 0)
+            throw new Error("extension pages are opened from a test site: launch with hosts");
+        await this.bidi.call("browsingContext.navigate", { context, url: `http://${this.hosts[0]}/`, wait: "complete" });
         await this.evaluate(context, `location.href = ${JSON.stringify(`${this.origin}/blocked.html`)}`);
         await waitFor(async () => (await this.url(context)).startsWith(`${this.origin}/blocked.html`), 10000,
             "the blocked page to open");
@@ -77,9 +110,27 @@ export class FirefoxDriver {
         return context;
     }
 
-    async url(context) {
+    async url(context = this.tab) {
         const tree = await this.bidi.call("browsingContext.getTree", { root: context, maxDepth: 0 });
         return tree.contexts[0].url;
+    }
+
+    // The addresses of every frame below the tab's page.
+    async frameUrls(tab = this.tab) {
+        const { contexts } = await this.bidi.call("browsingContext.getTree", { root: tab });
+        const urls = [];
+        const walk = (context) => {
+            for (const child of context.children ?? []) {
+                urls.push(child.url);
+                walk(child);
+            }
+        };
+        contexts.forEach(walk);
+        return urls;
+    }
+
+    async reload(tab = this.tab) {
+        await this.bidi.call("browsingContext.reload", { context: tab, wait: "complete" }).catch(() => {});
     }
 
     async evaluate(context, expression) {
@@ -121,10 +172,38 @@ export class FirefoxDriver {
         return `${this.origin}/blocked.html`;
     }
 
+    // The top-level tabs with their addresses.
+    async tabs() {
+        const tree = await this.bidi.call("browsingContext.getTree", { maxDepth: 0 });
+        return tree.contexts.map(({ context, url }) => ({ context, url }));
+    }
+
+    // A press of the mouse at the middle of the element `selector` of the tab, as a person's:
+    // what only a person's action may do (asking for a permission) runs.
+    async press(context, selector) {
+        const { x, y } = await this.evaluate(context, `(() => {
+            const box = document.querySelector(${JSON.stringify(selector)}).getBoundingClientRect();
+            return { x: Math.round(box.x + box.width / 2), y: Math.round(box.y + box.height / 2) };
+        })()`);
+        await this.bidi.call("input.performActions", { context, actions: [{ type: "pointer", id: "mouse",
+            actions: [{ type: "pointerMove", x, y }, { type: "pointerDown", button: 0 },
+                { type: "pointerUp", button: 0 }] }] });
+    }
+
+    // Ends the browser as a person does, so that its profile is saved as after a normal session.
+    async quit() {
+        const ended = this.process.exitCode === null
+            ? new Promise((resolve) => this.process.once("exit", resolve)) : Promise.resolve();
+        await this.bidi.call("browser.close").catch(() => {});
+        await within(ended, 10000);
+        await this.close();
+    }
+
     async close() {
         this.bidi?.close();
         await endProcess(this.process);
-        await rm(this.profile, { recursive: true, force: true });
+        if (this.profile && !this.keepProfile)
+            await rm(this.profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
     }
 }
 

@@ -1,10 +1,27 @@
 // What a person sees in either browser, one table for both. Each scenario starts from a
 // connected extension with no block running.
 import assert from "node:assert/strict";
-import { waitFor } from "./server.mjs";
+import { sleep, waitFor } from "./server.mjs";
 
 const HOUR = 3600;
+const SETTLE_MS = 10000;
 const inAnHour = () => Math.floor(Date.now() / 1000) + HOUR;
+
+// Evaluated in an extension page: what a socket of its own hears after trying to steer the server.
+const STEER_FROM_EXTENSION_PAGE = `new Promise((resolve) => {
+    const texts = [];
+    const socket = new WebSocket("ws://localhost:40000");
+    socket.onmessage = (event) => texts.push(event.data);
+    socket.onerror = () => resolve(["refused"]);
+    socket.onopen = () => {
+        for (const text of ["client", "block-0", "switchMode-1", "intervals-[]", 'blockList-{"sites": []}'])
+            socket.send(text);
+        setTimeout(() => {
+            socket.close();
+            resolve(texts);
+        }, 1500);
+    };
+})`;
 
 export const scenarios = [
     {
@@ -104,14 +121,19 @@ export const scenarios = [
             await t.expectLoads("b.test");
 
             // Past the browsers' rule limits: what fits is applied, the rest is reported.
+            // Past the browsers' rule limits: what fits goes into rules, the navigation check blocks
+            // the rest, and the popup says so.
             const paths = Array.from({ length: 6000 }, (_, i) => `p.test/page${i}`);
             t.gui.block(paths);
             const over = await t.settleBlock(6000);
             assert.deepEqual(over.problems, ["overLimit"]);
+            assert.equal(over.problemTexts[0], t.text("problem_overLimit", 1000));
             assert.equal((await t.browser.rules()).length, 5000);
             await t.expectBlocked("p.test", "/page0", "p.test/page0");
             await t.expectBlocked("p.test", "/page4999/x", "p.test/page4999");
-            await t.expectLoads("p.test", "/page5000");
+            await t.expectBlocked("p.test", "/page5000", "p.test/page5000");
+            await t.expectBlocked("p.test", "/page5999/x", "p.test/page5999");
+            await t.expectLoads("p.test", "/page6000");
 
             // And the next state is applied as usual.
             t.gui.block(["b.test"]);
@@ -119,6 +141,176 @@ export const scenarios = [
             assert.deepEqual(clean.problems, []);
             await t.expectBlocked("b.test");
             await t.expectLoads("a.test");
+        },
+    },
+    {
+        name: "addresses written another way: trailing dots, encoded and doubled paths, a www. entry",
+        async run(t) {
+            t.gui.block(["a.test", "b.test/news", "www.site.test"]);
+            await t.settleBlock(3);
+            await t.expectBlocked("a.test.", "/", "a.test");
+            await t.expectBlockedAt("http://a.test%2E/feed", "a.test");
+            await t.expectBlocked("b.test", "/n%65ws", "b.test/news");
+            await t.expectBlocked("b.test", "//news", "b.test/news");
+            await t.expectBlocked("b.test", "/%6Eews/today", "b.test/news");
+            // A www. entry means the site: the bare host and its other subdomains too.
+            await t.expectBlocked("site.test", "/", "www.site.test");
+            await t.expectBlocked("www.site.test", "/", "www.site.test");
+            await t.expectLoads("b.test", "/n%65wspaper");
+        },
+    },
+    {
+        name: "frames: a listed site inside another page or a blob: page, an unlisted one inside a white list's page",
+        async run(t) {
+            t.gui.block(["a.test"]);
+            await t.settleBlock(1);
+            await t.expectFramesBlocked(t.url("c.test", `/frame?src=${encodeURIComponent(t.url("a.test", "/inner"))}`));
+            await t.expectFramesBlocked(
+                t.url("c.test", `/blobframe?src=${encodeURIComponent(t.url("www.a.test", "/inner"))}`));
+            // An unlisted site in a frame is left alone.
+            await t.browser.goto(t.url("c.test", `/frame?src=${encodeURIComponent(t.url("b.test", "/inner"))}`));
+            await waitFor(async () => (await t.browser.frameUrls()).includes(t.url("b.test", "/inner")), 5000,
+                "the unlisted frame");
+
+            t.gui.block(["a.test"], { isWhite: true });
+            await t.settleBlock(1, { isWhite: true });
+            await t.expectFramesBlocked(t.url("a.test", `/frame?src=${encodeURIComponent(t.url("c.test", "/ad"))}`));
+            await t.browser.goto(t.url("a.test", `/frame?src=${encodeURIComponent(t.url("m.a.test", "/own"))}`));
+            await waitFor(async () => (await t.browser.frameUrls()).includes(t.url("m.a.test", "/own")), 5000,
+                "the listed frame");
+        },
+    },
+    {
+        name: "back and forward: a listed page from before the block and a tab the block redirected stay blocked",
+        async run(t) {
+            await t.browser.goto(t.url("c.test", "/before"));
+            await t.browser.goto(t.url("a.test", "/read"));
+            await t.browser.goto(t.url("c.test", "/after"));
+            t.gui.block(["a.test"]);
+            await t.settleBlock(1);
+            // Back to the listed page, restored from the browser's cache of recent pages.
+            await t.browser.evaluate(t.browser.tab, "history.back()");
+            await t.onBlockedPage("Back to a.test/read");
+            // Back again goes on past it; forward again is blocked again.
+            await t.browser.evaluate(t.browser.tab, "history.back()");
+            await waitFor(async () => (await t.browser.url()) === t.url("c.test", "/before"), 5000, "c.test/before");
+            await t.browser.evaluate(t.browser.tab, "history.forward()");
+            await t.onBlockedPage("Forward to a.test/read");
+
+            // A tab open on the site when the block starts: it is sent to the blocked page, and Back
+            // does not bring the site back.
+            t.gui.unblock();
+            await t.settle((status) => !status.block, "no block");
+            await t.browser.goto(t.url("c.test", "/first"));
+            await t.browser.goto(t.url("a.test", "/open"));
+            t.gui.block(["a.test"]);
+            await t.settleBlock(1);
+            await t.onBlockedPage("the open tab");
+            for (let i = 0; i < 3; ++i) {
+                await t.browser.evaluate(t.browser.tab, "history.back()");
+                await sleep(300);
+                const url = await t.browser.url();
+                assert.ok(!url.startsWith(t.url("a.test")), `Back ${i + 1} shows ${url}`);
+            }
+        },
+    },
+    {
+        name: "a listed site's own service worker, registered before the block, answers its pages",
+        async run(t) {
+            const ready = await t.browser.goto(t.url("sw.test", "/worker"));
+            await waitFor(async () => (await t.browser.page()).title === "worker ready", 10000, "the worker");
+            assert.ok(ready.url.startsWith(t.url("sw.test")));
+            const answered = await t.browser.goto(t.url("sw.test", "/page"));
+            assert.equal(answered.title, "worker sw.test/page");
+            t.gui.block(["sw.test"]);
+            await t.settleBlock(1);
+            await t.expectBlocked("sw.test", "/page");
+            await t.expectBlocked("sw.test", "/other");
+        },
+    },
+    {
+        name: "a data: page that sends itself to a listed site",
+        async run(t) {
+            t.gui.block(["a.test"]);
+            await t.settleBlock(1);
+            await t.expectBlockedAt(`data:text/html,<script>location.href = "${t.url("a.test", "/from-data")}"</script>`,
+                "a.test");
+        },
+    },
+    {
+        name: "wrapper pages: Reader View of a listed article, reloaded during the block; view-source:",
+        async run(t) {
+            if (t.browser.name === "firefox") {
+                // Firefox offers Reader View in the tab in front only.
+                await t.browser.bidi.call("browsingContext.activate", { context: t.browser.tab });
+                await t.browser.goto(t.url("a.test", "/article"));
+                const article = `browser.tabs.query({}).then((tabs) => tabs.find((tab) => tab.url.includes("/article")))`;
+                await waitFor(() => t.browser.evaluate(t.browser.popup, `${article}.then((tab) => tab.isArticle)`), 10000,
+                    "Reader View to be offered");
+                await t.browser.evaluate(t.browser.popup, `${article}.then((tab) => browser.tabs.toggleReaderMode(tab.id))`);
+                await waitFor(async () => (await t.browser.url()).startsWith("about:reader?"), 10000, "Reader View");
+                t.gui.block(["a.test"]);
+                await t.settleBlock(1);
+                await t.onBlockedPage("the article in Reader View");
+                await t.browser.reload();
+                await t.onBlockedPage("the reloaded article");
+            } else {
+                t.gui.block(["a.test", "b.test/news"]);
+                await t.settleBlock(2);
+                // The browser shows the source of what it was given instead: the blocked page.
+                for (const address of ["view-source:http://a.test/", "view-source:http://b.test//news"]) {
+                    await t.browser.goto(address).catch(() => {});
+                    await waitFor(async () => {
+                        const url = await t.browser.url();
+                        return url.includes(t.browser.blockedPage()) ? url : null;
+                    }, 5000, `${address} to show the blocked page`);
+                }
+            }
+        },
+    },
+    {
+        name: "the blocked page: Back, and the way on once the block ends",
+        async run(t) {
+            t.gui.block(["a.test"]);
+            await t.settleBlock(1);
+            await t.browser.goto(t.url("c.test", "/start"));
+            await t.expectBlocked("a.test", "/story");
+            assert.equal(await t.browser.evaluate(t.browser.tab, `(() => {
+                const back = document.getElementById("back");
+                return back.hidden ? "" : back.textContent;
+            })()`), t.text("blockedBack"));
+            await t.browser.evaluate(t.browser.tab, `document.getElementById("back").click()`);
+            await waitFor(async () => (await t.browser.url()) === t.url("c.test", "/start"), 5000, "Back to c.test");
+
+            await t.expectBlocked("a.test", "/story");
+            t.gui.unblock();
+            // The page goes on to the address the person was going to, by itself.
+            const page = await waitFor(async () => {
+                const shown = await t.browser.page();
+                return shown.url === t.url("a.test", "/story") ? shown : null;
+            }, SETTLE_MS, "a.test/story after the block");
+            assert.equal(page.title, "site a.test/story");
+        },
+    },
+    {
+        name: "web pages cannot find the extension through its pages; its own pages may listen but never steer",
+        async run(t) {
+            t.gui.block(["a.test"]);
+            await t.settleBlock(1);
+            if (t.browser.name === "chromium") {
+                await t.browser.goto(t.url("c.test"));
+                const probe = await t.browser.evaluate(t.browser.tab, `fetch("${t.browser.origin}/blocked.html")
+                    .then((response) => String(response.status), () => "refused")`);
+                assert.equal(probe, "refused");
+            }
+            const before = t.gui.texts.length;
+            // An extension page's own socket says "client" and sends every command: nothing changes,
+            // and it is told nothing of the rules.
+            assert.deepEqual(await t.browser.evaluate(t.browser.popup, STEER_FROM_EXTENSION_PAGE), []);
+            await t.expectBlocked("a.test");
+            assert.deepEqual(t.gui.texts.slice(before).filter((text) => !text.startsWith("extension")), []);
+            const status = await t.browser.status();
+            assert.ok(status.block && status.connected);
         },
     },
 ];

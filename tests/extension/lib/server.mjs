@@ -170,6 +170,18 @@ export async function endProcess(child, signal = "SIGTERM") {
     await ended;
 }
 
+// Resolves with `promise`, or with undefined after `ms`; the timer never outlives it.
+export async function within(promise, ms) {
+    let timer;
+    try {
+        return await Promise.race([promise, new Promise((resolve) => {
+            timer = setTimeout(resolve, ms);
+        })]);
+    } finally {
+        clearTimeout(timer);
+    }
+}
+
 export function sleep(ms) {
     return new Promise((resolve) => setTimeout(resolve, ms));
 }

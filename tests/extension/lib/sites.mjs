@@ -1,14 +1,69 @@
 // A local web server standing in for every test host: each page names its host and path. The
-// browsers send every test host's port 80 to it, so that addresses look like real ones.
+// browsers send every test host's port 80 to it, so that addresses look like real ones. A few
+// paths are pages of their own, for the ways round a block that a person tries:
+//   /frame?src=URL       a page with URL in an iframe
+//   /blobframe?src=URL   a page whose iframe holds a blob: page with URL in an iframe
+//   /article             an article long enough for Firefox's Reader View
+//   /worker              registers /worker.js, which answers every later navigation on its site
 import { createServer } from "node:http";
+
+const escapeHtml = (text) => text.replace(/[&<>"']/g, (char) => `&#${char.charCodeAt(0)};`);
+
+function page(title, body) {
+    return `<!doctype html><meta charset="utf-8"><title>${escapeHtml(title)}</title>${body}`;
+}
+
+const ARTICLE = Array.from({ length: 12 }, (_, i) => `<p>Paragraph ${i + 1} of a long article that a person
+    might read in Reader View rather than on the site itself, with enough words in every paragraph for the
+    browser to take the page for an article worth reading: it goes on about focus, attention and the
+    habit of opening the same few sites again and again during the working day.</p>`).join("\n");
+
+// The service worker answers every navigation on its site itself, without asking the network.
+const WORKER = `self.addEventListener("install", () => self.skipWaiting());
+self.addEventListener("activate", (event) => event.waitUntil(self.clients.claim()));
+self.addEventListener("fetch", (event) => {
+    if (event.request.mode !== "navigate")
+        return;
+    const url = new URL(event.request.url);
+    event.respondWith(new Response(
+        "<!doctype html><title>worker " + url.host + url.pathname + "</title><p>from the worker</p>",
+        { headers: { "content-type": "text/html; charset=utf-8" } }));
+});`;
+
+function respond(request, response) {
+    const host = (request.headers.host ?? "").replace(/:\d+$/, "");
+    const url = new URL(request.url, "http://localhost");
+    const src = url.searchParams.get("src") ?? "";
+    const html = (text) => {
+        response.writeHead(200, { "content-type": "text/html; charset=utf-8" });
+        response.end(text);
+    };
+    switch (url.pathname) {
+    case "/frame":
+        return html(page(`site ${host}/frame`, `<iframe src="${escapeHtml(src)}"></iframe>`));
+    case "/blobframe":
+        return html(page(`site ${host}/blobframe`, `<iframe id="outer"></iframe><script>
+            const inner = '<!doctype html><iframe src="' + ${JSON.stringify(src)} + '"></iframe>';
+            document.getElementById("outer").src = URL.createObjectURL(new Blob([inner], { type: "text/html" }));
+        </script>`));
+    case "/article":
+        return html(page(`site ${host}/article`, `<article><h1>A long article</h1>${ARTICLE}</article>`));
+    case "/worker":
+        return html(page(`site ${host}/worker`, `<script>
+            navigator.serviceWorker.register("/worker.js").then(() => navigator.serviceWorker.ready)
+                .then(() => { document.title = "worker ready"; });
+        </script>`));
+    case "/worker.js":
+        response.writeHead(200, { "content-type": "text/javascript" });
+        return response.end(WORKER);
+    default:
+        return html(page(`site ${host}${request.url}`, `<p>${escapeHtml(host)}</p>`));
+    }
+}
 
 export class TestSites {
     async start() {
-        this.server = createServer((request, response) => {
-            const host = (request.headers.host ?? "").replace(/:\d+$/, "");
-            response.writeHead(200, { "content-type": "text/html; charset=utf-8" });
-            response.end(`<!doctype html><title>site ${host}${request.url}</title><p>${host}</p>`);
-        });
+        this.server = createServer(respond);
         await new Promise((resolve) => this.server.listen(0, "127.0.0.1", resolve));
         this.port = this.server.address().port;
         return this;

@@ -10,14 +10,16 @@ import { GuiPeer, HushwellServer, waitFor } from "./server.mjs";
 import { TestSites } from "./sites.mjs";
 
 // Every host the scenarios open; Firefox has to be told each one.
-export const TEST_HOSTS = ["a.test", "www.a.test", "ba.test", "b.test", "c.test", "xn--e1afmkfd.test", "p.test"];
+export const TEST_HOSTS = ["a.test", "www.a.test", "m.a.test", "a.test.", "ba.test", "b.test", "c.test",
+    "xn--e1afmkfd.test", "p.test", "site.test", "www.site.test", "sw.test"];
 
 // Chromium runs in Russian and Firefox in English, so that both catalogues are seen in use.
 const LOCALES = { chromium: "ru", firefox: "en" };
 const SETTLE_MS = 10000;
 
 export class TestBed {
-    static async start(browser) {
+    // `options` go to the Firefox driver (its preferences).
+    static async start(browser, options = {}) {
         const bed = new TestBed();
         bed.locale = LOCALES[browser];
         bed.sites = await new TestSites().start();
@@ -25,8 +27,8 @@ export class TestBed {
         await bed.server.start();
         bed.gui = await new GuiPeer().open();
         const sitesPort = bed.sites.port;
-        bed.browser = browser === "chromium" ? await ChromiumDriver.launch({ sitesPort, lang: bed.locale })
-                                             : await FirefoxDriver.launch({ sitesPort, hosts: TEST_HOSTS });
+        bed.browser = browser === "chromium" ? await ChromiumDriver.launch({ sitesPort, lang: bed.locale, hosts: TEST_HOSTS })
+                                             : await FirefoxDriver.launch({ sitesPort, hosts: TEST_HOSTS, ...options });
         return bed;
     }
 
@@ -86,12 +88,36 @@ export class TestBed {
         assert.equal(page.title, `site ${host}${path}`);
     }
 
-    // The navigation ends on the blocked page, which names `named` and says who blocks it.
+    // The navigation ends on the blocked page, which names `named` and says who blocks it. The
+    // rules stop most navigations before they load; the rest the navigation check sends there
+    // once they have begun.
     async expectBlocked(host, path = "/", named = host) {
-        const address = this.url(host, path);
-        const page = await this.browser.goto(address);
-        assert.ok(page.url.startsWith(this.browser.blockedPage()), `${host}${path} should be blocked, is ${page.url}`);
+        await this.expectBlockedAt(this.url(host, path), named);
+    }
+
+    async expectBlockedAt(address, named) {
+        await this.browser.goto(address);
+        const page = await this.onBlockedPage(`${address} should be blocked`);
         assert.equal(page.heading, this.text("blockedHeading"));
         assert.equal(page.text, this.text("blockedText", named));
+        return page;
+    }
+
+    // Waits until the tab shows the blocked page; returns what it shows.
+    onBlockedPage(what, tab = this.browser.tab) {
+        return waitFor(async () => {
+            const page = await this.browser.page(tab);
+            return page.url.startsWith(this.browser.blockedPage()) ? page : null;
+        }, SETTLE_MS, what);
+    }
+
+    // Every frame of the tab's page that shows `address` has gone to the blocked page.
+    async expectFramesBlocked(page, count = 1) {
+        await this.browser.goto(page);
+        return waitFor(async () => {
+            const frames = await this.browser.frameUrls();
+            const blocked = frames.filter((url) => url.startsWith(this.browser.blockedPage()));
+            return blocked.length === count && frames.every((url) => !url.startsWith("http")) ? frames : null;
+        }, SETTLE_MS, `the frames of ${page} to be blocked`);
     }
 }

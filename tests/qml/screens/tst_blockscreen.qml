@@ -65,6 +65,20 @@ Item {
                 test.screen.tick()
         }
 
+        // The browsers the block does not reach are named in the top margin, above the title.
+        function test_uncovered_browsers_line() {
+            test.startBlock(100)
+            const line = findChild(test.screen, "uncoveredLine")
+            compare(extensionManager.coverage.uncovered, [])
+            verify(!line.visible)
+            test.screen.uncoveredBrowsers = ["Firefox", "Chromium"]
+            verify(line.visible)
+            compare(line.text, "Not blocked in Firefox, Chromium")
+            const title = findChild(test.screen, "blockTitle")
+            verify(line.mapToItem(test.screen, 0, line.height).y <= title.mapToItem(test.screen, 0, 0).y)
+            verify(line.mapToItem(test.screen, 0, 0).y >= 0)
+        }
+
         function test_countdown_wait_question_and_no() {
             test.startBlock(100)
             compare(test.text("blockTitle"), "Timer mode, time to unlock:")

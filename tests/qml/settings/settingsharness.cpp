@@ -10,6 +10,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <QUrl>
 
 namespace {
 const QString& chromiumId = HsConstants::chromiumExtensionId;
@@ -56,11 +57,11 @@ QList<HsBrowserEntry> SettingsHarness::browsers() const
     return {
         { QStringLiteral("Chromium"), { path(QStringLiteral("bin/chromium")) },
             { path(QStringLiteral("chromium/Default/Extensions/")) },
-            QStringLiteral("https://store.example/chromium") },
-        { QStringLiteral("Firefox"), { path(QStringLiteral("bin/firefox")) }, { path(QStringLiteral("firefox/")) },
-            QStringLiteral("https://store.example/firefox") },
+            { path(QStringLiteral("system/chromium/hushwell/manifest.json")) },
+            { path(QStringLiteral("policies/chromium/")) } },
+        { QStringLiteral("Firefox"), { path(QStringLiteral("bin/firefox")) }, { path(QStringLiteral("firefox/")) } },
         { QStringLiteral("Vivaldi"), { path(QStringLiteral("bin/vivaldi")) },
-            { path(QStringLiteral("vivaldi/Default/Extensions/")) }, QStringLiteral("https://store.example/vivaldi") },
+            { path(QStringLiteral("vivaldi/Default/Extensions/")) } },
     };
 }
 
@@ -99,6 +100,24 @@ bool SettingsHarness::setChromiumExtension(bool installed)
 {
     QDir folder(path(QStringLiteral("chromium/Default/Extensions/") + chromiumId));
     return installed ? folder.mkpath(QStringLiteral(".")) : folder.removeRecursively();
+}
+
+bool SettingsHarness::setChromiumManaged(bool managed)
+{
+    const QString policy = path(QStringLiteral("policies/chromium/hushwell.json"));
+    if (!managed)
+        return !QFile::exists(policy) || QFile::remove(policy);
+    QDir().mkpath(QFileInfo(policy).absolutePath());
+    QFile file(policy);
+    return file.open(QIODevice::WriteOnly)
+        && file.write("{\"ExtensionInstallForcelist\": [\"" + chromiumId.toLatin1() + "\"]}") > 0;
+}
+
+QString SettingsHarness::launchedPage(const QString& browser) const
+{
+    const QUrl address(launchedAddress(browser));
+    QFile page(address.toLocalFile());
+    return address.isLocalFile() && page.open(QIODevice::ReadOnly) ? QString::fromUtf8(page.readAll()) : QString();
 }
 
 QString SettingsHarness::launchedAddress(const QString& browser) const

@@ -21,9 +21,9 @@ public:
     SettingsHarness(LocalServer* server, QObject* parent = nullptr);
     ~SettingsHarness() override;
 
-    // Three browsers: "Chromium" (installed, without the extension), "Firefox" (installed, with
-    // it) and "Vivaldi" (not installed). Each installed one is a script that records the address
-    // it was started with.
+    // Three browsers: "Chromium" (installed, without the extension, with a policy folder),
+    // "Firefox" (installed, with it) and "Vivaldi" (not installed). Each installed one is a script
+    // that records the address it was started with.
     QList<HsBrowserEntry> browsers() const;
 
     // The server's rules file as text.
@@ -35,8 +35,12 @@ public:
     Q_INVOKABLE QStringList extensionTexts() const;
     // Puts the extension into, or takes it out of, the Chromium profile.
     Q_INVOKABLE bool setChromiumExtension(bool installed);
+    // Writes, or removes, a policy that installs the extension in Chromium by force.
+    Q_INVOKABLE bool setChromiumManaged(bool managed);
     // The address the named fake browser was last started with; empty if it was not.
     Q_INVOKABLE QString launchedAddress(const QString& browser) const;
+    // The text of the local page it was started with; empty if there is none.
+    Q_INVOKABLE QString launchedPage(const QString& browser) const;
     Q_INVOKABLE void forgetLaunches();
     // Key clicks to the window of `item` (TestCase's own key functions reach only the test's
     // window, not the settings window).

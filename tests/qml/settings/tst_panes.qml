@@ -35,7 +35,9 @@ Item {
             clientManager.appMode = 0
             harness.closeExtensions()
             harness.setChromiumExtension(false)
+            harness.setChromiumManaged(false)
             harness.forgetLaunches()
+            config.localeIndex = 0
             config.darkMode = 0
             config.showNotifications = true
             pomodoroManager.savePomodoroSettings(25, 5, 30, 16, 4)
@@ -172,10 +174,62 @@ Item {
             animationClock.skip(2000)
             tryCompare(findChild(chromium, "linkButton"), "text", "Remove")
 
-            // The button opens the store page in that very browser.
+            // The button opens a page of ours in that very browser: how to remove the copy.
             mouseClick(findChild(firefox, "linkButton"))
-            tryVerify(() => harness.launchedAddress("Firefox") === "https://store.example/firefox", 3000)
+            tryVerify(() => harness.launchedAddress("Firefox").endsWith("/hushwell-firefox.html"), 3000)
+            verify(harness.launchedAddress("Firefox").startsWith("file:///"))
+            verify(harness.launchedPage("Firefox").indexOf("installed in this profile of Firefox") > 0)
             compare(harness.launchedAddress("Chromium"), "")
+        }
+
+        // Per browser: whether an extension from it is connected now, as the server tells; and how
+        // to let the extension into private windows.
+        function test_extension_page_shows_connected_browsers() {
+            const pane = openOn(5)
+            const chromium = Settings.listRow(this, pane.list, 0)
+            const firefox = Settings.listRow(this, pane.list, 1)
+            const vivaldi = Settings.listRow(this, pane.list, 2)
+            compare(findChild(chromium, "connectionLabel").text, "Extension not connected")
+            // Not installed: nothing to say.
+            verify(!findChild(vivaldi, "connectionLabel").visible)
+            extensionManager.coverage.setExtensionBrowsers({ firefox: 1, other: 2 })
+            compare(findChild(firefox, "connectionLabel").text, "Extension connected")
+            compare(findChild(chromium, "connectionLabel").text, "Extension not connected")
+            extensionManager.coverage.setExtensionBrowsers({})
+            compare(findChild(firefox, "connectionLabel").text, "Extension not connected")
+            verify(findChild(pane, "privateHint").text.indexOf("about:addons") > 0)
+        }
+
+        function test_extension_page_shows_what_the_system_installed() {
+            const pane = openOn(5)
+            const chromium = Settings.listRow(this, pane.list, 0)
+            const source = findChild(chromium, "sourceLabel")
+            verify(!source.visible)
+            harness.setChromiumManaged(true)
+            animationClock.skip(2000)
+            tryCompare(findChild(chromium, "linkButton"), "text", "Details")
+            compare(source.text, "Managed: strict mode")
+            verify(source.visible)
+            verify(chromium.extensionInstalled)
+
+            // The page says so, in the GUI's language.
+            mouseClick(findChild(chromium, "linkButton"))
+            tryVerify(() => harness.launchedPage("Chromium").indexOf("Strict mode is on") > 0, 3000)
+            harness.forgetLaunches()
+            config.localeIndex = 1
+            tryCompare(findChild(chromium, "linkButton"), "text", "Подробнее")
+            mouseClick(findChild(chromium, "linkButton"))
+            tryVerify(() => harness.launchedPage("Chromium").indexOf("Строгий режим включён") > 0, 3000)
+            verify(harness.launchedPage("Chromium").indexOf("<html lang=\"ru\">") > 0)
+            config.localeIndex = 0
+
+            // The common page tells strict mode too, and forgets it once the policy is gone.
+            const common = openOn(1)
+            verify(findChild(common, "strictMode").visible)
+            harness.setChromiumManaged(false)
+            openOn(5)
+            openOn(1)
+            verify(!findChild(common, "strictMode").visible)
         }
 
         function test_extension_page_does_not_poll_when_left() {

@@ -4,14 +4,17 @@ import "../../SpecialControls"
 import "../../Singletons"
 
 // Language, night mode, autostart and notifications. Each control writes its setting when the
-// user changes it, and the setting applies at once.
+// user changes it, and the setting applies at once. Below them, while the system's policies lock
+// the extension in the browsers, a word on strict mode.
 HsPaneWithTitle {
     id: root
 
     // Set by the settings window.
     property bool shown: false
 
+    // Strict mode may have come or gone since the last look.
     function enter() {
+        extensionManager.checkInstalled()
     }
 
     function leave() {
@@ -33,6 +36,7 @@ HsPaneWithTitle {
     enabled: shown
 
     Column {
+        width: parent.width
         spacing: 20
 
         Group {
@@ -84,6 +88,21 @@ HsPaneWithTitle {
                 checked: config.showNotifications
                 Accessible.name: qsTr("Show notifications")
                 onToggled: config.showNotifications = checked
+            }
+        }
+
+        Group {
+            objectName: "strictMode"
+            width: parent.width
+            visible: extensionManager.strictMode
+            label: qsTr("Strict mode")
+
+            HsLabel {
+                objectName: "strictModeText"
+                width: parent.width
+                wrapMode: Text.WordWrap
+                opacity: 0.8
+                text: qsTr("On: the system's policies keep the extension installed and switched on in the browsers, private windows included. Removing the package hushwell-strict turns it off.")
             }
         }
     }

@@ -4,7 +4,8 @@ import "../../SimpleControls"
 import "../../SpecialControls"
 import "../../Singletons"
 
-// Connected extensions and, per known browser, a link to the extension's store page.
+// Connected extensions and, per known browser, whether the extension is there (and who put it
+// there) and a button to a page of ours on installing or removing it in that browser.
 HsPaneWithTitle {
     id: root
 
@@ -62,7 +63,8 @@ HsPaneWithTitle {
         anchors.topMargin: 20
         anchors.left: parent.left
         anchors.right: parent.right
-        anchors.bottom: parent.bottom
+        anchors.bottom: privateHint.top
+        anchors.bottomMargin: 10
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         model: extensionManager.browserModel
@@ -72,8 +74,15 @@ HsPaneWithTitle {
 
             required property string name
             required property bool installed
+            // An extension from this browser is connected to Hushwell now.
+            readonly property bool connected: extensionManager.coverage.connected.indexOf(row.name) >= 0
             required property bool extensionInstalled
+            required property bool systemInstalled
+            required property bool managed
             required property var qtObject
+
+            // A copy of the package's or the policy's is neither downloaded nor removed by hand.
+            readonly property bool bySystem: managed || systemInstalled
 
             width: browserView.width
             height: 50
@@ -83,10 +92,43 @@ HsPaneWithTitle {
                 enabled: row.installed
                 opacity: row.installed ? 1 : 0.5
 
-                HsLabel {
+                Column {
                     anchors.left: parent.left
+                    anchors.right: linkButton.left
+                    anchors.rightMargin: 10
                     anchors.verticalCenter: parent.verticalCenter
-                    text: row.name
+                    spacing: 2
+
+                    HsLabel {
+                        text: row.name
+                    }
+
+                    // Where the copy came from, and whether it is connected now.
+                    Row {
+                        width: parent.width
+                        spacing: 8
+
+                        HsLabel {
+                            objectName: "sourceLabel"
+                            width: Math.min(implicitWidth, parent.width - connectionLabel.implicitWidth - 8)
+                            visible: text !== ""
+                            elide: Text.ElideRight
+                            opacity: 0.7
+                            font.pixelSize: HsStyle.xSmallFontSize
+                            text: row.managed ? qsTr("Managed: strict mode") : row.systemInstalled
+                                ? qsTr("Installed by the Hushwell package") : ""
+                        }
+
+                        HsLabel {
+                            id: connectionLabel
+                            objectName: "connectionLabel"
+                            visible: row.installed || row.connected
+                            font.pixelSize: HsStyle.xSmallFontSize
+                            color: row.connected ? HsStyle.lightGreen : HsStyle.label
+                            opacity: row.connected ? 1 : 0.6
+                            text: row.connected ? qsTr("Extension connected") : qsTr("Extension not connected")
+                        }
+                    }
                 }
 
                 HsButton {
@@ -95,7 +137,7 @@ HsPaneWithTitle {
                     anchors.right: parent.right
                     anchors.rightMargin: 5
                     anchors.verticalCenter: parent.verticalCenter
-                    text: row.extensionInstalled ? qsTr("Remove") : qsTr("Download")
+                    text: row.bySystem ? qsTr("Details") : row.extensionInstalled ? qsTr("Remove") : qsTr("Download")
                     Accessible.description: row.name
                     onClicked: row.qtObject.openExtensionLink()
                 }
@@ -119,5 +161,18 @@ HsPaneWithTitle {
                 color: HsStyle.delegateUnderline
             }
         }
+    }
+
+    // Browsers leave extensions out of private windows until the person allows them there.
+    HsLabel {
+        id: privateHint
+        objectName: "privateHint"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        wrapMode: Text.WordWrap
+        font.pixelSize: HsStyle.xSmallFontSize
+        opacity: 0.8
+        text: qsTr("To block in private windows: in Chrome, Chromium, Edge, Opera, Vivaldi and Yandex Browser open the browser's extensions page, press Details under Hushwell and allow it in Incognito; in Firefox open about:addons, choose Hushwell and allow Run in Private Windows.")
     }
 }

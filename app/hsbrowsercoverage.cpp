@@ -1,0 +1,201 @@
+#include "hsbrowsercoverage.h"
+
+#include "hsbrowser.h"
+#include "hsproperty.h"
+#include "qqmlobjectlistmodel.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTimer>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
+namespace {
+// The browsers of the list by the word the server tells them by.
+const QList<QPair<QString, QString>>& browserKeys()
+{
+    static const QList<QPair<QString, QString>> keys {
+        { QStringLiteral("Google Chrome"), QStringLiteral("chrome") },
+        { QStringLiteral("Chromium"), QStringLiteral("chromium") },
+        { QStringLiteral("Firefox"), QStringLiteral("firefox") },
+        { QStringLiteral("Opera"), QStringLiteral("opera") },
+        { QStringLiteral("Yandex Browser"), QStringLiteral("yandex") },
+        { QStringLiteral("Vivaldi"), QStringLiteral("vivaldi") },
+        { QStringLiteral("Microsoft Edge"), QStringLiteral("edge") },
+    };
+    return keys;
+}
+} // namespace
+
+HsBrowserCoverage::HsBrowserCoverage(
+    const QQmlObjectListModel<HsBrowser>* browsers, QObject* parent, const QString& procFolder)
+    : QObject(parent)
+    , m_browsers(browsers)
+    , m_procFolder(procFolder)
+    , m_pollTimer(new QTimer(this))
+    , m_settleTimer(new QTimer(this))
+{
+    m_pollTimer->setObjectName(QStringLiteral("pollTimer"));
+    m_pollTimer->setInterval(pollMs);
+    m_settleTimer->setObjectName(QStringLiteral("settleTimer"));
+    m_settleTimer->setInterval(settleMs);
+    m_settleTimer->setSingleShot(true);
+    connect(m_pollTimer, &QTimer::timeout, this, &HsBrowserCoverage::evaluate);
+    connect(m_settleTimer, &QTimer::timeout, this, &HsBrowserCoverage::settle);
+}
+
+QString HsBrowserCoverage::browserKey(const QString& name)
+{
+    for (const auto& [browser, key] : browserKeys()) {
+        if (browser == name)
+            return key;
+    }
+    return QString();
+}
+
+QString HsBrowserCoverage::processBrowserKey(const QString& executable)
+{
+    // A program replaced while it runs (a browser updated by the package manager) is "(deleted)".
+    QString path = executable;
+    path.remove(QStringLiteral(" (deleted)"));
+    const QString name = QFileInfo(path).fileName();
+    // Chromium's Snap runs a program named chrome, like Google Chrome's own.
+    if (name == QLatin1String("chromium") || name == QLatin1String("chromium-browser")
+        || path.contains(QLatin1String("/chromium")))
+        return QStringLiteral("chromium");
+    if (path.contains(QLatin1String("/google/chrome")))
+        return QStringLiteral("chrome");
+    if (name == QLatin1String("firefox") || name == QLatin1String("firefox-esr")
+        || name == QLatin1String("firefox-bin"))
+        return QStringLiteral("firefox");
+    if (name == QLatin1String("opera"))
+        return QStringLiteral("opera");
+    if (name == QLatin1String("yandex_browser") || name == QLatin1String("yandex-browser"))
+        return QStringLiteral("yandex");
+    if (name == QLatin1String("vivaldi-bin") || name == QLatin1String("vivaldi"))
+        return QStringLiteral("vivaldi");
+    if (name == QLatin1String("msedge"))
+        return QStringLiteral("edge");
+    return QString();
+}
+
+std::optional<QSet<QString>> HsBrowserCoverage::runningBrowsers(const QString& procFolder)
+{
+    const QDir proc(procFolder);
+    if (!proc.exists())
+        return std::nullopt;
+    QSet<QString> running;
+#ifdef Q_OS_UNIX
+    const uint user = uint(getuid());
+#else
+    const uint user = 0;
+#endif
+    const QStringList entries = proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& entry : entries) {
+        bool isProcess = false;
+        entry.toUInt(&isProcess);
+        if (!isProcess)
+            continue;
+        // Another user's browser is not this user's to block.
+        const QFileInfo process(proc.filePath(entry));
+        if (process.ownerId() != user)
+            continue;
+        const QString key = processBrowserKey(QFileInfo(process.filePath() + QStringLiteral("/exe")).symLinkTarget());
+        if (!key.isEmpty())
+            running.insert(key);
+    }
+    return running;
+}
+
+bool HsBrowserCoverage::set_connected(const QStringList& connected)
+{
+    return HsProperty::set(this, m_connected, connected, &HsBrowserCoverage::connectedChanged);
+}
+
+bool HsBrowserCoverage::set_uncovered(const QStringList& uncovered)
+{
+    return HsProperty::set(this, m_uncovered, uncovered, &HsBrowserCoverage::uncoveredChanged);
+}
+
+void HsBrowserCoverage::setExtensionBrowsers(const QVariantMap& browsers)
+{
+    m_connectedKeys.clear();
+    for (auto it = browsers.begin(); it != browsers.end(); ++it) {
+        if (it.value().toInt() > 0)
+            m_connectedKeys.insert(it.key());
+    }
+    if (m_blocking)
+        m_seenKeys.unite(m_connectedKeys);
+    QStringList connected;
+    for (int i = 0; i < m_browsers->count(); ++i) {
+        const QString name = m_browsers->at(i)->name();
+        if (m_connectedKeys.contains(browserKey(name)))
+            connected << name;
+    }
+    set_connected(connected);
+    evaluate();
+}
+
+void HsBrowserCoverage::setBlocking(bool blocking)
+{
+    if (m_blocking == blocking)
+        return;
+    m_blocking = blocking;
+    m_announced.clear();
+    m_seenKeys = blocking ? m_connectedKeys : QSet<QString>();
+    if (blocking) {
+        m_pollTimer->start();
+        evaluate();
+    } else {
+        m_pollTimer->stop();
+        m_settleTimer->stop();
+        set_uncovered({});
+    }
+}
+
+QStringList HsBrowserCoverage::candidates() const
+{
+    QStringList names;
+    if (!m_blocking)
+        return names;
+    // Without /proc, a browser counts as running while its extension is gone from this block.
+    const std::optional<QSet<QString>> running = runningBrowsers(m_procFolder);
+    for (int i = 0; i < m_browsers->count(); ++i) {
+        const QString name = m_browsers->at(i)->name();
+        const QString key = browserKey(name);
+        if (key.isEmpty() || m_connectedKeys.contains(key))
+            continue;
+        if (running ? running->contains(key) : m_seenKeys.contains(key))
+            names << name;
+    }
+    return names;
+}
+
+void HsBrowserCoverage::evaluate()
+{
+    const QStringList now = candidates();
+    // A browser covered again is taken off at once; a new one waits until it has settled.
+    QStringList kept;
+    for (const QString& name : std::as_const(m_uncovered)) {
+        if (now.contains(name))
+            kept << name;
+    }
+    set_uncovered(kept);
+    if (now.size() > kept.size() && !m_settleTimer->isActive())
+        m_settleTimer->start();
+}
+
+void HsBrowserCoverage::settle()
+{
+    const QStringList now = candidates();
+    const QStringList before = m_uncovered;
+    set_uncovered(now);
+    for (const QString& name : now) {
+        if (before.contains(name) || m_announced.contains(name))
+            continue;
+        m_announced.insert(name);
+        emit coverageLost(name, m_seenKeys.contains(browserKey(name)));
+    }
+}

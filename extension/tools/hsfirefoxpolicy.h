@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+
+// Firefox reads one policies file. Strict mode adds an entry for our extension to its
+// ExtensionSettings (installed by force, allowed in private windows) and takes only that entry
+// out again, so that an administrator's own policies stay as they were.
+namespace HsFirefoxPolicy {
+
+enum class Outcome {
+    Changed,
+    Unchanged,
+    // The file is not a policies document (not JSON, or the parts we touch are of another type):
+    // it is left as it stands.
+    Unreadable,
+    WriteFailed,
+};
+
+// What strict mode asks of Firefox for our extension.
+QJsonObject entry();
+// The policies document with our entry added, or without it; `changed` tells whether it differs.
+// False with `*changed` untouched when the document has parts of another type than Firefox reads.
+bool withEntry(QJsonObject& document, const QString& id, bool* changed);
+bool withoutEntry(QJsonObject& document, const QString& id, bool* changed);
+
+// The same on a file. A missing file starts from `seed` (the copy Firefox reads while the file
+// is missing), when there is one; a file left with nothing but what `seed` holds is removed, so
+// that Firefox reads the seed again.
+Outcome add(const QString& file, const QString& id, const QString& seed = QString());
+Outcome remove(const QString& file, const QString& id, const QString& seed = QString());
+
+} // namespace HsFirefoxPolicy

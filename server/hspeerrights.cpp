@@ -1,0 +1,92 @@
+#include "hspeerrights.h"
+
+#include "hsconstants.h"
+
+#include <QNetworkRequest>
+#include <QStringList>
+#include <QUrlQuery>
+#include <QWebSocket>
+
+namespace {
+const QLatin1String chromiumScheme("chrome-extension");
+const QLatin1String firefoxScheme("moz-extension");
+
+QString schemeOf(const QString& origin)
+{
+    const int end = origin.indexOf(QLatin1String("://"));
+    return end > 0 ? origin.left(end).toLower() : QString();
+}
+
+QString hostOf(const QString& origin)
+{
+    const int start = origin.indexOf(QLatin1String("://"));
+    if (start < 0)
+        return QString();
+    const QString rest = origin.mid(start + 3);
+    return rest.left(rest.indexOf(QLatin1Char('/'))).toLower();
+}
+
+// User-agent tokens of the Chromium-family browsers that name themselves, in the order they are
+// looked for (each also says "Chrome/").
+QString chromiumFamilyMember(const QByteArray& userAgent)
+{
+    static const QList<QPair<QByteArray, QString>> tokens {
+        { "Edg/", QStringLiteral("edge") },
+        { "OPR/", QStringLiteral("opera") },
+        { "YaBrowser/", QStringLiteral("yandex") },
+        { "Vivaldi/", QStringLiteral("vivaldi") },
+    };
+    for (const auto& [token, browser] : tokens) {
+        if (userAgent.contains(token))
+            return browser;
+    }
+    return QStringLiteral("chromium");
+}
+} // namespace
+
+bool HsPeerRights::mayConnect(const QString& origin)
+{
+    // Native programs send no Origin; browsers send one for every page and extension.
+    if (origin.trimmed().isEmpty())
+        return true;
+    const QString scheme = schemeOf(origin);
+    // Every Chromium-family browser gives our extension the same id.
+    if (scheme == chromiumScheme)
+        return hostOf(origin) == HsConstants::chromiumExtensionId;
+    // Firefox gives each installed extension an id of its own per profile: none can be told apart.
+    static const QStringList otherExtensionSchemes {
+        firefoxScheme,
+        QStringLiteral("extension"),
+        QStringLiteral("safari-web-extension"),
+    };
+    return otherExtensionSchemes.contains(scheme);
+}
+
+HsPeerRights::Peer HsPeerRights::classify(const QString& origin, const QByteArray& userAgent, const QString& query)
+{
+    Peer peer;
+    if (origin.trimmed().isEmpty()) {
+        peer.browser = QStringLiteral("other");
+        return peer;
+    }
+    peer.listenOnly = true;
+    const QString scheme = schemeOf(origin);
+    if (scheme == firefoxScheme || (scheme != chromiumScheme && userAgent.contains("Firefox/"))) {
+        peer.browser = QStringLiteral("firefox");
+    } else if (scheme == chromiumScheme) {
+        static const QStringList named { QStringLiteral("chrome"), QStringLiteral("chromium"), QStringLiteral("edge"),
+            QStringLiteral("opera"), QStringLiteral("yandex"), QStringLiteral("vivaldi") };
+        const QString said = QUrlQuery(query).queryItemValue(QStringLiteral("browser"));
+        peer.browser = named.contains(said) ? said : chromiumFamilyMember(userAgent);
+    } else {
+        peer.browser = QStringLiteral("other");
+    }
+    return peer;
+}
+
+HsPeerRights::Peer HsPeerRights::of(const QWebSocket* socket)
+{
+    // The server's socket carries the handshake's request: its address and every header.
+    const QNetworkRequest request = socket->request();
+    return classify(socket->origin(), request.rawHeader("User-Agent"), request.url().query());
+}

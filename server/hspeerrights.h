@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+class QWebSocket;
+
+// What a peer of the server may do, told from its WebSocket handshake. Local programs (the GUI,
+// scripts) send no Origin and keep every right. Browser extensions send their own origin: they
+// may listen to the block state but never steer or read the rules, since anything that runs in
+// a browser (an extension page's console, another extension) shares that origin scheme. Of the
+// Chromium-family extensions only our own id may connect at all; ordinary web pages never may.
+class HsPeerRights {
+public:
+    struct Peer {
+        // Hears the block state after saying "extension"; every other text is ignored.
+        bool listenOnly = false;
+        // The browser behind an extension's socket, for the GUI's list of covered browsers:
+        // "chrome", "chromium", "edge", "opera", "yandex", "vivaldi", "firefox" or "other".
+        QString browser;
+    };
+
+    HsPeerRights() = delete;
+
+    // At the handshake, from the Origin header alone.
+    static bool mayConnect(const QString& origin);
+    // `query` is the request's query string: our Chromium extension names its browser there
+    // ("browser=chrome"), which the user agent of several Chromium-family browsers does not.
+    static Peer classify(const QString& origin, const QByteArray& userAgent, const QString& query);
+    // The same for an open socket that the server accepted.
+    static Peer of(const QWebSocket* socket);
+};
