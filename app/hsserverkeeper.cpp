@@ -45,11 +45,11 @@ bool processEnded(qint64 pid)
 // An empty log file of our own, not a link someone put in its place; false when there is none.
 bool prepareLog(const QString& path)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC,
-        S_IRUSR | S_IWUSR);
+    const int fd = ::open(
+        QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
     if (fd < 0)
         return false;
-    struct stat info {};
+    struct stat info { };
     const bool ours = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::getuid();
     ::close(fd);
     return ours;

@@ -5,8 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QLockFile>
+#include <QProcess>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -65,7 +65,10 @@ public:
     QString guiLock() const { return path(QStringLiteral("runtime/Hushwell.lock")); }
     QString serverLock() const { return path(QStringLiteral("runtime/HushwellServer")); }
     // What a server the GUI started has written, beside its lock.
-    QString serverLog() const { return QString::fromUtf8(TestFiles::read(path(QStringLiteral("runtime/HushwellServer.log")))); }
+    QString serverLog() const
+    {
+        return QString::fromUtf8(TestFiles::read(path(QStringLiteral("runtime/HushwellServer.log"))));
+    }
 
     QProcess* startGui()
     {

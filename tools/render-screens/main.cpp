@@ -188,7 +188,8 @@ int main(int argc, char* argv[])
                 const QString windowName = windowValue.toString();
                 QQuickWindow* window = windowValue.isCallable()
                     ? qobject_cast<QQuickWindow*>(windowValue.call().toQObject())
-                    : windowValue.isUndefined() ? mainWindow : qobject_cast<QQuickWindow*>(tool.find(windowName));
+                    : windowValue.isUndefined() ? mainWindow
+                                                : qobject_cast<QQuickWindow*>(tool.find(windowName));
                 if (!window) {
                     out << name << ": no window " << windowName << Qt::endl;
                     ++failures;
