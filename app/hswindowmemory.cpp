@@ -8,11 +8,6 @@
 
 #include <malloc.h>
 
-void HsWindowMemory::limitArenas()
-{
-    mallopt(M_ARENA_MAX, 1);
-}
-
 HsWindowMemory::HsWindowMemory(QQmlEngine* engine, QObject* parent)
     : QObject(parent)
     , m_engine(engine)

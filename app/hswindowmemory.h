@@ -16,10 +16,6 @@ class HsWindowMemory : public QObject {
 public:
     static constexpr int trimDelayMs = 1500;
 
-    // One malloc arena: the renderer's many threads would each keep one of their own, with freed
-    // memory in it that the program holds all day.
-    static void limitArenas();
-
     HsWindowMemory(QQmlEngine* engine, QObject* parent = nullptr);
 
 protected:

@@ -11,7 +11,6 @@
 
 int main(int argc, char* argv[])
 {
-    HsWindowMemory::limitArenas();
     // A widgets application: the single-instance warning is a message box.
     QApplication app(argc, argv);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/Icon_Hushwell_48x48.svg")));

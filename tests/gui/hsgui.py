@@ -429,37 +429,80 @@ class Desktop:
         runtime = os.path.join(self.root, "runtime")
         os.makedirs(runtime, mode=0o700)
         self.env = dict(os.environ, XDG_RUNTIME_DIR=runtime)
-        read_end, write_end = os.pipe()
-        self._start(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x800x24", "-nolisten", "tcp"],
-            pass_fds=[write_end],
-        )
-        os.close(write_end)
-        display = b""
-        while not display.endswith(b"\n"):
-            chunk = os.read(read_end, 64)
-            if not chunk:
-                raise RuntimeError("Xvfb did not start")
-            display += chunk
-        os.close(read_end)
-        self.env["DISPLAY"] = ":" + display.decode().strip()
+        self.env["DISPLAY"] = ":" + self._start_display()
         os.environ["DISPLAY"] = self.env["DISPLAY"]
         Watchdog.note(display=self.env["DISPLAY"])
         self._start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
+        # Ready before anything asks for it: a program that asks the session bus for the
+        # accessibility bus before this launcher has taken its name has the bus start a second
+        # one, and the GUI and the test may then meet on different buses; and a question that
+        # nobody answers yet waits for D-Bus's 25 s.
+        wait_until(self._accessibility_bus_up, 60, 0.1, message="the accessibility bus")
         self._start(
             ["trayer", "--edge", "top", "--align", "right", "--widthtype", "pixel", "--width", "200",
              "--height", "32", "--transparent", "false"],
             stdout=subprocess.DEVNULL,
             stderr=subprocess.DEVNULL,
         )
+        # Slow on a machine that starts many programs at once (a whole suite in parallel).
         wait_until(lambda: subprocess.run(["xdotool", "search", "--class", "trayer"], env=self.env,
-                                          capture_output=True).returncode == 0,
-                   message="the tray host")
+                                          capture_output=True, timeout=20).returncode == 0,
+                   60, message="the tray host")
 
     def _start(self, args, **kwargs):
         process = subprocess.Popen(args, env=self.env, **kwargs)
         self._processes.append(process)
         Watchdog.add_pid(process.pid)
+
+    def _start_display(self):
+        """Starts Xvfb on a display of its own and returns its number.
+
+        Not the first free one (-displayfd alone): scripts run in network namespaces of their
+        own, where the X server's abstract socket is private, so several of them find display 0
+        free at once, and their servers then share the socket file and lock file of display 0 in
+        /tmp. A client that falls back to the socket file reaches another script's server, and
+        one server that ends takes the others' files with it. A number of this script's own, not
+        in use, keeps each server apart; one that still loses a race ends, and the next number is
+        tried."""
+        for attempt in range(10):
+            number = 100 + (os.getpid() * 7 + attempt * 131) % 30000
+            if os.path.exists("/tmp/.X%d-lock" % number) or os.path.exists("/tmp/.X11-unix/X%d" % number):
+                continue
+            read_end, write_end = os.pipe()
+            self._start(
+                ["Xvfb", ":%d" % number, "-displayfd", str(write_end), "-screen", "0", "1280x800x24",
+                 "-nolisten", "tcp"],
+                pass_fds=[write_end], stderr=subprocess.DEVNULL,
+            )
+            os.close(write_end)
+            display = b""
+            while not display.endswith(b"\n"):
+                chunk = os.read(read_end, 64)
+                if not chunk:
+                    break
+                display += chunk
+            os.close(read_end)
+            if display.endswith(b"\n"):
+                return display.decode().strip()
+            time.sleep(0.2 + attempt * 0.3)
+        raise RuntimeError("Xvfb did not start")
+
+    def _accessibility_bus_up(self):
+        """Whether the launcher owns its name on the session bus and hands out the bus's address."""
+        try:
+            owned = subprocess.run(
+                ["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
+                 "org.freedesktop.DBus.NameHasOwner", "string:org.a11y.Bus"],
+                env=self.env, capture_output=True, text=True, timeout=10)
+            if "boolean true" not in owned.stdout:
+                return False
+            address = subprocess.run(
+                ["dbus-send", "--session", "--print-reply", "--reply-timeout=5000", "--dest=org.a11y.Bus",
+                 "/org/a11y/bus", "org.a11y.Bus.GetAddress"],
+                env=self.env, capture_output=True, text=True, timeout=10)
+            return "unix:" in address.stdout
+        except subprocess.TimeoutExpired:
+            return False
 
     def close(self):
         end_processes(self._processes)
