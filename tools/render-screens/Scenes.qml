@@ -42,6 +42,8 @@ QtObject {
         serverKeeper.set_failure("")
         scenes.object("updateWindow").visible = false
         scenes.object("timerPane").setTime(90)
+        // Keyboard focus that a scene gave a control goes with it.
+        scenes.object("quickChoices").children[2].focus = false
         scenes.object("blockScreen").uncoveredBrowsers = []
         sceneServer.sendState({ appMode: HsAppMode.Manual, unblockTime: 0, intervalList: [], blockList: scenes.sites })
         sceneServer.send("extensionCount-1")
@@ -164,6 +166,11 @@ QtObject {
             prepare: () => {}
         },
         {
+            name: "timer-pane-focus",
+            prepare: () => {},
+            then: () => scenes.object("quickChoices").children[2].forceActiveFocus(Qt.TabFocusReason)
+        },
+        {
             name: "timer-pane-widest",
             prepare: () => { scenes.object("timerPane").setTime(23 * 60 + 58) }
         },
@@ -283,6 +290,18 @@ QtObject {
             ready: () => clientManager.intervalModel.count === 1,
             act: () => scenes.object("modePane").choose(HsAppMode.Schedule)
         }),
+        // Keyboard focus, as Tab leaves it: the link of the current row.
+        scenes.settingsScene("settings-mode-focus", 0, {
+            prepare: () => sceneServer.sendState({ appMode: HsAppMode.Pomodoro }),
+            ready: () => clientManager.appMode === HsAppMode.Pomodoro,
+            act: () => {
+                const row = scenes.object("settingsLoader").window.pages[0].list.itemAtIndex(2)
+                for (let i = 0; i < row.children.length; ++i) {
+                    if (row.children[i].objectName === "link")
+                        row.children[i].forceActiveFocus(Qt.TabFocusReason)
+                }
+            }
+        }),
         scenes.settingsScene("settings-common", 1),
         scenes.settingsScene("settings-site-list", 2, {
             prepare: () => scenes.sendSites(scenes.manySites),
@@ -310,6 +329,15 @@ QtObject {
         scenes.settingsScene("settings-schedule", 3, {
             prepare: () => scenes.sendIntervals(scenes.weekSchedule),
             ready: () => clientManager.intervalModel.count === scenes.weekSchedule.length
+        }),
+        // Keyboard focus on a day of a row, then on the remove button of the next.
+        scenes.settingsScene("settings-schedule-focus", 3, {
+            prepare: () => scenes.sendIntervals(scenes.weekSchedule),
+            ready: () => clientManager.intervalModel.count === scenes.weekSchedule.length,
+            act: () => {
+                const row = scenes.object("settingsLoader").window.pages[3].list.itemAtIndex(0)
+                row.children[0].children[1].children[0].children[2].forceActiveFocus(Qt.TabFocusReason)
+            }
         }),
         scenes.settingsScene("settings-schedule-empty", 3),
         scenes.settingsScene("settings-schedule-overlap", 3, {
