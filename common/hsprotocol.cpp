@@ -1,7 +1,6 @@
 #include "hsprotocol.h"
 
 #include "hsconstants.h"
-#include "hsinterval.h"
 
 #include <QJsonDocument>
 #include <QJsonValue>
@@ -77,7 +76,12 @@ QString HsProtocol::unblockTimeMessage(qint64 unblockTime)
 
 QString HsProtocol::blockStateText(qint64 unblockTime, const QJsonObject& blockList)
 {
-    return unblockTime > 0 ? indented(blockList) : QString();
+    return blockStateText(unblockTime, unblockTime > 0 ? indented(blockList) : QString());
+}
+
+QString HsProtocol::blockStateText(qint64 unblockTime, const QString& indentedBlockList)
+{
+    return unblockTime > 0 ? indentedBlockList : QString();
 }
 
 QByteArray HsProtocol::fullStateJson(const State& state)
@@ -88,7 +92,7 @@ QByteArray HsProtocol::fullStateJson(const State& state)
         { intervalListKey, state.intervalList },
         { unblockTimeKey, state.unblockTime },
     };
-    return QJsonDocument(object).toJson(QJsonDocument::Indented);
+    return indentedJson(object);
 }
 
 QString HsProtocol::fullStateText(const State& state)
@@ -120,7 +124,7 @@ HsProtocol::StateReading HsProtocol::readState(const QByteArray& utf8)
         reading.wellTyped &= intervalList->isArray();
         reading.intervalList = intervalList->toArray();
         for (const QJsonValue& interval : std::as_const(*reading.intervalList))
-            reading.wellTyped &= HsInterval::isWellTyped(interval);
+            reading.wellTyped &= isWellTypedInterval(interval);
     }
     const auto blockList = state.constFind(blockListKey);
     if (blockList != state.constEnd()) {
@@ -133,6 +137,20 @@ HsProtocol::StateReading HsProtocol::readState(const QByteArray& utf8)
 HsProtocol::StateReading HsProtocol::readState(QStringView text)
 {
     return readState(text.toUtf8());
+}
+
+bool HsProtocol::isWellTypedInterval(const QJsonValue& value)
+{
+    if (!value.isObject())
+        return false;
+    const QJsonObject object = value.toObject();
+    const auto wholeOrMissing = [&object](QLatin1String key) {
+        const QJsonValue number = object.value(key);
+        return number.isUndefined() || wholeInt(number).has_value();
+    };
+    const QJsonValue days = object.value(intervalDaysKey);
+    return wholeOrMissing(intervalStartKey) && wholeOrMissing(intervalEndKey)
+        && (days.isUndefined() || days.isString());
 }
 
 bool HsProtocol::hasSites(const QJsonObject& blockList)
@@ -176,5 +194,15 @@ QJsonArray HsProtocol::toArray(QStringView json)
 
 QString HsProtocol::indented(const QJsonObject& object)
 {
-    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Indented));
+    return QString::fromUtf8(indentedJson(object));
+}
+
+QByteArray HsProtocol::indentedJson(const QJsonObject& object)
+{
+    return QJsonDocument(object).toJson(QJsonDocument::Indented);
+}
+
+QByteArray HsProtocol::indentedJson(const QJsonArray& array)
+{
+    return QJsonDocument(array).toJson(QJsonDocument::Indented);
 }

@@ -61,6 +61,11 @@ private slots:
         QTest::newRow("block-state text, block running")
             << HsProtocol::blockStateText(4102444800, sites) << QString::fromUtf8(sitesIndented);
         QTest::newRow("block-state text, no block") << HsProtocol::blockStateText(0, sites) << "";
+        // The server sends the block list's text it keeps.
+        QTest::newRow("block-state text from the kept list, block running")
+            << HsProtocol::blockStateText(1, QString::fromUtf8(sitesIndented)) << QString::fromUtf8(sitesIndented);
+        QTest::newRow("block-state text from the kept list, no block")
+            << HsProtocol::blockStateText(0, QString::fromUtf8(sitesIndented)) << "";
         QTest::newRow("full state text, fresh") << HsProtocol::fullStateText({})
                                                 << "{\n    \"appMode\": 0,\n    \"blockList\": {\n    },\n"
                                                    "    \"intervalList\": [\n    ],\n    \"unblockTime\": 0\n}\n";
