@@ -322,8 +322,10 @@ private slots:
         QFETCH(bool, folderTaken);
         if (QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty() || ::geteuid() != 0)
             QSKIP("needs setpriv and root, to run a server as a second user");
-        // A temporary folder that both users share, as /tmp is.
-        QTemporaryDir shared;
+        // A temporary folder that both users share: /tmp itself, for the test's own folder may lie
+        // where the second user cannot reach (a build tree under /root).
+        QTemporaryDir shared(QStringLiteral("/tmp/tst_serverprocess-shared-XXXXXX"));
+        QVERIFY(shared.isValid());
         QVERIFY(::chmod(QFile::encodeName(shared.path()).constData(), 01777) == 0);
         const uid_t other = 4242;
         const QString ownFolder = shared.path() + QStringLiteral("/hushwell-") + QString::number(::geteuid());
