@@ -18,7 +18,6 @@
 #include <QDebug>
 #include <QDir>
 #include <QMessageBox>
-#include <QProcess>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QUrl>
@@ -42,9 +41,9 @@ HsInitManager::HsInitManager(QObject* parent, const QUrl& serverUrl)
     QCoreApplication::setOrganizationDomain(HsConstants::organisationDomain);
     QCoreApplication::setApplicationName(HsConstants::applicationName);
 
-    registerAndStartServer();
+    registerServer();
     followGuiAutostart();
-    new HsServerKeeper(m_clientManager, serverExecutablePath(), this);
+    m_serverKeeper = new HsServerKeeper(m_clientManager, serverExecutablePath(), this);
 
     HsUtils::instance();
     QCoreApplication::setApplicationVersion(HsConfig::instance()->appVersion());
@@ -68,19 +67,18 @@ QString HsInitManager::serverExecutablePath()
     return QDir::toNativeSeparators(path);
 }
 
-void HsInitManager::registerAndStartServer()
+void HsInitManager::registerServer()
 {
-    // Once the entry names this server the session starts it at log-in; it is not examined
-    // further. An entry that names another copy (a build tree, an earlier install elsewhere) would
-    // start a program that may be gone, so it is pointed at this one like a missing entry.
+    // Once the entry names this server the session starts it at log-in. An entry that names
+    // another copy (a build tree, an earlier install elsewhere) would start a program that may
+    // be gone, so it is pointed at this one like a missing entry. Whether the server runs now
+    // is the keeper's business, on the first run and on every other.
     const std::unique_ptr<HsAutostart> entry = HsAutostart::create(serverAutostartName(), true);
     const QString path = serverExecutablePath();
     if (entry->exists() && entry->executablePath() == path)
         return;
     if (!entry->write(path))
         qDebug() << "Could not register the server for autostart";
-    if (!QProcess::startDetached(path, {}))
-        qDebug() << "Could not start" << path;
 }
 
 void HsInitManager::followGuiAutostart()
@@ -109,7 +107,7 @@ void HsInitManager::initEngine(QQmlApplicationEngine* engine)
 {
     engine->load(QUrl(QStringLiteral("qrc:/qml/windowsTempItem.qml")));
     QQuickWindow::setTextRenderType(QQuickWindow::NativeTextRendering);
-    HsSceneContext::publish(engine, m_clientManager, m_pomodoroManager, m_extensionManager);
+    HsSceneContext::publish(engine, m_clientManager, m_pomodoroManager, m_extensionManager, m_serverKeeper);
 
     connect(m_clientManager, &HsClientManager::unblockTimeChanged, this, &HsInitManager::onUnblockTimeChanged);
     connect(m_clientManager, &HsClientManager::appModeChanged, m_pomodoroManager, &HsPomodoroManager::onAppModeChanged);

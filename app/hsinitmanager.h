@@ -7,10 +7,11 @@
 class HsClientManager;
 class HsExtensionManager;
 class HsPomodoroManager;
+class HsServerKeeper;
 class QQmlApplicationEngine;
 
 // The GUI's start-up: creates the services, names the application, makes sure the server is
-// registered for autostart (starting it the first time), keeps a second GUI from running, and
+// registered for autostart and running (HsServerKeeper), keeps a second GUI from running, and
 // hands the services to the scenes.
 class HsInitManager : public QObject {
     Q_OBJECT
@@ -29,7 +30,7 @@ public:
     static QString serverAutostartName();
 
 private:
-    void registerAndStartServer();
+    void registerServer();
     void followGuiAutostart();
     void takeInstanceLock();
     void onUnblockTimeChanged(qint64 unblockTime);
@@ -40,4 +41,5 @@ private:
     HsClientManager* m_clientManager = nullptr;
     HsPomodoroManager* m_pomodoroManager = nullptr;
     HsExtensionManager* m_extensionManager = nullptr;
+    HsServerKeeper* m_serverKeeper = nullptr;
 };

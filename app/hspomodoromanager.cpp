@@ -29,6 +29,8 @@ HsPomodoroManager::HsPomodoroManager(QObject* parent)
 
     m_timer->setInterval(minuteMs);
     m_timer->setSingleShot(false);
+    // A coarse timer may fire up to 5 % late, which the seconds shown of a break would show.
+    m_timer->setTimerType(Qt::PreciseTimer);
     connect(m_timer, &QTimer::timeout, this, &HsPomodoroManager::onMinuteTick);
 }
 
@@ -60,6 +62,17 @@ void HsPomodoroManager::start(bool isBlock)
         set_breakTime(0);
         set_isActive(false);
     }
+}
+
+int HsPomodoroManager::breakSecondsLeft() const
+{
+    if (m_breakTime <= 0)
+        return 0;
+    if (!m_timer->isActive())
+        return m_breakTime * 60;
+    // The minute under way counts down with the timer; the ones after it are whole.
+    const int thisMinuteMs = std::clamp(m_timer->remainingTime(), 0, minuteMs);
+    return (m_breakTime - 1) * 60 + (thisMinuteMs + 999) / 1000;
 }
 
 void HsPomodoroManager::onMinuteTick()

@@ -34,6 +34,10 @@ public:
     int shortBreak() const { return m_shortBreak; }
     int longBreak() const { return m_longBreak; }
 
+    // Seconds left of the running break (0 when none runs): the minutes of breakTime counted
+    // by the minute timer, to the second.
+    Q_INVOKABLE int breakSecondsLeft() const;
+
 public slots:
     // start() begins a work period; start(false) reports that it ended.
     void start(bool isBlock = true);

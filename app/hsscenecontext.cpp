@@ -5,6 +5,7 @@
 #include "hsconfig.h"
 #include "hsextensionmanager.h"
 #include "hspomodoromanager.h"
+#include "hsserverkeeper.h"
 #include "hssoundcontrol.h"
 #include "hsutils.h"
 
@@ -14,7 +15,7 @@
 namespace HsSceneContext {
 
 void publish(QQmlEngine* engine, HsClientManager* clientManager, HsPomodoroManager* pomodoroManager,
-    HsExtensionManager* extensionManager)
+    HsExtensionManager* extensionManager, HsServerKeeper* serverKeeper)
 {
     // A type is registered for the process, and harnesses make many engines.
     static const bool registered = [] {
@@ -32,6 +33,7 @@ void publish(QQmlEngine* engine, HsClientManager* clientManager, HsPomodoroManag
     context->setContextProperty(QStringLiteral("clientManager"), clientManager);
     context->setContextProperty(QStringLiteral("pomodoroManager"), pomodoroManager);
     context->setContextProperty(QStringLiteral("extensionManager"), extensionManager);
+    context->setContextProperty(QStringLiteral("serverKeeper"), serverKeeper);
     QObject::connect(
         HsConfig::instance(), &HsConfig::translated, engine, &QQmlEngine::retranslate, Qt::UniqueConnection);
 }

@@ -99,6 +99,11 @@ qlonglong HsUtils::secsSinceStartOfDay()
     return HsClock::current().localSecsOfDay();
 }
 
+int HsUtils::dayOfWeek()
+{
+    return HsClock::current().localDateTime().date().dayOfWeek();
+}
+
 qlonglong HsUtils::secsSinceEpochUTC()
 {
     return HsClock::current().utcSecs();

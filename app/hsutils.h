@@ -25,6 +25,8 @@ public:
     // Two-letter weekday name in the default locale, 1 = Monday ... 7 = Sunday.
     Q_INVOKABLE static QString dayName(int numOfTheDay);
     Q_INVOKABLE static qlonglong secsSinceStartOfDay();
+    // Today's weekday, 1 = Monday ... 7 = Sunday, as the schedule's day strings count.
+    Q_INVOKABLE static int dayOfWeek();
     Q_INVOKABLE static qlonglong secsSinceEpochUTC();
     Q_INVOKABLE static bool openUrlInDesktopBrowser(const QString& url);
     Q_INVOKABLE static QByteArray toAce(const QString& url);

@@ -2,6 +2,7 @@
 #include "hscrashhandler.h"
 #include "hsinitmanager.h"
 #include "hssignalwatcher.h"
+#include "hswindowmemory.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -27,6 +28,7 @@ int main(int argc, char* argv[])
     HsCrashHandler::instance().installCrashHandler(HsConstants::crashDumpFolder());
 
     QQmlApplicationEngine engine;
+    HsWindowMemory windowMemory(&engine);
     initManager->initEngine(&engine);
     engine.load(QUrl(QStringLiteral("qrc:/qml/main.qml")));
     if (engine.rootObjects().isEmpty())

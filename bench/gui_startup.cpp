@@ -1,11 +1,15 @@
 // Start-up and idle cost of the real hushwell GUI beside a minimal Qt Quick window (one
 // Rectangle) measured in the same run: time from process start to the first frame on screen,
-// memory after 5 s, and processor time and frames drawn while idle from 5 s to 15 s.
+// memory after 5 s, and processor time and frames drawn while idle from 5 s to 15 s. Then the
+// GUI's memory through a day in the tray: with the settings window open (the settings button
+// pressed), after it was closed, and with the main window closed to the tray.
 //
 // The GUI runs as in a user's session, in a throw-away home with a real hushwell-server that
-// holds one site, so that it shows the Timer page. Needs an X display and port 40000 free:
+// holds one site, so that it shows the Timer page. Needs an X display and port 40000 free, and
+// for the tray figures xdotool and a tray host (trayer), which it starts itself:
 //   unshare -rn sh -c 'ip link set lo up && xvfb-run -a build/bench/gui_startup'
-// A frame counts when Qt's render loop reports it drawn and swapped (its timing log).
+// A frame counts when Qt's render loop reports it drawn and swapped (its timing log). Windows
+// are closed as a window manager's close button does (WM_DELETE_WINDOW): there is none here.
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -17,14 +21,18 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickView>
+#include <QStandardPaths>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -50,7 +58,67 @@ struct Sample {
     double rssMb = -1;
     double idleCpuPercent = -1;
     int idleFrames = -1;
+    // The tray sequence, -1 where it could not be run.
+    double settingsOpenMb = -1;
+    double settingsClosedMb = -1;
+    double trayMb = -1;
 };
+
+// Milliseconds to let each step of the tray sequence settle before it is measured.
+constexpr int settingsOpenMs = 3000;
+constexpr int settingsClosedMs = 4000;
+constexpr int trayMs = 6000;
+
+QString xdotool(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral("xdotool"), arguments);
+    if (!process.waitForFinished(10000))
+        return {};
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+// The process's shown window of that width, 0 when there is none.
+quint32 windowOfWidth(qint64 pid, int width)
+{
+    const QStringList windows = xdotool(
+        { QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), QString::number(pid) })
+                                    .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const QString& window : windows) {
+        const QString geometry = xdotool({ QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window });
+        if (geometry.contains(QStringLiteral("WIDTH=%1\n").arg(width)))
+            return window.toUInt();
+    }
+    return 0;
+}
+
+// What a window manager's close button sends.
+bool closeWindow(quint32 window)
+{
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    if (!connection || xcb_connection_has_error(connection)) {
+        xcb_disconnect(connection);
+        return false;
+    }
+    const auto atom = [connection](const char* name) {
+        xcb_intern_atom_reply_t* reply
+            = xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, uint16_t(qstrlen(name)), name), nullptr);
+        const xcb_atom_t value = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        free(reply);
+        return value;
+    };
+    xcb_client_message_event_t event {};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = window;
+    event.type = atom("WM_PROTOCOLS");
+    event.data.data32[0] = atom("WM_DELETE_WINDOW");
+    event.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(connection, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
+    xcb_flush(connection);
+    xcb_disconnect(connection);
+    return true;
+}
 
 QByteArray readProc(qint64 pid, const char* file)
 {
@@ -102,7 +170,7 @@ public:
 
     ~Run()
     {
-        for (QProcess* process : { &m_process, &m_server }) {
+        for (QProcess* process : { &m_process, &m_server, &m_tray }) {
             if (process->state() == QProcess::NotRunning)
                 continue;
             process->terminate();
@@ -138,6 +206,44 @@ public:
             QThread::msleep(20);
         }
         return true;
+    }
+
+    // Lets the GUI run for `ms`, reading its output away: it must never block on a full pipe.
+    void settle(int ms)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < ms && m_process.state() != QProcess::NotRunning) {
+            m_process.waitForReadyRead(50);
+            m_process.readAll();
+        }
+    }
+
+    // Opens the settings window with the main window's settings button, closes it, then closes
+    // the main window to the tray, measuring after each step.
+    void measureTray(Sample& sample)
+    {
+        const qint64 pid = m_process.processId();
+        const quint32 main = windowOfWidth(pid, 363);
+        if (!main)
+            return;
+        // No window manager: the main window lies at the top left; the button sits 20 px in
+        // from its bottom left corner.
+        xdotool({ QStringLiteral("mousemove"), QStringLiteral("38"), QStringLiteral("310"), QStringLiteral("click"),
+            QStringLiteral("1") });
+        settle(settingsOpenMs);
+        const quint32 settings = windowOfWidth(pid, 750);
+        if (!settings)
+            return;
+        sample.settingsOpenMb = rssMb(pid);
+        closeWindow(settings);
+        settle(settingsClosedMs);
+        sample.settingsClosedMb = rssMb(pid);
+        closeWindow(main);
+        settle(trayMs);
+        // Without a tray host the window is minimised instead, which says nothing of the tray.
+        if (windowOfWidth(pid, 363) == 0)
+            sample.trayMb = rssMb(pid);
     }
 
     Sample measure(const QString& program, const QStringList& arguments)
@@ -176,7 +282,25 @@ public:
             sample.idleCpuPercent = 100.0 * double(ticks) / double(sysconf(_SC_CLK_TCK)) / seconds;
             sample.idleFrames = frames - framesAtIdleStart;
         }
+        if (m_gui && m_trayHost && m_process.state() != QProcess::NotRunning)
+            measureTray(sample);
         return sample;
+    }
+
+    // The tray host the tray sequence needs; false when there is none to start.
+    bool startTrayHost()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("trayer")).isEmpty()
+            || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+            return false;
+        m_tray.start(QStringLiteral("trayer"),
+            { QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"), QStringLiteral("right"),
+                QStringLiteral("--widthtype"), QStringLiteral("pixel"), QStringLiteral("--width"),
+                QStringLiteral("200"), QStringLiteral("--height"), QStringLiteral("32") });
+        m_trayHost = m_tray.waitForStarted(5000);
+        // Until it has claimed the tray.
+        QThread::msleep(800);
+        return m_trayHost;
     }
 
     bool gui() const { return m_gui; }
@@ -187,6 +311,8 @@ private:
     QProcessEnvironment m_env;
     QProcess m_process;
     QProcess m_server;
+    QProcess m_tray;
+    bool m_trayHost = false;
 };
 
 double median(std::vector<double> values)
@@ -199,7 +325,7 @@ double median(std::vector<double> values)
 }
 
 struct Column {
-    std::vector<double> firstFrame, rss, cpu, idleFrames;
+    std::vector<double> firstFrame, rss, cpu, idleFrames, settingsOpen, settingsClosed, tray;
 
     void add(const Sample& sample)
     {
@@ -207,6 +333,12 @@ struct Column {
         rss.push_back(sample.rssMb);
         cpu.push_back(sample.idleCpuPercent);
         idleFrames.push_back(sample.idleFrames);
+        // Steps that could not be run are left out.
+        for (const auto& [value, values] : { std::pair { sample.settingsOpenMb, &settingsOpen },
+                 std::pair { sample.settingsClosedMb, &settingsClosed }, std::pair { sample.trayMb, &tray } }) {
+            if (value >= 0)
+                values->push_back(value);
+        }
     }
 };
 
@@ -258,6 +390,8 @@ int main(int argc, char* argv[])
                 std::fprintf(stderr, "gui_startup: hushwell-server did not start\n");
                 return 1;
             }
+            if (!run.startTrayHost() && i == 0)
+                std::fprintf(stderr, "gui_startup: no trayer or xdotool: the tray figures are left out\n");
             guiSample = run.measure(gui, {});
         }
         minimal.add(minimalSample);
@@ -275,5 +409,17 @@ int main(int argc, char* argv[])
     std::printf("idle processor, 5-15 s    %8.2f %%  %8.2f %%           (aim: below 0.5 %% of one core)\n",
         median(minimal.cpu), median(hushwell.cpu));
     std::printf("frames drawn while idle   %8.0f    %8.0f\n", median(minimal.idleFrames), median(hushwell.idleFrames));
+    const double minimalRss = median(minimal.rss);
+    const auto trayLine = [minimalRss](const char* what, const std::vector<double>& values, const char* aim) {
+        if (values.empty()) {
+            std::printf("%-25s           not measured\n", what);
+            return;
+        }
+        const double rss = median(values);
+        std::printf("%-25s           %8.1f MB   %5.2fx%s\n", what, rss, rss / minimalRss, aim);
+    };
+    trayLine("settings window open", hushwell.settingsOpen, "");
+    trayLine("settings window closed", hushwell.settingsClosed, "");
+    trayLine("hidden in the tray", hushwell.tray, "  (aim: 1.2x or less)");
     return 0;
 }

@@ -7,6 +7,7 @@
 #include "hsextensionmanager.h"
 #include "hspomodoromanager.h"
 #include "hsscenecontext.h"
+#include "hsserverkeeper.h"
 #include "hsthrowawayhome.h"
 
 #include <QElapsedTimer>
@@ -175,8 +176,9 @@ int main(int argc, char* argv[])
     HsClientManager clientManager(nullptr, QUrl(QStringLiteral("ws://localhost:1")));
     HsPomodoroManager pomodoroManager;
     HsExtensionManager extensionManager({}, nullptr);
+    HsServerKeeper serverKeeper(&clientManager, QString(), nullptr);
     QQmlEngine engine;
-    HsSceneContext::publish(&engine, &clientManager, &pomodoroManager, &extensionManager);
+    HsSceneContext::publish(&engine, &clientManager, &pomodoroManager, &extensionManager, &serverKeeper);
 
     QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qml/Settings/HsSettingsMain.qml")));
     QObject* window = component.create();

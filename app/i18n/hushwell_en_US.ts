@@ -322,6 +322,15 @@ blocked by firewall</source>
         <source>No extension connected</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Starting the server…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The server did not start:
+%1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>HsModePane</name>
@@ -351,6 +360,10 @@ blocked by firewall</source>
     </message>
     <message>
         <source>In this mode, sites are blocked automatically, during working periods according to the &apos;Tomato Method&apos;, you can &lt;a href=&quot;https://en.wikipedia.org/wiki/Pomodoro_Technique&quot;&gt;read about it here&lt;/a&gt;, and adjust the intervals on the appropriate tab</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Blocking will start now and last until %1. Switch to %2?</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -495,6 +508,13 @@ blocked by firewall</source>
     </message>
 </context>
 <context>
+    <name>HsServerKeeper</name>
+    <message>
+        <source>%1 ended without a message</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>HsSettingsMain</name>
     <message>
         <source>Settings</source>
@@ -596,6 +616,10 @@ blocked by firewall</source>
     </message>
     <message>
         <source>Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A white list blocks every site except the ones listed</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

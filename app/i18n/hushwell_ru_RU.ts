@@ -325,6 +325,16 @@ blocked by firewall</source>
         <source>No extension connected</source>
         <translation>Нет подключённых расширений</translation>
     </message>
+    <message>
+        <source>Starting the server…</source>
+        <translation>Запуск сервера…</translation>
+    </message>
+    <message>
+        <source>The server did not start:
+%1</source>
+        <translation>Сервер не запустился:
+%1</translation>
+    </message>
 </context>
 <context>
     <name>HsModePane</name>
@@ -355,6 +365,10 @@ blocked by firewall</source>
     <message>
         <source>In this mode, sites are blocked automatically, during working periods according to the &apos;Tomato Method&apos;, you can &lt;a href=&quot;https://en.wikipedia.org/wiki/Pomodoro_Technique&quot;&gt;read about it here&lt;/a&gt;, and adjust the intervals on the appropriate tab</source>
         <translation>В этом режиме сайты блокируются автоматически в рабочие периоды по «методу помидора», о котором можно &lt;a href=&quot;https://ru.wikipedia.org/wiki/Метод_помидора&quot;&gt;прочитать здесь&lt;/a&gt;, а настроить интервалы — на соответствующей вкладке</translation>
+    </message>
+    <message>
+        <source>Blocking will start now and last until %1. Switch to %2?</source>
+        <translation>Блокировка начнётся сейчас и продлится до %1. Переключиться в режим «%2»?</translation>
     </message>
 </context>
 <context>
@@ -500,6 +514,13 @@ blocked by firewall</source>
     </message>
 </context>
 <context>
+    <name>HsServerKeeper</name>
+    <message>
+        <source>%1 ended without a message</source>
+        <translation>%1 завершился без сообщения</translation>
+    </message>
+</context>
+<context>
     <name>HsSettingsMain</name>
     <message>
         <source>Settings</source>
@@ -602,6 +623,10 @@ blocked by firewall</source>
     <message>
         <source>Save</source>
         <translation>Сохранить</translation>
+    </message>
+    <message>
+        <source>A white list blocks every site except the ones listed</source>
+        <translation>Белый список блокирует все сайты, кроме перечисленных</translation>
     </message>
 </context>
 <context>

@@ -92,8 +92,14 @@ Window {
             root.layers.takeFocus()
     }
 
-    // The splash screen alone is cheap to show; the rest loads behind it.
-    onFrameSwapped: content.active = true
+    // The splash screen alone is cheap to show; the rest loads behind it. The window asks for
+    // the keyboard, as it does when brought back from the tray, so that keys reach it at once.
+    onFrameSwapped: {
+        if (content.active)
+            return
+        content.active = true
+        root.requestActivate()
+    }
 
     Connections {
         target: clientManager

@@ -146,6 +146,7 @@ private slots:
         FakeClock clock(QDateTime(QDate(2026, 3, 4), QTime(9, 7, 30, 900)), QTimeZone("Europe/Berlin"));
         QCOMPARE(HsUtils::currentTimeToHM(), QStringLiteral("09:07"));
         QCOMPARE(HsUtils::secsSinceStartOfDay(), 9 * 3600 + 7 * 60 + 30);
+        QCOMPARE(HsUtils::dayOfWeek(), 3);
         // 08:07:30 UTC on that day.
         QCOMPARE(
             HsUtils::secsSinceEpochUTC(), QDateTime(QDate(2026, 3, 4), QTime(8, 7, 30), Qt::UTC).toSecsSinceEpoch());
@@ -159,6 +160,12 @@ private slots:
         clock.setZone(QTimeZone("Asia/Tokyo"));
         QCOMPARE(HsUtils::secsSinceEpochUTC(), utc);
         QCOMPARE(HsUtils::currentTimeToHM(), QStringLiteral("17:07"));
+        // Late on Wednesday in Berlin is Thursday in Tokyo.
+        clock.setZone(QTimeZone("Europe/Berlin"));
+        clock.setLocal(QDateTime(QDate(2026, 3, 4), QTime(23, 30)));
+        QCOMPARE(HsUtils::dayOfWeek(), 3);
+        clock.setZone(QTimeZone("Asia/Tokyo"));
+        QCOMPARE(HsUtils::dayOfWeek(), 4);
     }
 
     // The system clock under a POSIX zone: "UTC+3" lies three hours west of UTC.

@@ -2,6 +2,7 @@
 desktop with a tray, driven through the accessibility tree, watched by an extension."""
 
 import json
+import socket
 import time
 
 import hsgui
@@ -14,29 +15,33 @@ BLOCKED_RING = (0xFF, 0x34, 0x04)
 class MainWindow(hsgui.GuiTestCase):
     def test_timer_block_from_start_to_quit(self):
         s = self.session
+        # Registered at an earlier log-in, but not running (quit, or never started this
+        # session): the GUI starts the server itself, as on the first run.
         s.register_server()
         s.start_gui()
-
-        # Nothing to connect to yet.
-        s.find("label", "No server connection")
-        s.start_server()
-        s.absent("label", "No server connection")
-        # A new user has no sites, and no extension is connected.
+        # A new user has no sites, and no extension is connected. (The no-server screen covers
+        # what lies below it without hiding it from the accessibility tree.)
+        s.absent("label", "No server connection", timeout=20)
         s.find("label", "Site list empty")
+        self.assertTrue(s.server_pid())
         s.find("push button", "Go to Settings")
         s.find("push button", "No extension connected")
         self.assertFalse(s.nodes(role="push button", name="Settings"))
 
         # Another program gives the server a site list. The server pushes the rules to a GUI
-        # when it connects: the GUI sees them after the server has restarted.
+        # when it connects: the GUI sees them after the server has restarted, which it does by
+        # itself a few seconds after the server went.
         other = hsgui.Peer("client")
         other.send("blockList-" + json.dumps({"isWhite": False, "sites": ["news.example.org"]}))
         hsgui.wait_until(lambda: "news.example.org" in open(s.data_folder + "/hushwell-server.json").read(),
                          message="the site list in the rules file")
         other.close()
-        s.stop_server()
+        first = s.server_pid()
+        s.stop_any_server()
         s.find("label", "No server connection")
-        s.start_server()
+        s.absent("label", "No server connection", timeout=20)
+        s.find("label", "Set time:")
+        self.assertNotIn(s.server_pid(), (0, first))
         other = hsgui.Peer("client")
         extension = hsgui.Peer("extension")
         s.absent("push button", "No extension connected")
@@ -71,11 +76,43 @@ class MainWindow(hsgui.GuiTestCase):
         hsgui.wait_until(lambda: s.tray_shows(UNBLOCKED_RING) and not s.tray_shows(BLOCKED_RING),
                          message="the unblocked tray icon again")
 
+        # Closed, the window waits in the tray (having let its scene go); a double click on the
+        # icon brings it back, drawn afresh.
+        s.close_window(363)
+        s.window_hidden(363)
+        s.tray_double_click()
+        s.find("label", "Set time:", timeout=20)
+        start_button = (140, 240, 20, 40)
+        hsgui.wait_until(lambda: any(all(abs(p[i] - UNBLOCKED_RING[i]) < 40 for i in range(3))
+                                     for p in s.pixels(*start_button)), message="the window drawn again")
+
         # Only the tray's Quit (the second entry, after Open) ends the program, with 0.
         s.tray_menu(1)
         self.assertEqual(s.gui.wait(10), 0)
         extension.close()
         other.close()
+
+    def test_no_server_screen_says_why(self):
+        s = self.session
+        # Another program holds the port: the server the GUI starts ends at once, and the
+        # screen gives the reason from the server's log.
+        squatter = socket.socket()
+        squatter.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+        squatter.bind(("127.0.0.1", hsgui.PORT))
+        squatter.listen(8)
+        try:
+            s.start_gui()
+            reason = hsgui.wait_until(
+                lambda: next((t for t in s.texts() if t.startswith("The server did not start:")), None), 20,
+                message="the reason on the no-server screen")
+            self.assertIn("Failed to run server", reason)
+            s.find("label", "No server connection")
+        finally:
+            squatter.close()
+        # The port is free again: the GUI tries again by itself, and the screen goes.
+        s.absent("label", "No server connection", timeout=30)
+        s.find("label", "Site list empty")
+        self.assertTrue(s.server_pid())
 
 
 if __name__ == "__main__":

@@ -95,6 +95,11 @@ class SettingsWindow(hsgui.GuiTestCase):
         s.find("label", "Site list empty")
         self.open_settings("Go to Settings", "Site list")
         self.on_page("label", "Site list is empty")
+        # Only the page in view is in the accessibility tree: one Add button, and nothing of the
+        # other pages.
+        self.assertEqual(len(s.nodes(self.settings(), "push button", "Add")), 1)
+        for role, name in (("label", "Language"), ("radio button", "Timer"), ("push button", "Go to site")):
+            self.assertFalse(s.nodes(self.settings(), role, name), name)
         self.press_on_page("push button", "Add")
         s.type("news.example.org")
         self.press_on_page("push button", "Save")
@@ -103,6 +108,15 @@ class SettingsWindow(hsgui.GuiTestCase):
                             "the site in the rules file")
         # With a site to block the main window shows its home page, under the veil.
         s.find("label", "Set time:")
+
+        # The white list is a change like any other: Save takes it to the server.
+        s.find("label", "A white list blocks every site except the ones listed", self.settings())
+        self.press_on_page("check box", "White list")
+        self.press_on_page("push button", "Save")
+        self.wait_for_rules(lambda rules: rules["blockList"]["isWhite"] is True, "the white list in the rules file")
+        self.press_on_page("check box", "White list")
+        self.press_on_page("push button", "Save")
+        self.wait_for_rules(lambda rules: rules["blockList"]["isWhite"] is False, "the black list again")
 
         # A removed site comes back with the snackbar's action.
         self.press_on_page("push button", "Remove")
@@ -128,8 +142,10 @@ class SettingsWindow(hsgui.GuiTestCase):
             "the valid sites in the rules file")
 
         # Each round button opens its page and closes the window again; the settings button
-        # opens the page of the mode.
+        # opens the page of the mode. A closed window is let go: it leaves the tree.
         self.close_settings("Settings")
+        hsgui.wait_until(lambda: not [f for f in s.frames() if f is not None and f.name == "Settings"],
+                         message="the closed settings window gone")
         self.open_settings("Settings", "Site list")
         self.assertEqual(self.site_rows(), ["news.example.org", "video.example.com"])
         self.close_settings("Mode selection")
@@ -165,18 +181,54 @@ class SettingsWindow(hsgui.GuiTestCase):
         self.assertEqual(json.loads(pushed)["sites"], ["news.example.org", "video.example.com"])
         extension.close()
 
-    def test_language_and_a_schedule_that_covers_now(self):
-        s = self.session
-        # A zone where it is now between 14:00 and 15:00, so that 12:00 to 16:00 covers now
-        # whenever the test runs.
+    def zone_where_it_is_afternoon(self):
+        """Puts the session in a zone where it is now between 14:00 and 15:00, so that 12:00 to
+        16:00 covers now whenever the test runs; today there, and the end of 16:00."""
         utc_hour = datetime.datetime.now(datetime.timezone.utc).hour
         offset = (14 - utc_hour) % 24
         if offset > 14:
             offset -= 24
-        s.env["TZ"] = "Etc/GMT%+d" % -offset if offset else "Etc/GMT"
+        self.session.env["TZ"] = "Etc/GMT%+d" % -offset if offset else "Etc/GMT"
         zone = datetime.timezone(datetime.timedelta(hours=offset))
         today = datetime.datetime.now(zone)
-        block_end = int(today.replace(hour=16, minute=0, second=0, microsecond=0).timestamp())
+        return today, int(today.replace(hour=16, minute=0, second=0, microsecond=0).timestamp())
+
+    def test_mode_page_asks_before_it_starts_a_block(self):
+        s = self.session
+        today, block_end = self.zone_where_it_is_afternoon()
+        s.register_server()
+        s.start_server()
+        now = {"start": 12 * 3600, "end": 16 * 3600, "days": str(today.isoweekday())}
+        other = hsgui.Peer("client")
+        other.send("blockList-" + json.dumps({"isWhite": False, "sites": ["news.example.org"]}))
+        other.send("intervals-" + json.dumps([now]))
+        self.wait_for_rules(lambda rules: rules.get("intervalList") == [now], "the schedule in the rules file")
+        other.close()
+        s.start_gui()
+
+        # Schedule would block at once: the page asks first, and Cancel keeps Timer.
+        self.open_settings("Mode selection", "Mode")
+        self.press_on_page("radio button", "Schedule")
+        question = "Blocking will start now and last until 16:00. Switch to Schedule?"
+        s.find("label", question, self.settings())
+        self.press_in_settings("push button", "Cancel")
+        s.absent("label", question, self.settings())
+        time.sleep(1)
+        self.assertEqual(s.rules()["appMode"], 0)
+        self.assertEqual(s.rules()["unblockTime"], 0)
+        self.assertTrue(self.on_page("radio button", "Timer").checked())
+        # Yes: Schedule, and the block it starts; the settings window goes.
+        self.press_on_page("radio button", "Schedule")
+        s.find("label", question, self.settings())
+        self.press_in_settings("push button", "Yes")
+        self.wait_for_mode(1)
+        self.wait_for_rules(lambda rules: rules.get("unblockTime") == block_end, "the block until 16:00")
+        s.window_hidden(SETTINGS_WIDTH)
+        s.find("label", "Schedule mode, time to unlock:")
+
+    def test_language_and_a_schedule_that_covers_now(self):
+        s = self.session
+        today, block_end = self.zone_where_it_is_afternoon()
 
         s.register_server()
         s.start_server()

@@ -116,6 +116,11 @@ public:
         return path(QStringLiteral("config/autostart/") + name + QStringLiteral(".desktop"));
     }
     QString log() const { return QString::fromUtf8(TestFiles::read(path(QStringLiteral("session.log")))); }
+    // What a server the GUI started has written, beside its lock.
+    QString serverLog() const
+    {
+        return QString::fromUtf8(TestFiles::read(path(QStringLiteral("runtime/HushwellServer.log"))));
+    }
     qint64 guiPid() const { return lockOwner(path(QStringLiteral("runtime/Hushwell.lock"))); }
     qint64 serverPid() const { return lockOwner(path(QStringLiteral("runtime/HushwellServer"))); }
 
@@ -428,7 +433,8 @@ void TestInstall::installedGuiStartsTheInstalledServer()
     QCOMPARE(session.launch(desktopEntry()), 0);
     QTRY_COMPARE_WITH_TIMEOUT(session.guiProgram(), installed(QStringLiteral("bin/hushwell")), 20000);
     QTRY_COMPARE_WITH_TIMEOUT(session.serverProgram(), installed(QStringLiteral("bin/hushwell-server")), 20000);
-    QTRY_VERIFY2_WITH_TIMEOUT(session.log().contains(QLatin1String("\"client\"")), qPrintable(session.log()), 20000);
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        session.serverLog().contains(QLatin1String("\"client\"")), qPrintable(session.log()), 20000);
     QCOMPARE(TestFiles::read(session.autostartEntry(QStringLiteral("Hushwell-server"))),
         "[Desktop Entry]\nType=Application\nName=Hushwell-server\nExec=\"" + installed("bin/hushwell-server").toUtf8()
             + "\"\nNoDisplay=true\n");

@@ -79,6 +79,7 @@ private slots:
     void playsTheWholeDay_data();
     void playsTheWholeDay();
     void oneMinuteBreak();
+    void breakSecondsLeftCountTheMinuteUnderWay();
     void zeroMinuteBreakEndsAtTheFirstTick();
     void endOfWorkWhileIdleIsIgnored();
     void skipOrder();
@@ -192,6 +193,32 @@ void TestPomodoroManager::oneMinuteBreak()
         QStringList(
             { QStringLiteral("breakTime 0"), QStringLiteral("currentIndex 2"), QStringLiteral("pomodoroStarted 25") }));
     QVERIFY(!countdown(manager)->isActive());
+}
+
+// What the home page shows of a break, to the second: the minute under way with the timer,
+// the ones after it whole.
+void TestPomodoroManager::breakSecondsLeftCountTheMinuteUnderWay()
+{
+    writeSettings("shortBreak=5\n");
+    HsPomodoroManager manager;
+    QCOMPARE(manager.breakSecondsLeft(), 0);
+    manager.start();
+    manager.start(false);
+    QCOMPARE(manager.breakSecondsLeft(), 300);
+    QTest::qWait(1100);
+    const int afterASecond = manager.breakSecondsLeft();
+    QVERIFY2(afterASecond >= 290 && afterASecond <= 299, qPrintable(QString::number(afterASecond)));
+    // The timer's minute ends: four whole minutes are left, counted on from the same second.
+    tick(manager);
+    QCOMPARE(manager.breakTime(), 4);
+    QVERIFY(manager.breakSecondsLeft() <= afterASecond - 60);
+    QVERIFY(manager.breakSecondsLeft() > 180);
+    // A paused break (another mode) and a skipped one show nothing.
+    manager.onAppModeChanged();
+    QCOMPARE(manager.breakSecondsLeft(), 0);
+    manager.start(false);
+    manager.skip();
+    QCOMPARE(manager.breakSecondsLeft(), 0);
 }
 
 void TestPomodoroManager::zeroMinuteBreakEndsAtTheFirstTick()

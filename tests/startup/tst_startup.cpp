@@ -5,7 +5,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QProcess>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
@@ -55,14 +57,18 @@ public:
     QString path(const QString& relative) const { return m_dir.path() + QLatin1Char('/') + relative; }
     QString serverEntry() const { return path(QStringLiteral("config/autostart/Hushwell-server.desktop")); }
     QString guiEntry() const { return path(QStringLiteral("config/autostart/Hushwell.desktop")); }
-    // An entry as a session keeps it from an earlier run: the GUI takes the server to start at
-    // log-in and starts nothing itself.
+    // An entry as a session keeps it from an earlier run.
     bool registerServer() const
     {
         return TestFiles::write(serverEntry(), "[Desktop Entry]\nExec=" + serverBinary.toUtf8() + "\n");
     }
     QString guiLock() const { return path(QStringLiteral("runtime/Hushwell.lock")); }
     QString serverLock() const { return path(QStringLiteral("runtime/HushwellServer")); }
+    // What a server the GUI started has written, beside its lock.
+    QString serverLog() const
+    {
+        return QString::fromUtf8(TestFiles::read(path(QStringLiteral("runtime/HushwellServer.log"))));
+    }
 
     QProcess* startGui()
     {
@@ -159,6 +165,8 @@ private slots:
     void staleLockIsTakenOver();
     void foreignLockInTheTemporaryFolder();
     void killedServerIsBroughtBack();
+    void serverGoneBeforeTheFirstHelloIsStarted();
+    void serverThatCannotStartGivesItsReason();
     void stopSignalsEndTheGuiNormally_data();
     void stopSignalsEndTheGuiNormally();
 };
@@ -183,14 +191,14 @@ void TestStartup::firstRunRegistersAndStartsTheServer()
     // The GUI's own entry is the settings' to create.
     QVERIFY(!QFile::exists(session.guiEntry()));
 
-    // The detached server shares the GUI's output; it comes up and the GUI says hello to it.
-    QString log;
-    QTRY_VERIFY_WITH_TIMEOUT((log += output(gui)).contains(QLatin1String("\"client\"")), 20000);
-    QVERIFY(log.contains(QLatin1String("Server is up!")));
+    // The detached server writes into its log; it comes up and the GUI says hello to it.
+    QTRY_VERIFY_WITH_TIMEOUT(session.serverLog().contains(QLatin1String("\"client\"")), 20000);
+    QVERIFY(session.serverLog().contains(QLatin1String("Server is up!")));
     QVERIFY(session.serverPid() != 0);
     QCOMPARE(gui->state(), QProcess::Running);
 
-    // Next log-in: the entry is there, the server is not running, and the GUI starts nothing.
+    // Next log-in: the entry is there, but the server is not running (quit earlier, or its
+    // autostart failed): the GUI starts it as on the first run and leaves the entry alone.
     Session::stop(*gui);
     session.stopServer();
     QVERIFY(!serverPortOpen());
@@ -198,12 +206,20 @@ void TestStartup::firstRunRegistersAndStartsTheServer()
 
     QProcess* again = session.startGui();
     QVERIFY(session.waitUntilLocked(again));
-    // Give a wrongly started server the time to come up before looking for it.
-    QTest::qWait(1500);
+    QTRY_VERIFY_WITH_TIMEOUT(session.serverLog().contains(QLatin1String("\"client\"")), 20000);
+    QVERIFY(session.serverPid() != 0);
     QCOMPARE(again->state(), QProcess::Running);
-    QCOMPARE(session.serverPid(), 0);
-    QVERIFY(!serverPortOpen());
     QCOMPARE(TestFiles::read(session.serverEntry()), "[Desktop Entry]\nExec=" + serverBinary.toUtf8() + "\n");
+
+    // A server that runs already is left alone.
+    const qint64 running = session.serverPid();
+    Session::stop(*again);
+    const qsizetype hellos = session.serverLog().count(QLatin1String("\"client\""));
+    QProcess* third = session.startGui();
+    QVERIFY(session.waitUntilLocked(third));
+    QTRY_VERIFY_WITH_TIMEOUT(session.serverLog().count(QLatin1String("\"client\"")) > hellos, 20000);
+    QCOMPARE(session.serverPid(), running);
+    QVERIFY(!output(third).contains(QLatin1String("No server running")));
 }
 
 void TestStartup::entriesNamingAnotherCopyFollowThisOne()
@@ -221,8 +237,7 @@ void TestStartup::entriesNamingAnotherCopyFollowThisOne()
     QCOMPARE(TestFiles::read(session.guiEntry()),
         "[Desktop Entry]\nType=Application\nName=Hushwell\nExec=\"" + QFileInfo(guiBinary).canonicalFilePath().toUtf8()
             + "\"\n");
-    QString log;
-    QTRY_VERIFY_WITH_TIMEOUT((log += output(gui)).contains(QLatin1String("\"client\"")), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(session.serverLog().contains(QLatin1String("\"client\"")), 20000);
     QVERIFY(session.serverPid() != 0);
 }
 
@@ -283,8 +298,7 @@ void TestStartup::killedServerIsBroughtBack()
     Session session;
     QProcess* gui = session.startGui();
     QVERIFY(session.waitUntilLocked(gui));
-    QString log;
-    QTRY_VERIFY_WITH_TIMEOUT((log += output(gui)).contains(QLatin1String("\"client\"")), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(session.serverLog().contains(QLatin1String("\"client\"")), 20000);
     const qint64 first = session.serverPid();
     QVERIFY(first != 0);
 
@@ -292,10 +306,49 @@ void TestStartup::killedServerIsBroughtBack()
     QTRY_VERIFY_WITH_TIMEOUT(!isServerProcess(first), 5000);
     // Started again by the running GUI, which then says hello to it.
     QTRY_VERIFY_WITH_TIMEOUT(session.serverPid() != 0 && session.serverPid() != first, 20000);
-    QTRY_VERIFY_WITH_TIMEOUT((log += output(gui)).count(QLatin1String("\"client\"")) >= 2, 20000);
-    QVERIFY2(log.contains(QLatin1String("Server connection lost; starting")), qPrintable(log));
-    QCOMPARE(log.count(QLatin1String("Server connection lost; starting")), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(session.serverLog().contains(QLatin1String("\"client\"")), 20000);
+    const QString log = output(gui);
+    // Once at start, once after the kill.
+    QCOMPARE(log.count(QLatin1String("No server running; starting")), 2);
     QVERIFY(serverPortOpen());
+    QCOMPARE(gui->state(), QProcess::Running);
+}
+
+// A server that holds its lock at the GUI's start but is gone before the link ever came up
+// (killed, or ended at once) is started by the GUI all the same.
+void TestStartup::serverGoneBeforeTheFirstHelloIsStarted()
+{
+    Session session;
+    QVERIFY(session.registerServer());
+    // The lock held as a starting server holds it, by this test instead.
+    QVERIFY(QDir().mkpath(QFileInfo(session.serverLock()).absolutePath()));
+    auto lock = std::make_unique<QLockFile>(session.serverLock());
+    QVERIFY(lock->tryLock(0));
+    QProcess* gui = session.startGui();
+    QVERIFY(session.waitUntilLocked(gui));
+    QTest::qWait(1000);
+    QCOMPARE(session.serverPid(), 0);
+    QVERIFY(!serverPortOpen());
+
+    lock.reset();
+    QTRY_VERIFY_WITH_TIMEOUT(session.serverPid() != 0, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(session.serverLog().contains(QLatin1String("\"client\"")), 20000);
+    QCOMPARE(gui->state(), QProcess::Running);
+}
+
+// The port is taken by another program: the server the GUI starts ends at once, and the GUI
+// tells why, in the server's own words (the no-server screen shows the same line).
+void TestStartup::serverThatCannotStartGivesItsReason()
+{
+    QTcpServer squatter;
+    QVERIFY(squatter.listen(QHostAddress::LocalHost, 40000));
+    Session session;
+    QProcess* gui = session.startGui();
+    QVERIFY(session.waitUntilLocked(gui));
+    QString log;
+    QTRY_VERIFY_WITH_TIMEOUT((log += output(gui)).contains(QLatin1String("The server did not start:")), 20000);
+    QVERIFY2(log.contains(QLatin1String("The server did not start: Failed to run server:")), qPrintable(log));
+    QVERIFY(session.serverLog().contains(QLatin1String("Failed to run server")));
     QCOMPARE(gui->state(), QProcess::Running);
 }
 

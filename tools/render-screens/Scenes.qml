@@ -2,13 +2,15 @@ import QtQml
 import CorvantisHushwell 1.0
 
 // The states render-screens draws, in order. Each scene has a `name` (the file name), the
-// `window` it draws ("main", or the object name of another window of the main scene), and
+// `window` it draws (the main window by default, the object name of another window of the main
+// scene, or a function that returns the window), and
 // `prepare`, which sets the state up from the common one (`reset`). Optional: `ready`, a
 // condition polled before the picture is taken, and `then`, run once it holds; then `entered`,
 // a further condition, and `act`, run once that holds.
 //
 // The clock stands at Wednesday 2026-03-04, 10:15 (UTC), and sceneServer stands in for
-// hushwell-server. The settings window's scenes draw that window ("settingsWindow").
+// hushwell-server. The settings window's scenes draw that window ("settingsWindow"), which the
+// main window makes when it opens it ("settingsLoader") and lets go when it closes.
 QtObject {
     id: scenes
 
@@ -33,21 +35,15 @@ QtObject {
         pomodoroManager.reset()
         scenes.object("splashScreen").opacity = 0
         scenes.object("todayPopup").close()
-        scenes.object("settingsWindow").visible = false
-        // Feedback of the last scene goes at once, not with its fade.
-        const snackbar = scenes.object("settingsSnackbar")
-        snackbar.state = ""
-        snackbar.opacity = 0
-        snackbar.visible = false
-        for (const name of ["settingsToast", "browserToast"]) {
-            const toast = scenes.object(name)
-            sceneTool.stopAnimations(toast)
-            toast.opacity = 0
-        }
-        scenes.object("modePane").openedLinks = []
-        scenes.object("scheduleEditor").scheduleWasChanged = false
+        // A settings window of the last scene goes with its feedback; the next one is new.
+        scenes.object("settingsLoader").setShown(false)
+        scenes.object("settingsLoader").openedLinks = []
+        serverKeeper.set_starting(false)
+        serverKeeper.set_failure("")
         scenes.object("updateWindow").visible = false
         scenes.object("timerPane").setTime(90)
+        // Keyboard focus that a scene gave a control goes with it.
+        scenes.object("quickChoices").children[2].focus = false
         scenes.object("blockScreen").uncoveredBrowsers = []
         sceneServer.sendState({ appMode: HsAppMode.Manual, unblockTime: 0, intervalList: [], blockList: scenes.sites })
         sceneServer.send("extensionCount-1")
@@ -55,8 +51,8 @@ QtObject {
 
     function resetDone() {
         const list = clientManager.blockList
-        // The settings window has left its page: it does so once it has really hidden.
-        return scenes.object("settingsWindow").enteredTab === -1 && clientManager.unblockTime === 0 && clientManager.appMode === HsAppMode.Manual
+        // The settings window has gone: it does so once it has really hidden.
+        return scenes.object("settingsLoader").window === null && clientManager.unblockTime === 0 && clientManager.appMode === HsAppMode.Manual
                 && clientManager.extensionCount === 1 && !!list && list.sites.length === scenes.sites.sites.length
                 && clientManager.todayList.length === 0
     }
@@ -79,9 +75,9 @@ QtObject {
     // The settings window, shown on a page: it enters the page once the window says it has
     // shown, a little later.
     function openSettings(tab) {
-        const window = scenes.object("settingsWindow")
-        window.changeTab(tab)
-        window.visible = true
+        const loader = scenes.object("settingsLoader")
+        loader.setShown(true)
+        loader.changeTab(tab)
     }
 
     // A scene of the settings window on page `tab`. `prepare` and `ready` (optional) set the
@@ -90,11 +86,12 @@ QtObject {
         const steps = options || {}
         return {
             name: name,
-            window: "settingsWindow",
+            // The window of this opening: one let go in the last scene may linger until deleted.
+            window: () => scenes.object("settingsLoader").window,
             prepare: steps.prepare || (() => {}),
             ready: steps.ready,
             then: () => scenes.openSettings(tab),
-            entered: () => scenes.object("settingsWindow").enteredTab === tab,
+            entered: () => scenes.object("settingsLoader").enteredTab === tab,
             act: steps.act
         }
     }
@@ -131,11 +128,29 @@ QtObject {
     readonly property var list: [
         {
             name: "splash",
-            prepare: () => { scenes.object("splashScreen").opacity = 1 }
+            // Fully shown, not caught in its fade.
+            prepare: () => { scenes.object("splashScreen").opacity = 1 },
+            ready: () => scenes.object("splashScreen").opacity === 1
         },
         {
             name: "no-server",
             prepare: () => sceneServer.stop(),
+            ready: () => !clientManager.connected
+        },
+        {
+            name: "no-server-starting",
+            prepare: () => {
+                sceneServer.stop()
+                serverKeeper.set_starting(true)
+            },
+            ready: () => !clientManager.connected
+        },
+        {
+            name: "no-server-failed",
+            prepare: () => {
+                sceneServer.stop()
+                serverKeeper.set_failure("Failed to run server: The bound address is already in use")
+            },
             ready: () => !clientManager.connected
         },
         {
@@ -149,6 +164,11 @@ QtObject {
         {
             name: "timer-pane",
             prepare: () => {}
+        },
+        {
+            name: "timer-pane-focus",
+            prepare: () => {},
+            then: () => scenes.object("quickChoices").children[2].forceActiveFocus(Qt.TabFocusReason)
         },
         {
             name: "timer-pane-widest",
@@ -253,7 +273,7 @@ QtObject {
         },
         {
             name: "settings-open",
-            prepare: () => { scenes.object("settingsWindow").visible = true }
+            prepare: () => { scenes.object("settingsLoader").setShown(true) }
         },
         scenes.settingsScene("settings-mode", 0),
         scenes.settingsScene("settings-mode-link-opened", 0, {
@@ -262,6 +282,24 @@ QtObject {
             act: () => {
                 scenes.object("modePane").openedLinks = [HsAppMode.Pomodoro]
                 scenes.object("browserToast").show()
+            }
+        }),
+        // Schedule, with a row running now and sites to block: the page asks first.
+        scenes.settingsScene("settings-mode-question", 0, {
+            prepare: () => scenes.sendIntervals([scenes.interval(10, 0, 11, 0, "3")]),
+            ready: () => clientManager.intervalModel.count === 1,
+            act: () => scenes.object("modePane").choose(HsAppMode.Schedule)
+        }),
+        // Keyboard focus, as Tab leaves it: the link of the current row.
+        scenes.settingsScene("settings-mode-focus", 0, {
+            prepare: () => sceneServer.sendState({ appMode: HsAppMode.Pomodoro }),
+            ready: () => clientManager.appMode === HsAppMode.Pomodoro,
+            act: () => {
+                const row = scenes.object("settingsLoader").window.pages[0].list.itemAtIndex(2)
+                for (let i = 0; i < row.children.length; ++i) {
+                    if (row.children[i].objectName === "link")
+                        row.children[i].forceActiveFocus(Qt.TabFocusReason)
+                }
             }
         }),
         scenes.settingsScene("settings-common", 1),
@@ -286,11 +324,20 @@ QtObject {
         scenes.settingsScene("settings-site-list-question", 2, {
             prepare: () => scenes.sendSites(scenes.invalidSites),
             ready: () => scenes.hasSites(scenes.invalidSites.length),
-            act: () => scenes.object("settingsWindow").changeTab(0)
+            act: () => scenes.object("settingsLoader").changeTab(0)
         }),
         scenes.settingsScene("settings-schedule", 3, {
             prepare: () => scenes.sendIntervals(scenes.weekSchedule),
             ready: () => clientManager.intervalModel.count === scenes.weekSchedule.length
+        }),
+        // Keyboard focus on a day of a row, then on the remove button of the next.
+        scenes.settingsScene("settings-schedule-focus", 3, {
+            prepare: () => scenes.sendIntervals(scenes.weekSchedule),
+            ready: () => clientManager.intervalModel.count === scenes.weekSchedule.length,
+            act: () => {
+                const row = scenes.object("settingsLoader").window.pages[3].list.itemAtIndex(0)
+                row.children[0].children[1].children[0].children[2].forceActiveFocus(Qt.TabFocusReason)
+            }
         }),
         scenes.settingsScene("settings-schedule-empty", 3),
         scenes.settingsScene("settings-schedule-overlap", 3, {
@@ -311,7 +358,7 @@ QtObject {
         scenes.settingsScene("settings-schedule-question", 3, {
             prepare: () => scenes.sendIntervals(scenes.overlapping),
             ready: () => clientManager.intervalModel.count === scenes.overlapping.length,
-            act: () => scenes.object("settingsWindow").changeTab(0)
+            act: () => scenes.object("settingsLoader").changeTab(0)
         }),
         scenes.settingsScene("settings-pomodoro", 4),
         scenes.settingsScene("settings-extensions", 5),

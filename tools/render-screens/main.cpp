@@ -184,10 +184,12 @@ int main(int argc, char* argv[])
                     continue;
                 }
 
-                const QString windowName = scene.property(QStringLiteral("window")).toString();
-                QQuickWindow* window = windowName.isEmpty() || windowName == QStringLiteral("undefined")
-                    ? mainWindow
-                    : qobject_cast<QQuickWindow*>(tool.find(windowName));
+                const QJSValue windowValue = scene.property(QStringLiteral("window"));
+                const QString windowName = windowValue.toString();
+                QQuickWindow* window = windowValue.isCallable()
+                    ? qobject_cast<QQuickWindow*>(windowValue.call().toQObject())
+                    : windowValue.isUndefined() ? mainWindow
+                                                : qobject_cast<QQuickWindow*>(tool.find(windowName));
                 if (!window) {
                     out << name << ": no window " << windowName << Qt::endl;
                     ++failures;

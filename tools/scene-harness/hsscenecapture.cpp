@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QPointer>
 #include <QQuickWindow>
 #include <QTimer>
 
@@ -20,8 +21,12 @@ QImage grabSettled(QQuickWindow* window, int maxMs)
     elapsed.start();
     QImage last;
     int sameInARow = 0;
+    // A window that a scene lets go while it is being waited for ends the wait.
+    const QPointer<QQuickWindow> alive(window);
     while (true) {
         wait(100);
+        if (!alive)
+            return last;
         QImage picture = window->grabWindow();
         if (!last.isNull() && picture == last) {
             if (++sameInARow >= 2)

@@ -5,6 +5,7 @@
 #include "hspomodoromanager.h"
 #include "hssceneclock.h"
 #include "hsscenecontext.h"
+#include "hsserverkeeper.h"
 #include "standinserver.h"
 
 #include <QCoreApplication>
@@ -21,6 +22,7 @@ HsSceneServices::HsSceneServices(QObject* parent)
     m_clientManager = new HsClientManager(this, m_server->url());
     m_pomodoroManager = new HsPomodoroManager(this);
     m_extensionManager = new HsExtensionManager(this);
+    m_serverKeeper = new HsServerKeeper(m_clientManager, QString(), this);
 }
 
 HsSceneServices::~HsSceneServices()
@@ -31,7 +33,7 @@ HsSceneServices::~HsSceneServices()
 
 void HsSceneServices::publish(QQmlEngine* engine)
 {
-    HsSceneContext::publish(engine, m_clientManager, m_pomodoroManager, m_extensionManager);
+    HsSceneContext::publish(engine, m_clientManager, m_pomodoroManager, m_extensionManager, m_serverKeeper);
     QQmlContext* context = engine->rootContext();
     context->setContextProperty(QStringLiteral("sceneServer"), m_server);
     context->setContextProperty(QStringLiteral("sceneClock"), m_clock);

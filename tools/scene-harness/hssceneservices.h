@@ -6,6 +6,7 @@ class HsClientManager;
 class HsExtensionManager;
 class HsPomodoroManager;
 class HsSceneClock;
+class HsServerKeeper;
 class QQmlEngine;
 class StandInServer;
 
@@ -18,7 +19,7 @@ public:
     explicit HsSceneServices(QObject* parent = nullptr);
     ~HsSceneServices() override;
 
-    // The six context properties, the mode enumeration, "sceneServer" and "sceneClock"; a
+    // The context properties of start-up, the mode enumeration, "sceneServer" and "sceneClock"; a
     // language switch retranslates the engine.
     void publish(QQmlEngine* engine);
 
@@ -26,6 +27,8 @@ public:
     HsSceneClock* clock() const { return m_clock; }
     HsClientManager* clientManager() const { return m_clientManager; }
     HsPomodoroManager* pomodoroManager() const { return m_pomodoroManager; }
+    // Starts no server: its state is the scenes' to set.
+    HsServerKeeper* serverKeeper() const { return m_serverKeeper; }
 
     // Waits until the server link is up.
     bool waitUntilConnected(int timeoutMs = 5000) const;
@@ -36,4 +39,5 @@ private:
     HsClientManager* m_clientManager = nullptr;
     HsPomodoroManager* m_pomodoroManager = nullptr;
     HsExtensionManager* m_extensionManager = nullptr;
+    HsServerKeeper* m_serverKeeper = nullptr;
 };

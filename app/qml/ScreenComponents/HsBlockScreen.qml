@@ -145,6 +145,8 @@ HsPane {
             Accessible.focusable: true
             Accessible.onPressAction: root.toggleWait()
             Keys.onSpacePressed: root.toggleWait()
+            Keys.onReturnPressed: root.toggleWait()
+            Keys.onEnterPressed: root.toggleWait()
 
             HsRichLabel {
                 id: unlockText

@@ -20,6 +20,8 @@ Item {
     Accessible.focusable: true
     Accessible.onPressAction: root.chosen()
     Keys.onSpacePressed: root.chosen()
+    Keys.onReturnPressed: root.chosen()
+    Keys.onEnterPressed: root.chosen()
 
     HsImage {
         width: 108

@@ -36,7 +36,7 @@ Item {
 
     // The "Go to Settings" buttons of the placeholders.
     function toggleSettings(tab) {
-        settingsWindow.visible = !settingsWindow.visible
+        settingsWindow.setShown(!settingsWindow.shown)
         settingsWindow.changeTab(tab)
     }
 
@@ -59,9 +59,20 @@ Item {
     Material.accent: HsStyle.accent
     Material.background: HsStyle.paneBackground
 
-    HsSettingsMain {
+    // Made when first opened, let go when closed.
+    HsSettingsLoader {
         id: settingsWindow
-        objectName: "settingsWindow"
+        objectName: "settingsLoader"
+    }
+
+    // The keyboard comes back to this window when the settings window goes.
+    Connections {
+        target: settingsWindow
+        function onShownChanged() {
+            const window = root.Window.window
+            if (!settingsWindow.shown && window && window.visible)
+                window.requestActivate()
+        }
     }
 
     HsAvailableUpdateWindow {
@@ -71,6 +82,20 @@ Item {
 
     // Layers, from bottom to top.
 
+    MainRoundButton {
+        objectName: "noExtensionButton"
+        // First in reading order (top right), drawn above the other layers and the veil.
+        z: 1
+
+        x: root.width - HsStyle.spacing075 - width
+        y: HsStyle.spacing050
+        visible: clientManager.connected && clientManager.unblockTime === 0 && clientManager.extensionCount === 0
+        dimmed: schedulePane.disableSettingsButton
+        toolTipText: qsTr("No extension connected")
+        image.source: HsStyle.nightMode ? "qrc:/icons/no_extension_dark.svg" : "qrc:/icons/no_extension_light.svg"
+        onClicked: root.openSettings(5)
+    }
+
     SwipeView {
         id: homeView
         objectName: "homeView"
@@ -79,7 +104,7 @@ Item {
         interactive: false
         currentIndex: clientManager.appMode
         visible: root.homeShown
-        enabled: !settingsWindow.visible && clientManager.connected
+        enabled: !settingsWindow.shown && clientManager.connected
 
         onActiveFocusChanged: {
             if (homeView.activeFocus && homeView.currentItem)
@@ -115,12 +140,12 @@ Item {
         visible: !root.hasSites
         enabled: clientManager.connected
 
-        // The schedule page checks for a running interval when this placeholder goes while
-        // the home pages can show.
+        // The schedule page checks for a running interval when this placeholder comes or goes
+        // while no block runs: once the bindings on this visibility have followed, so that the
+        // check sees whether the page is on screen.
         onVisibleChanged: {
-            // Read afresh: the bindings on this visibility may not have followed yet.
-            if (!siteListPlaceholder.visible && !root.activeTimer)
-                schedulePane.startBlockTimer()
+            if (!root.activeTimer)
+                Qt.callLater(schedulePane.startBlockTimer)
         }
 
         MouseArea {
@@ -212,12 +237,22 @@ Item {
 
             HsVSpacer { height: HsStyle.spacing075 }
 
+            // What is being done about it: a server being started, the reason it did not
+            // start (the last line of its log), or else what may stand in the way.
             HsLabel {
+                objectName: "noServerText"
                 anchors.horizontalCenter: parent.horizontalCenter
+                width: Math.min(implicitWidth, root.width - 2 * HsStyle.spacing)
                 horizontalAlignment: Text.AlignHCenter
                 opacity: 0.8
                 lineHeight: 1.4
-                text: qsTr("Can't connect to server part, it could be \nblocked by firewall")
+                wrapMode: Text.Wrap
+                maximumLineCount: 4
+                elide: Text.ElideRight
+                text: serverKeeper.starting ? qsTr("Starting the server…")
+                                            : serverKeeper.failure !== ""
+                                              ? qsTr("The server did not start:\n%1").arg(serverKeeper.failure)
+                                              : qsTr("Can't connect to server part, it could be \nblocked by firewall")
             }
         }
     }
@@ -228,7 +263,7 @@ Item {
         anchors.fill: parent
         color: HsStyle.overlayColor
         opacity: 0.4
-        visible: settingsWindow.visible
+        visible: settingsWindow.shown
 
         MouseArea {
             anchors.fill: parent
@@ -241,10 +276,13 @@ Item {
         id: button
 
         required property string toolTipText
+        // Drawn as disabled while the today popup is open, yet pressable: the press that
+        // closes the popup also presses the button.
+        property bool dimmed: false
 
         width: 36
         height: 36
-        opacity: button.enabled ? 1 : 0.5
+        opacity: button.enabled && !button.dimmed ? 1 : 0.5
         image.width: 36
         image.height: 36
         image.sourceSize.width: 36
@@ -266,7 +304,7 @@ Item {
         x: HsStyle.spacing
         y: root.height - HsStyle.spacing - height
         visible: root.mainButtonsShown
-        enabled: !schedulePane.disableSettingsButton
+        dimmed: schedulePane.disableSettingsButton
         toolTipText: qsTr("Settings")
         image.source: utils.iconPath("Icon_Settings36", HsStyle.nightMode)
         onClicked: root.openSettings(root.settingsTabForMode())
@@ -278,21 +316,9 @@ Item {
         x: root.width - HsStyle.spacing - width
         y: root.height - HsStyle.spacing - height
         visible: root.mainButtonsShown
-        enabled: !schedulePane.disableSettingsButton
+        dimmed: schedulePane.disableSettingsButton
         toolTipText: qsTr("Mode selection")
         image.source: utils.iconPath("Icon_Mode36", HsStyle.nightMode)
         onClicked: root.openSettings(0)
-    }
-
-    MainRoundButton {
-        objectName: "noExtensionButton"
-
-        x: root.width - HsStyle.spacing075 - width
-        y: HsStyle.spacing050
-        visible: clientManager.connected && clientManager.unblockTime === 0 && clientManager.extensionCount === 0
-        enabled: !schedulePane.disableSettingsButton
-        toolTipText: qsTr("No extension connected")
-        image.source: HsStyle.nightMode ? "qrc:/icons/no_extension_dark.svg" : "qrc:/icons/no_extension_light.svg"
-        onClicked: root.openSettings(5)
     }
 }

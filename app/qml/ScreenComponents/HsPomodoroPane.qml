@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Window
 import "../SimpleControls"
 import "../SpecialControls"
 import "../Singletons"
@@ -8,6 +9,33 @@ HsPane {
     id: root
 
     readonly property bool breakShown: pomodoroManager.isActive && pomodoroManager.breakTime > 0
+    // Seconds left of the break, read once a second while it is on screen.
+    property int breakSecondsLeft: 0
+
+    // A break of an hour or more as hours and minutes; a shorter one as minutes and seconds, so
+    // that its last minute does not read as seconds.
+    function breakText(seconds) {
+        if (seconds >= 3600)
+            return utils.minutesToHM(pomodoroManager.breakTime)
+        const pad = n => (n < 10 ? "0" : "") + n
+        return pad(Math.floor(seconds / 60)) + ":" + pad(seconds % 60)
+    }
+
+    Timer {
+        objectName: "breakClock"
+        interval: 1000
+        repeat: true
+        triggeredOnStart: true
+        running: breakView.visible && root.Window.visibility !== Window.Hidden
+        onTriggered: root.breakSecondsLeft = pomodoroManager.breakSecondsLeft()
+    }
+
+    Connections {
+        target: pomodoroManager
+        function onBreakTimeChanged() {
+            root.breakSecondsLeft = pomodoroManager.breakSecondsLeft()
+        }
+    }
 
     onActiveFocusChanged: {
         if (!root.activeFocus)
@@ -46,7 +74,7 @@ HsPane {
                 anchors.bottom: parent.bottom
                 anchors.bottomMargin: -18
                 font.pixelSize: HsStyle.xxxLargeFontSize
-                text: utils.minutesToHM(pomodoroManager.breakTime)
+                text: root.breakText(root.breakSecondsLeft)
             }
         }
 

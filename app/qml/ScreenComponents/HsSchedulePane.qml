@@ -45,13 +45,13 @@ HsPane {
                 + utils.minutesToHM(Math.floor(root.endOf(today[index]) / 60))
     }
 
-    // Starts the countdown when an interval of today is running while this page is shown;
+    // Starts the countdown when an interval of today is running while this page is on screen;
     // otherwise makes the shown page's mode the program's mode.
     function startBlockTimer() {
         if (countdown.running)
             countdown.stop()
         clientManager.updateTodayList()
-        if (root.homePageIndex === HsAppMode.Schedule && clientManager.hasActiveInterval) {
+        if (root.homePageIndex === HsAppMode.Schedule && root.visible && clientManager.hasActiveInterval) {
             progressArc.endAnimation = false
             countdown.timeToBlockInSec = root.timeToBlockInSec + 1
             progressArc.endAnimation = true
@@ -78,11 +78,28 @@ HsPane {
             root.focusFirstControl()
     }
 
+    // On screen, though perhaps under the settings window's veil.
+    readonly property bool onScreen: root.visible && root.Window.visibility !== Window.Hidden
     // The popup lives only while the page is usable and on screen.
-    readonly property bool shown: root.visible && root.enabled && root.Window.visibility !== Window.Hidden
+    readonly property bool shown: root.onScreen && root.enabled
     onShownChanged: {
         if (!root.shown)
             todayPopup.close()
+    }
+
+    // The countdown belongs to this page in Schedule mode: another page, another mode (chosen
+    // in the settings window, say) or a page gone from screen ends it, so that it never brings
+    // Schedule back over a choice made elsewhere.
+    onHomePageIndexChanged: countdown.stop()
+    onVisibleChanged: {
+        if (!root.visible)
+            countdown.stop()
+    }
+    Connections {
+        target: clientManager
+        function onAppModeChanged() {
+            countdown.stop()
+        }
     }
 
     Timer {
@@ -100,7 +117,8 @@ HsPane {
             if (countdown.timeToBlockInSec > 0)
                 return
             countdown.stop()
-            clientManager.appMode = HsAppMode.Schedule
+            if (root.homePageIndex === HsAppMode.Schedule && root.visible)
+                clientManager.appMode = HsAppMode.Schedule
         }
     }
 
@@ -113,7 +131,8 @@ HsPane {
         interval: 1000
         repeat: true
         triggeredOnStart: true
-        running: idleView.visible && root.shown && clientManager.todayList.length > 0
+        // The page stays on screen under the veil while the settings window is open.
+        running: idleView.visible && root.onScreen && clientManager.todayList.length > 0
         onTriggered: root.idleTimeText = root.leftToNextInterval()
     }
 
@@ -324,6 +343,9 @@ HsPane {
         width: 170
         height: 240
         padding: 25
+        // The focus lets Escape reach it. A press outside closes it and, the popup not being
+        // modal, goes on to what lies under it.
+        focus: true
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
 
         background: Item {

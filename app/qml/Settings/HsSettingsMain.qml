@@ -28,6 +28,12 @@ Window {
     // The pages, in menu order.
     readonly property var pages: [modePane, commonPane, siteListPane, schedulePane, pomodoroPane, extensionPane,
                                   aboutPane]
+    // The page the view is sliding away from, -1 once it stands still.
+    property int leavingTab: -1
+    // The rows of the mode page whose link has been opened.
+    property alias openedLinks: modePane.openedLinks
+    // What "Yes" does for a question a page asked (ask()); null for the questions about bad input.
+    property var pendingAnswer: null
 
     function changeTab(tab) {
         if (tab === pageView.currentIndex || tab < 0 || tab >= root.pages.length)
@@ -49,6 +55,30 @@ Window {
             return
         pageView.currentIndex = 0
         root.hide()
+    }
+
+    // A page's own question; `onYes` runs when the user answers "Yes". An empty title leaves
+    // the description alone.
+    function ask(title, description, onYes) {
+        root.pendingAnswer = onYes
+        root.questionPending = true
+        errorPopup.show(title, description)
+    }
+
+    // Up and Down in the menu: the entry above or below, and its page.
+    function stepMenu(from, step) {
+        const tab = Math.max(0, Math.min(root.pages.length - 1, from + step))
+        root.changeTab(tab)
+        if (!root.questionPending)
+            root.menuEntry(pageView.currentIndex).forceActiveFocus()
+    }
+
+    function pageInView(tab) {
+        return tab === pageView.currentIndex || tab === root.leavingTab
+    }
+
+    function menuEntry(tab) {
+        return tab < menuEntries.count ? menuEntries.itemAt(tab) : aboutEntry
     }
 
     // Opens the question when the shown page holds bad input; true when it did.
@@ -87,6 +117,7 @@ Window {
         }
     }
 
+    objectName: "settingsWindow"
     title: qsTr("Settings")
     flags: Qt.Dialog
     width: 750
@@ -134,146 +165,195 @@ Window {
         }
     }
 
-    Column {
-        id: menu
+    // Everything in the window, in one focus scope: Escape that no control takes for itself
+    // closes the window under its closing rules, like the title bar's close.
+    FocusScope {
+        id: content
 
-        x: 10
-        y: 30
-        width: 200
-        height: root.height - 60
-        spacing: 15
+        anchors.fill: parent
+        focus: true
+        Keys.onEscapePressed: root.showHide()
 
-        Repeater {
-            model: 6
+        Column {
+            id: menu
 
-            HsMenuButton {
-                required property int index
+            x: 10
+            y: 30
+            width: 200
+            height: root.height - 60
+            spacing: 15
 
-                objectName: "menuButton" + index
-                text: [qsTr("Mode"), qsTr("Common"), qsTr("Site list"), qsTr("Schedule"), qsTr("Pomodoro"),
-                       qsTr("Extensions")][index]
-                iconName: ["settings/Icon_Mode", "settings/Icon_Settings", "settings/Icon_Black_List",
-                           "settings/Icon_Schedule", "settings/Icon_Pomodoro", "settings/Icon_Extensions"][index]
-                highlighted: pageView.currentIndex === index
-                onClicked: root.changeTab(index)
+            Repeater {
+                id: menuEntries
+                model: 6
+
+                HsMenuButton {
+                    required property int index
+
+                    objectName: "menuButton" + index
+                    text: [qsTr("Mode"), qsTr("Common"), qsTr("Site list"), qsTr("Schedule"), qsTr("Pomodoro"),
+                           qsTr("Extensions")][index]
+                    iconName: ["settings/Icon_Mode", "settings/Icon_Settings", "settings/Icon_Black_List",
+                               "settings/Icon_Schedule", "settings/Icon_Pomodoro", "settings/Icon_Extensions"][index]
+                    highlighted: pageView.currentIndex === index
+                    onClicked: root.changeTab(index)
+                    Keys.onUpPressed: root.stepMenu(index, -1)
+                    Keys.onDownPressed: root.stepMenu(index, 1)
+                }
             }
         }
-    }
 
-    HsMenuButton {
-        objectName: "menuButton6"
-        x: menu.x
-        y: root.height - 30 - height
-        text: qsTr("About")
-        iconName: "settings/about"
-        highlighted: pageView.currentIndex === 6
-        onClicked: root.changeTab(6)
-    }
+        HsMenuButton {
+            id: aboutEntry
+            objectName: "menuButton6"
+            Keys.onUpPressed: root.stepMenu(6, -1)
+            Keys.onDownPressed: root.stepMenu(6, 1)
+            x: menu.x
+            y: root.height - 30 - height
+            text: qsTr("About")
+            iconName: "settings/about"
+            highlighted: pageView.currentIndex === 6
+            onClicked: root.changeTab(6)
+        }
 
-    HsPane {
-        id: pageArea
+        HsPane {
+            id: pageArea
 
-        x: menu.x + menu.width + 10
-        y: 20
-        width: root.width - x - 20
-        height: root.height - 40
-        padding: 0
-        shadowEnabled: true
-        focusPolicy: Qt.NoFocus
-
-        SwipeView {
-            id: pageView
-            objectName: "pageView"
-
-            anchors.fill: parent
-            interactive: false
+            x: menu.x + menu.width + 10
+            y: 20
+            width: root.width - x - 20
+            height: root.height - 40
+            padding: 0
+            shadowEnabled: true
             focusPolicy: Qt.NoFocus
-            clip: true
 
-            onCurrentIndexChanged: root.updateEnteredTab()
+            SwipeView {
+                id: pageView
+                objectName: "pageView"
 
-            HsModePane {
-                id: modePane
-                objectName: "modePane"
-                browserToast: browserToast
-            }
-            HsCommonPane {
-                id: commonPane
-                objectName: "commonPane"
-            }
-            HsSiteListPane {
-                id: siteListPane
-                objectName: "siteListPane"
-                settingsToast: settingsToast
-                settingsSnackbar: settingsSnackbar
-            }
-            HsSchedulePane {
-                id: schedulePane
-                objectName: "scheduleEditor"
-                settingsToast: settingsToast
-                settingsSnackbar: settingsSnackbar
-            }
-            HsPomodoroPane {
-                id: pomodoroPane
-                objectName: "pomodoroSettings"
-            }
-            HsExtensionPane {
-                id: extensionPane
-                objectName: "extensionPane"
-            }
-            HsAboutPane {
-                id: aboutPane
-                objectName: "aboutPane"
-                browserToast: browserToast
+                anchors.fill: parent
+                interactive: false
+                focusPolicy: Qt.NoFocus
+                clip: true
+
+                // Only the page in view (and, while the view slides, the one it leaves) is shown,
+                // and so only its controls are in the accessibility tree: the others lie beside it,
+                // clipped, and would be reported as showing.
+                property int shownIndex: 0
+                onCurrentIndexChanged: {
+                    root.leavingTab = pageView.shownIndex
+                    pageView.shownIndex = pageView.currentIndex
+                    slideEnd.restart()
+                    root.updateEnteredTab()
+                }
+
+                Timer {
+                    id: slideEnd
+                    // The view's slide takes 250 ms.
+                    interval: 300
+                    onTriggered: root.leavingTab = -1
+                }
+
+                HsModePane {
+                    id: modePane
+                    visible: root.pageInView(SwipeView.index)
+                    objectName: "modePane"
+                    browserToast: browserToast
+                    settingsWindow: root
+                }
+                HsCommonPane {
+                    id: commonPane
+                    visible: root.pageInView(SwipeView.index)
+                    objectName: "commonPane"
+                }
+                HsSiteListPane {
+                    id: siteListPane
+                    visible: root.pageInView(SwipeView.index)
+                    objectName: "siteListPane"
+                    settingsToast: settingsToast
+                    settingsSnackbar: settingsSnackbar
+                }
+                HsSchedulePane {
+                    id: schedulePane
+                    visible: root.pageInView(SwipeView.index)
+                    objectName: "scheduleEditor"
+                    settingsToast: settingsToast
+                    settingsSnackbar: settingsSnackbar
+                }
+                HsPomodoroPane {
+                    id: pomodoroPane
+                    visible: root.pageInView(SwipeView.index)
+                    objectName: "pomodoroSettings"
+                }
+                HsExtensionPane {
+                    id: extensionPane
+                    visible: root.pageInView(SwipeView.index)
+                    objectName: "extensionPane"
+                }
+                HsAboutPane {
+                    id: aboutPane
+                    visible: root.pageInView(SwipeView.index)
+                    objectName: "aboutPane"
+                    browserToast: browserToast
+                }
             }
         }
-    }
 
-    HsToast {
-        id: settingsToast
-        objectName: "settingsToast"
-        anchors.right: parent.right
-        anchors.rightMargin: 250
-        anchors.bottom: parent.bottom
-        anchors.bottomMargin: 40
-    }
+        HsToast {
+            id: settingsToast
+            objectName: "settingsToast"
+            anchors.right: parent.right
+            anchors.rightMargin: 250
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: 40
+        }
 
-    HsToast {
-        id: browserToast
-        objectName: "browserToast"
-        anchors.right: parent.right
-        anchors.rightMargin: 250
-        anchors.bottom: parent.bottom
-        anchors.bottomMargin: 40
-        text: qsTr("The browser is starting")
-    }
+        HsToast {
+            id: browserToast
+            objectName: "browserToast"
+            anchors.right: parent.right
+            anchors.rightMargin: 250
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: 40
+            text: qsTr("The browser is starting")
+        }
 
-    HsSnackbar {
-        id: settingsSnackbar
-        objectName: "settingsSnackbar"
-        x: 20
-        anchors.bottom: parent.bottom
-        anchors.bottomMargin: 20
-    }
+        HsSnackbar {
+            id: settingsSnackbar
+            objectName: "settingsSnackbar"
+            x: 20
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: 20
+        }
 
-    HsErrorPopup {
-        id: errorPopup
-        objectName: "errorPopup"
-        anchors.centerIn: Overlay.overlay
+        HsErrorPopup {
+            id: errorPopup
+            objectName: "errorPopup"
+            anchors.centerIn: Overlay.overlay
 
-        onContinueEditing: root.questionPending = false
-        onForget: {
-            root.questionPending = false
-            // Only a loaded site list has rows to save: an unloaded one would overwrite the
-            // block list with nothing.
-            if (siteListPane.isSiteListLoaded)
-                siteListPane.saveOnlyCorrect()
-            schedulePane.autocorrectOnSave()
-            if (root.wasExit) {
-                settingsSnackbar.hide()
-                root.hide()
-            } else {
-                pageView.currentIndex = root.moveToTab
+            onContinueEditing: {
+                root.questionPending = false
+                root.pendingAnswer = null
+            }
+            onForget: {
+                root.questionPending = false
+                if (root.pendingAnswer) {
+                    const answer = root.pendingAnswer
+                    root.pendingAnswer = null
+                    answer()
+                    return
+                }
+                // Only a loaded site list has rows to save: an unloaded one would overwrite the
+                // block list with nothing.
+                if (siteListPane.isSiteListLoaded)
+                    siteListPane.saveOnlyCorrect()
+                schedulePane.autocorrectOnSave()
+                if (root.wasExit) {
+                    settingsSnackbar.hide()
+                    root.hide()
+                } else {
+                    pageView.currentIndex = root.moveToTab
+                }
             }
         }
     }

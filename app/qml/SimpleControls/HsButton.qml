@@ -3,7 +3,6 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Controls.Material.impl
-import Qt5Compat.GraphicalEffects
 import "../Singletons"
 
 // A pill-shaped button with a soft shadow image. Derived buttons change the shadow through
@@ -28,23 +27,16 @@ Button {
     font.capitalization: Font.MixedCase
     font.weight: config.isWindows ? Font.Medium : Font.DemiBold
 
+    // Enter presses a focused button as Space does.
+    Keys.onReturnPressed: control.clicked()
+    Keys.onEnterPressed: control.clicked()
+
     background: Item {
         implicitWidth: 64
         implicitHeight: HsStyle.smallButtonHeight
 
         Item {
             anchors.fill: parent
-
-            // The ripple is clipped to the rounded shape of the button. The software renderer
-            // draws no shader effects: there the face is drawn unmasked rather than not at all.
-            layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
-            layer.effect: OpacityMask {
-                maskSource: Rectangle {
-                    width: control.background.width
-                    height: control.background.height
-                    radius: control.radius
-                }
-            }
 
             Rectangle {
                 anchors.fill: parent
@@ -54,8 +46,11 @@ Button {
                                                               : control.Material.buttonColor
             }
 
+            // The ripple clips itself to the rounded shape of the button. (An opacity mask
+            // would do the same at the price of the shader compiler's 7 MB of static data, kept
+            // all day by a program that waits in the tray.)
             Ripple {
-                clipRadius: 2
+                clipRadius: control.radius
                 width: parent.width
                 height: parent.height
                 pressed: control.pressed

@@ -15,7 +15,17 @@ RoundButton {
     leftInset: 0
     rightInset: 0
 
+    // Enter presses a focused button as Space does.
+    Keys.onReturnPressed: control.clicked()
+    Keys.onEnterPressed: control.clicked()
+
     contentItem: Item {
+    }
+
+    // A flat button shows its keyboard focus by a ring.
+    HsFocusFrame {
+        radius: width / 2
+        visible: control.visualFocus
     }
 
     // Centred on the content item. It is declared outside it so that callers reach it by its id

@@ -79,7 +79,11 @@ QtObject {
     readonly property color clickableLabelHoverColor: accent
     readonly property color clickableLabelColor: tintWithWhite(clickableLabelHoverColor, 0.4)
     readonly property color errorRowHighlightColor: nightMode ? red : brightRed
-    readonly property color clickedLink: "#9933FF"
+    // A lighter violet on the night theme's highlight, where #9933FF fell below 3:1.
+    readonly property color clickedLink: nightMode ? "#CC99FF" : "#9933FF"
+    // The dim behind a modal popup: darker than the window in either theme (Material's own dim
+    // washes the night theme out to light grey).
+    readonly property color modalDim: withAlpha(black, nightMode ? 0.6 : 0.5)
     readonly property color whiteDisabled: "#939393"
     readonly property color blackDisabled: "#9b906f"
     readonly property color swithHover: withAlpha(accent, nightMode ? 0.5 : 0.45)

@@ -55,9 +55,17 @@ Rectangle {
                 width: 27
                 height: 24
 
-                // On the cell: a label keeps the role of static text whatever it is given.
+                // The cell, not its label, is the check box and takes the focus by Tab: a
+                // label keeps the role of static text whatever it is given, and screen readers
+                // follow the focus.
+                activeFocusOnTab: true
+                Keys.onSpacePressed: root.toggleDay(cell.day)
+                Keys.onReturnPressed: root.toggleDay(cell.day)
+                Keys.onEnterPressed: root.toggleDay(cell.day)
+
                 Accessible.role: Accessible.CheckBox
                 Accessible.name: dayLabel.text
+                Accessible.focusable: true
                 Accessible.checkable: true
                 Accessible.checked: cell.selected
                 Accessible.onPressAction: root.toggleDay(cell.day)
@@ -70,8 +78,13 @@ Rectangle {
                     text: root.dayName(cell.day, root.languageRevision)
                     font.pixelSize: HsStyle.smallFontSize
                     color: cell.selected ? HsStyle.accent : HsStyle.unselectedDayColor
-                    activeFocusOnTab: true
-                    Keys.onSpacePressed: root.toggleDay(cell.day)
+                }
+
+                // The focused day: a frame inside the pill, whose clip would cut one around it.
+                HsFocusFrame {
+                    anchors.margins: 1
+                    radius: 3
+                    visible: cell.activeFocus
                 }
 
                 Rectangle {
@@ -86,7 +99,7 @@ Rectangle {
                     anchors.fill: parent
                     onClicked: {
                         root.toggleDay(cell.day)
-                        dayLabel.forceActiveFocus()
+                        cell.forceActiveFocus()
                     }
                 }
             }

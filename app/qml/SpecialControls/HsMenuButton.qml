@@ -77,8 +77,8 @@ Item {
         }
     }
 
-    Keys.onSpacePressed: {
-        root.clicked()
-        root.focus = false
-    }
+    // From the keyboard the entry keeps the focus, so that Tab goes on into the page.
+    Keys.onSpacePressed: root.clicked()
+    Keys.onReturnPressed: root.clicked()
+    Keys.onEnterPressed: root.clicked()
 }

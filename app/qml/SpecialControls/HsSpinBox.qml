@@ -130,6 +130,10 @@ FocusScope {
         readOnly: !box.editable
         inputMask: "99;_"
         text: valueDigits
+        // Both fields are Tab stops; Up and Down step the time as the arrows do.
+        activeFocusOnTab: true
+        Keys.onUpPressed: box.increase()
+        Keys.onDownPressed: box.decrease()
 
         onActiveFocusChanged: {
             if (activeFocus) {

@@ -23,14 +23,18 @@ Item {
         name: "HsMenuButton"
         when: windowShown
 
-        function test_click_and_space_leave_no_focus() {
+        // A click leaves no focus behind (it ends editing elsewhere); a key keeps it, so that
+        // Tab goes on from the entry.
+        function test_click_leaves_no_focus_and_keys_keep_it() {
+            clicks.clear()
             mouseClick(entry)
             compare(clicks.count, 1)
             verify(!entry.activeFocus)
             entry.forceActiveFocus()
-            keyClick(Qt.Key_Space)
-            compare(clicks.count, 2)
-            verify(!entry.activeFocus)
+            for (const key of [Qt.Key_Space, Qt.Key_Return, Qt.Key_Enter])
+                keyClick(key)
+            compare(clicks.count, 4)
+            verify(entry.activeFocus)
         }
     }
 }

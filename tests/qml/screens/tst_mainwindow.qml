@@ -56,8 +56,11 @@ Item {
             config.noUpdateVersion = "0.0.0"
             test.serverSays({ appMode: HsAppMode.Manual, unblockTime: 0, intervalList: [],
                               blockList: { isWhite: false, sites: ["news.example.org"] } }, 1)
-            test.object("settingsWindow").visible = false
+            test.object("settingsLoader").setShown(false)
+            serverKeeper.set_starting(false)
+            serverKeeper.set_failure("")
             test.object("updateWindow").visible = false
+            tryVerify(() => test.object("settingsLoader").window === null)
         }
 
         function test_layers_follow_the_server() {
@@ -110,22 +113,42 @@ Item {
             verify(!test.shown("settingsButton") && !test.shown("modeButton"))
         }
 
-        function test_today_popup_disables_the_round_buttons() {
+        function openTodayPopup() {
             test.serverSays({ appMode: HsAppMode.Schedule,
                               intervalList: [{ start: 43200, end: 46800, days: "3" }] }, 0)
             const pane = test.object("schedulePane")
             mouseClick(findChild(pane, "nextBlockButton"))
             animationClock.skip(300)
             tryCompare(findChild(pane, "todayPopup"), "opened", true)
-            for (const name of ["settingsButton", "modeButton", "noExtensionButton"]) {
-                verify(!test.object(name).enabled)
+            return findChild(pane, "todayPopup")
+        }
+
+        function test_today_popup_dims_the_round_buttons() {
+            const popup = test.openTodayPopup()
+            for (const name of ["settingsButton", "modeButton", "noExtensionButton"])
                 compare(test.object(name).opacity, 0.5)
-            }
             // Another mode's page: the popup closes.
             test.serverSays({ appMode: HsAppMode.Manual }, 0)
             animationClock.skip(300)
-            tryCompare(findChild(pane, "todayPopup"), "visible", false)
-            verify(test.object("settingsButton").enabled)
+            tryCompare(popup, "visible", false)
+            compare(test.object("settingsButton").opacity, 1)
+        }
+
+        // The press outside that closes the popup is not lost: it presses what lies under it.
+        function test_press_outside_the_today_popup_also_acts() {
+            const popup = test.openTodayPopup()
+            mouseClick(test.object("modeButton"))
+            animationClock.skip(300)
+            tryCompare(popup, "visible", false)
+            tryCompare(test.object("settingsLoader"), "shown", true)
+            compare(test.object("settingsLoader").currentTab, 0)
+        }
+
+        function test_escape_closes_the_today_popup() {
+            const popup = test.openTodayPopup()
+            keyClick(Qt.Key_Escape)
+            animationClock.skip(300)
+            tryCompare(popup, "visible", false)
         }
 
         function test_sites_arriving_run_the_schedule_start_check() {
@@ -134,8 +157,58 @@ Item {
             const countdown = findChild(test.object("schedulePane"), "countdown")
             countdown.stop()
             test.serverSays({ blockList: { isWhite: false, sites: ["news.example.org"] } }, 1)
+            tryVerify(() => countdown.running)
+            // And when the list empties again, the check stops it behind the placeholder.
+            test.serverSays({ blockList: { isWhite: false, sites: [] } }, 1)
+            verify(test.shown("siteListPlaceholder"))
+            tryVerify(() => !countdown.running)
+            wait(50)
+            verify(!countdown.running)
+        }
+
+        // The countdown is this page's own: a mode chosen elsewhere, or the page leaving the
+        // screen, ends it before it could bring Schedule back.
+        function test_schedule_countdown_ends_when_the_mode_changes() {
+            test.serverSays({ appMode: HsAppMode.Schedule, intervalList: [{ start: 36000, end: 39600, days: "3" }] }, 1)
+            const pane = test.object("schedulePane")
+            const countdown = findChild(pane, "countdown")
+            pane.startBlockTimer()
             verify(countdown.running)
-            countdown.stop()
+            clientManager.appMode = HsAppMode.Manual
+            verify(!countdown.running)
+            tryCompare(test.object("homeView"), "currentIndex", HsAppMode.Manual)
+            wait(1200)
+            compare(clientManager.appMode, HsAppMode.Manual)
+        }
+
+        // The home page under the veil is on screen: its time keeps counting.
+        function test_time_left_refreshes_under_the_veil() {
+            test.serverSays({ appMode: HsAppMode.Schedule, intervalList: [{ start: 43200, end: 46800, days: "3" }] }, 1)
+            const box = findChild(test.object("schedulePane"), "idleTimeBox")
+            compare(box.time, "01:45:01")
+            test.object("settingsLoader").showHide()
+            tryCompare(test.object("settingsVeil"), "visible", true)
+            sceneClock.setLocal("2026-03-04T10:16:00")
+            tryCompare(box, "time", "01:44:01", 3000)
+        }
+
+        function test_no_server_screen_says_what_is_done_data() {
+            return [
+                { tag: "nothing to do", starting: false, failure: "",
+                  text: "Can't connect to server part, it could be \nblocked by firewall" },
+                { tag: "starting", starting: true, failure: "", text: "Starting the server…" },
+                { tag: "failed", starting: false, failure: "Failed to run server: The address is in use",
+                  text: "The server did not start:\nFailed to run server: The address is in use" },
+            ]
+        }
+
+        function test_no_server_screen_says_what_is_done(data) {
+            sceneServer.stop()
+            tryCompare(clientManager, "connected", false)
+            serverKeeper.set_starting(data.starting)
+            serverKeeper.set_failure(data.failure)
+            verify(test.shown("noServerScreen"))
+            compare(test.object("noServerText").text, data.text)
         }
 
         function test_round_buttons_open_the_settings_data() {
@@ -149,26 +222,30 @@ Item {
 
         function test_round_buttons_open_the_settings(data) {
             test.serverSays({ appMode: data.mode }, 0)
-            const settings = test.object("settingsWindow")
+            const settings = test.object("settingsLoader")
             const button = test.object(data.button)
             compare(button.Accessible.name, button.toolTipText)
+            // The settings window is made when it is first opened.
+            compare(settings.window, null)
             mouseClick(button)
             // A window's visibility reaches the bindings a moment later.
-            tryCompare(settings, "visible", true)
+            tryCompare(settings, "shown", true)
             compare(settings.currentTab, data.tab)
             tryCompare(test.object("settingsVeil"), "visible", true)
             verify(!test.object("homeView").enabled)
-            // The buttons lie above the veil: a second click closes the window again.
+            // The buttons lie above the veil: a second click closes the window again, and it
+            // is let go.
             mouseClick(button)
-            tryCompare(settings, "visible", false)
+            tryCompare(settings, "shown", false)
             tryCompare(test.object("settingsVeil"), "visible", false)
+            tryCompare(settings, "window", null)
         }
 
         function test_site_list_placeholder_opens_the_site_list() {
             test.serverSays({ blockList: { isWhite: false, sites: [] } }, 1)
             mouseClick(test.object("siteListGoToSettings"))
-            tryCompare(test.object("settingsWindow"), "visible", true)
-            compare(test.object("settingsWindow").currentTab, 2)
+            tryCompare(test.object("settingsLoader"), "shown", true)
+            compare(test.object("settingsLoader").currentTab, 2)
         }
 
         function test_block_messages_data() {

@@ -52,20 +52,32 @@ Item {
             verify(findChild(test.pane, "breakView").visible)
             verify(!findChild(test.pane, "startView").visible)
             compare(findChild(test.pane, "breakView").children[0].children[0].text, "Short break:")
-            compare(test.text("breakTime"), "00:05")
+            // Minutes and seconds, ticking: "00:05" would read as five seconds.
+            compare(test.text("breakTime"), "05:00")
             compare(test.text("breakCounter"), "1/16")
+            tryVerify(() => ["04:59", "04:58"].indexOf(test.text("breakTime")) >= 0, 3000)
 
             mouseClick(findChild(test.pane, "skipButton"))
             compare(pomodoroManager.currentIndex, 2)
             verify(findChild(test.pane, "startView").visible)
         }
 
-        function test_long_break() {
-            pomodoroManager.savePomodoroSettings(25, 5, 45, 16, 1)
+        // Under an hour as minutes and seconds, an hour or more as hours and minutes.
+        function test_long_break_data() {
+            return [
+                { tag: "45 min", minutes: 45, shown: "45:00" },
+                { tag: "59 min", minutes: 59, shown: "59:00" },
+                { tag: "60 min", minutes: 60, shown: "01:00" },
+                { tag: "90 min", minutes: 90, shown: "01:30" },
+            ]
+        }
+
+        function test_long_break(data) {
+            pomodoroManager.savePomodoroSettings(25, 5, data.minutes, 16, 1)
             pomodoroManager.start()
             pomodoroManager.start(false)
             compare(findChild(test.pane, "breakView").children[0].children[0].text, "Long break:")
-            compare(test.text("breakTime"), "00:45")
+            compare(test.text("breakTime"), data.shown)
         }
 
         function test_paused_break_shows_the_start_view() {

@@ -157,21 +157,33 @@ Item {
             animationClock.skip(300)
             tryCompare(popup, "opened", true)
             compare(popup.height, findChild(popup.contentItem, "description").height + 130)
-            // Neither an outside press nor Escape closes it.
+            // An outside press does not close it.
             mouseClick(scene, 5, 5)
-            keyClick(Qt.Key_Escape)
-            verify(popup.visible)
+            animationClock.skip(300)
+            verify(popup.opened)
+            compare(continueSpy.count, 0)
 
             mouseClick(findChild(popup.contentItem, "cancelButton"))
             compare(continueSpy.count, 1)
             animationClock.skip(300)
             tryCompare(popup, "visible", false)
 
+            // Escape means Cancel, once.
+            popup.show("Close site list settings?", "All incorrect data will be removed")
+            animationClock.skip(300)
+            tryCompare(popup, "opened", true)
+            keyClick(Qt.Key_Escape)
+            animationClock.skip(300)
+            tryCompare(popup, "visible", false)
+            compare(continueSpy.count, 2)
+            compare(forgetSpy.count, 0)
+            continueSpy.clear()
+
             popup.show("Close schedule settings?", "All overlapping intervals will be autocorrected")
             animationClock.skip(300)
             tryCompare(popup, "opened", true)
             mouseClick(findChild(popup.contentItem, "closeButton"))
-            compare(continueSpy.count, 2)
+            compare(continueSpy.count, 1)
             animationClock.skip(300)
             tryCompare(popup, "visible", false)
 
@@ -180,7 +192,20 @@ Item {
             tryCompare(popup, "opened", true)
             mouseClick(findChild(popup.contentItem, "yesButton"))
             compare(forgetSpy.count, 1)
-            compare(continueSpy.count, 2)
+            compare(continueSpy.count, 1)
+            animationClock.skip(300)
+            tryCompare(popup, "visible", false)
+        }
+
+        // A question without a title is its description alone, without the title's room.
+        function test_question_without_a_title() {
+            popup.show("", "Blocking will start now and last until 16:00. Switch to Schedule?")
+            animationClock.skip(300)
+            tryCompare(popup, "opened", true)
+            const description = findChild(popup.contentItem, "description")
+            compare(description.y, 0)
+            verify(popup.height < description.height + 130)
+            popup.answer(false)
             animationClock.skip(300)
             tryCompare(popup, "visible", false)
         }

@@ -59,6 +59,31 @@ Item {
             compare(Settings.listRow(this, pane.list, 1).title, "Schedule")
         }
 
+        // Schedule would start a block at once: the page asks first, and Cancel keeps the mode.
+        function test_mode_page_asks_before_a_block_starts() {
+            Settings.setSites(this, ["news.example.org"])
+            Settings.setRows(this, [[0, 86400, String(Settings.today())]])
+            const pane = openOn(0)
+            const popup = findChild(settings, "errorPopup")
+            mouseClick(Settings.listRow(this, pane.list, 1))
+            tryCompare(popup, "opened", true)
+            compare(findChild(popup.contentItem, "description").text,
+                    "Blocking will start now and last until 24:00. Switch to Schedule?")
+            compare(clientManager.appMode, 0)
+            compare(pane.list.currentIndex, 0)
+            mouseClick(findChild(popup.contentItem, "cancelButton"))
+            tryCompare(popup, "visible", false)
+            compare(clientManager.appMode, 0)
+            // Nothing to block: no block would start, and nothing is asked.
+            Settings.setSites(this, [])
+            mouseClick(Settings.listRow(this, pane.list, 1))
+            compare(clientManager.appMode, 1)
+            verify(!popup.visible)
+            clientManager.appMode = 0
+            tryVerify(() => Settings.rules().appMode === 0, 5000)
+            Settings.setRows(this, [])
+        }
+
         function test_pomodoro_link_opens_only_on_the_current_row() {
             const pane = openOn(0)
             const row = Settings.listRow(this, pane.list, 2)

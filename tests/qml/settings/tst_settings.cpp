@@ -5,6 +5,7 @@
 #include "hspomodoromanager.h"
 #include "hsscenecontext.h"
 #include "hsserver.h"
+#include "hsserverkeeper.h"
 #include "localserver.h"
 #include "settingsharness.h"
 #include "timerseam.h"
@@ -44,12 +45,14 @@ public slots:
         m_clientManager = new HsClientManager(this, QUrl(m_server->url()));
         m_pomodoroManager = new HsPomodoroManager(this);
         m_extensionManager = new HsExtensionManager(m_harness->browsers(), this);
+        // Starts nothing: the test's server is its own.
+        m_serverKeeper = new HsServerKeeper(m_clientManager, QString(), this);
     }
 
     void qmlEngineAvailable(QQmlEngine* engine)
     {
         // The services as at start-up, with the test's own server link and browsers.
-        HsSceneContext::publish(engine, m_clientManager, m_pomodoroManager, m_extensionManager);
+        HsSceneContext::publish(engine, m_clientManager, m_pomodoroManager, m_extensionManager, m_serverKeeper);
         QQmlContext* context = engine->rootContext();
         context->setContextProperty(QStringLiteral("harness"), m_harness);
         context->setContextProperty(QStringLiteral("animationClock"), m_animationClock);
@@ -68,6 +71,7 @@ private:
     HsClientManager* m_clientManager = nullptr;
     HsPomodoroManager* m_pomodoroManager = nullptr;
     HsExtensionManager* m_extensionManager = nullptr;
+    HsServerKeeper* m_serverKeeper = nullptr;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(tst_settings, SettingsSetup)

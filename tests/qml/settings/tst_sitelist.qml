@@ -63,11 +63,26 @@ Item {
             compare(row(1).url, "video.example.com")
             verify(findChild(pane, "whiteList").visible)
             verify(!saveButton().enabled)
-            // An empty row and the white-list box alone change nothing that Save would keep.
+            // An empty row alone changes nothing that Save would keep.
             addRow()
-            mouseClick(findChild(pane, "whiteList"))
             verify(!saveButton().enabled)
             verify(!pane.hasErrors())
+        }
+
+        // Ticking the white list is a change like any other, and Save takes it to the server.
+        function test_white_list_is_saved_like_a_change() {
+            const box = findChild(pane, "whiteList")
+            verify(findChild(pane, "whiteListHint").visible)
+            compare(findChild(pane, "whiteListHint").text, "A white list blocks every site except the ones listed")
+            verify(!box.checked)
+            mouseClick(box)
+            verify(box.checked)
+            verify(saveButton().enabled)
+            mouseClick(saveButton())
+            tryVerify(() => (Settings.rules().blockList || {}).isWhite === true, 5000)
+            verify(!saveButton().enabled)
+            mouseClick(box)
+            verify(saveButton().enabled)
         }
 
         function test_address_rule_data() {

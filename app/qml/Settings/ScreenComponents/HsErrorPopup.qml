@@ -4,7 +4,8 @@ import QtQuick.Controls.Material
 import "../../SimpleControls"
 import "../../Singletons"
 
-// The question asked before a page with bad input is left. It closes only through its buttons.
+// The question asked before a page with bad input is left (or before a choice that would start a
+// block at once). A question without a title is its description alone.
 Popup {
     id: root
 
@@ -16,17 +17,44 @@ Popup {
     // "Cancel" or the close icon: the user stays on the page.
     signal continueEditing()
 
+    // The question has been answered (or taken back) since it was shown.
+    property bool answered: true
+
     function show(title, description) {
         titleText = title
         descriptionText = description
+        answered = false
         open()
     }
 
+    function answer(agreed) {
+        root.answered = true
+        if (agreed)
+            root.forget()
+        else
+            root.continueEditing()
+        root.close()
+    }
+
     width: 390
-    height: description.height + 130
+    height: description.height + (title.visible ? 130 : 130 - title.height - 15)
     padding: 20
     modal: true
-    closePolicy: Popup.NoAutoClose
+
+    // No press outside closes it; Escape (which reaches it through its focus) means "Cancel",
+    // as the close icon does.
+    focus: true
+    closePolicy: Popup.CloseOnEscape
+    onClosed: {
+        if (!root.answered) {
+            root.answered = true
+            root.continueEditing()
+        }
+    }
+
+    Overlay.modal: Rectangle {
+        color: HsStyle.modalDim
+    }
 
     background: Rectangle {
         radius: 4
@@ -44,14 +72,16 @@ Popup {
         text: root.titleText
         font.pixelSize: HsStyle.largeFontSize
         elide: Text.ElideRight
+        visible: text !== ""
     }
 
     HsLabel {
         id: description
         objectName: "description"
-        anchors.top: title.bottom
-        anchors.topMargin: 15
-        width: parent.width
+        anchors.top: title.visible ? title.bottom : parent.top
+        anchors.topMargin: title.visible ? 15 : 0
+        // Clear of the close icon when it stands alone.
+        width: parent.width - (title.visible ? 0 : 20)
         text: root.descriptionText
         wrapMode: Text.WordWrap
         lineHeight: 1.2
@@ -69,10 +99,7 @@ Popup {
         image.sourceSize.width: 24
         image.sourceSize.height: 24
         Accessible.name: qsTr("Close")
-        onClicked: {
-            root.continueEditing()
-            root.close()
-        }
+        onClicked: root.answer(false)
     }
 
     Row {
@@ -88,10 +115,7 @@ Popup {
             rightPadding: 10
             text: qsTr("Cancel")
             Material.background: HsStyle.alternativeButtonColor
-            onClicked: {
-                root.continueEditing()
-                root.close()
-            }
+            onClicked: root.answer(false)
         }
 
         HsButton {
@@ -100,10 +124,7 @@ Popup {
             leftPadding: 10
             rightPadding: 10
             text: qsTr("Yes")
-            onClicked: {
-                root.forget()
-                root.close()
-            }
+            onClicked: root.answer(true)
         }
     }
 }

@@ -1,5 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import CorvantisHushwell 1.0
 import "../../SimpleControls"
 import "../../SpecialControls"
 import "../../Singletons"
@@ -12,6 +13,8 @@ HsPaneWithTitle {
     // Set by the settings window.
     property bool shown: false
     property HsToast browserToast
+    // The settings window, which asks the page's questions (ask()).
+    property var settingsWindow
 
     // Rows whose link has been opened; their links keep the visited colour.
     property var openedLinks: []
@@ -22,6 +25,51 @@ HsPaneWithTitle {
     }
 
     function leave() {
+    }
+
+    function modeTitle(mode) {
+        return [qsTr("Timer"), qsTr("Schedule"), qsTr("Pomodoro")][mode]
+    }
+
+    // The end (HH:MM) of the block that switching to `mode` would start at once, as the server
+    // starts it, or "" when none would start. In Schedule mode the server blocks while an
+    // interval of today runs, if there is anything to block; Pomodoro mode starts a block only
+    // from its own Start button.
+    function blockEndOnSwitch(mode) {
+        if (mode !== HsAppMode.Schedule || clientManager.unblockTime !== 0)
+            return ""
+        const list = clientManager.blockList
+        if (!list || !Array.isArray(list.sites) || list.sites.length === 0)
+            return ""
+        const now = utils.secsSinceStartOfDay()
+        const today = String(utils.dayOfWeek())
+        const model = clientManager.intervalModel
+        for (let i = 0; i < model.count; ++i) {
+            const interval = model.get(i)
+            if (interval.days.indexOf(today) >= 0 && interval.start < now && now < interval.end)
+                return utils.minutesToHM(Math.floor(interval.end / 60))
+        }
+        return ""
+    }
+
+    // A mode chosen by the user; one that would start a block at once is asked about first.
+    function choose(mode) {
+        if (mode === modeView.currentIndex)
+            return
+        const end = root.blockEndOnSwitch(mode)
+        if (end === "" || !root.settingsWindow) {
+            modeView.currentIndex = mode
+            return
+        }
+        root.settingsWindow.ask("", qsTr("Blocking will start now and last until %1. Switch to %2?")
+                                        .arg(end).arg(root.modeTitle(mode)),
+                                () => { modeView.currentIndex = mode })
+    }
+
+    function focusRow(index) {
+        const row = modeView.itemAtIndex(Math.max(0, Math.min(modeView.count - 1, index)))
+        if (row)
+            row.forceActiveFocus()
     }
 
     function openLink(row, link) {
@@ -74,16 +122,31 @@ HsPaneWithTitle {
                 qsTr("In this mode, sites are blocked automatically, during working periods according to the 'Tomato Method', you can <a href=\"https://en.wikipedia.org/wiki/Pomodoro_Technique\">read about it here</a>, and adjust the intervals on the appropriate tab")
             ][index]
 
+            // The row's link, if its text has one: its address and its words.
+            readonly property var link: {
+                const found = /<a href="([^"]*)">([^<]*)<\/a>/.exec(row.text)
+                return found ? { address: found[1], words: found[2] } : null
+            }
+
             width: modeView.width
             height: textColumn.height + 15
             opacity: current ? 1 : 0.5
+            activeFocusOnTab: true
 
             Accessible.role: Accessible.RadioButton
             Accessible.name: row.title
             Accessible.description: description.text.replace(/<[^>]*>/g, "")
+            Accessible.focusable: true
             Accessible.checkable: true
             Accessible.checked: row.current
-            Accessible.onPressAction: modeView.currentIndex = row.index
+            Accessible.onPressAction: root.choose(row.index)
+
+            // Space or Enter chooses the row; Up and Down go to the row above or below.
+            Keys.onSpacePressed: root.choose(row.index)
+            Keys.onReturnPressed: root.choose(row.index)
+            Keys.onEnterPressed: root.choose(row.index)
+            Keys.onUpPressed: root.focusRow(row.index - 1)
+            Keys.onDownPressed: root.focusRow(row.index + 1)
 
             // The current row's highlight reaches into the card's padding on both sides, with the
             // accent bar along its left edge. The row draws it, not the view: Qt 6.4 creates no
@@ -136,7 +199,9 @@ HsPaneWithTitle {
                     id: description
                     objectName: "description"
                     width: parent.width
-                    text: row.text
+                    // Qt 6.4 reports the link of a text to screen readers as showing even
+                    // while the text is hidden: off screen the text has no link.
+                    text: root.visible ? row.text : row.text.replace(/<[^>]*>/g, "")
                     textFormat: Text.StyledText
                     opacity: 0.8
                     wrapMode: Text.WordWrap
@@ -162,12 +227,47 @@ HsPaneWithTitle {
                 cursorShape: row.current && linkAt(mouseX, mouseY) !== "" ? Qt.PointingHandCursor : Qt.ArrowCursor
                 onClicked: mouse => {
                     if (!row.current) {
-                        modeView.currentIndex = row.index
+                        root.choose(row.index)
                         return
                     }
                     const link = linkAt(mouse.x, mouse.y)
                     if (link !== "")
                         root.openLink(row.index, link)
+                }
+            }
+
+            HsFocusFrame {
+                x: -20
+                width: row.width + 40
+                anchors.fill: undefined
+                height: row.height
+                visible: row.activeFocus
+            }
+
+            // The link of the current row, reached by Tab after the row and opened by Space or
+            // Enter; it is framed around the text it sits in.
+            Item {
+                objectName: "link"
+                x: textColumn.x + description.x
+                y: textColumn.y + description.y
+                width: description.width
+                height: description.height
+                // Its own visibility follows the page's, so that screen readers are told when
+                // the page goes.
+                visible: row.current && row.link !== null && root.visible
+                activeFocusOnTab: true
+
+                Accessible.role: Accessible.Link
+                Accessible.name: row.link ? row.link.words : ""
+                Accessible.focusable: true
+                Accessible.onPressAction: root.openLink(row.index, row.link.address)
+                Keys.onSpacePressed: root.openLink(row.index, row.link.address)
+                Keys.onReturnPressed: root.openLink(row.index, row.link.address)
+                Keys.onEnterPressed: root.openLink(row.index, row.link.address)
+
+                HsFocusFrame {
+                    margin: 2
+                    visible: parent.activeFocus
                 }
             }
         }

@@ -75,7 +75,12 @@ HsPaneWithTitle {
     }
 
     function removeRow(index) {
+        // The focus goes to the list itself, not into a field of the row that takes the
+        // removed one's place (which would empty the field for typing).
+        intervalView.currentIndex = -1
+        intervalView.forceActiveFocus()
         clientManager.intervalModel.remove(index)
+        intervalView.currentIndex = -1
         if (shown)
             scheduleWasChanged = true
         updateWarning()
@@ -129,6 +134,20 @@ HsPaneWithTitle {
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         model: clientManager.intervalModel
+        // Rows take the focus themselves (a row that gains it becomes current); the view
+        // holds it only after a removal, and shows that by a frame.
+        keyNavigationEnabled: false
+
+        HsFocusFrame {
+            parent: root
+            x: intervalView.x - 5
+            y: intervalView.y - 5
+            width: intervalView.width - 7 + 10
+            height: intervalView.height + 10
+            anchors.fill: undefined
+            radius: 4
+            visible: intervalView.activeFocus && intervalView.currentIndex < 0
+        }
 
         ScrollBar.vertical: HsScrollBar {
             parent: root

@@ -180,13 +180,33 @@ HsPaneWithTitle {
         x: -leftPadding
         text: qsTr("White list")
         visible: rowModel.count > 0
+        // Ticking it is a change like any other: Save takes it to the server.
+        onToggled: {
+            if (root.isSiteListLoaded)
+                root.isSiteListChanged = true
+        }
+    }
+
+    HsLabel {
+        id: whiteListHint
+        objectName: "whiteListHint"
+        anchors.top: whiteList.bottom
+        anchors.topMargin: -4
+        // Under the box's words.
+        x: whiteList.x + whiteList.contentItem.x
+        width: parent.width - x
+        elide: Text.ElideRight
+        opacity: 0.6
+        font.pixelSize: HsStyle.xSmallFontSize
+        visible: whiteList.visible
+        text: qsTr("A white list blocks every site except the ones listed")
     }
 
     ListView {
         id: siteView
         objectName: "siteList"
 
-        anchors.top: whiteList.bottom
+        anchors.top: whiteListHint.bottom
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: saveButton.top

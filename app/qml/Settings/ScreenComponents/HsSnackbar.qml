@@ -138,7 +138,13 @@ Rectangle {
         signal hovered()
 
         visible: text.length > 0
-        color: actionArea.containsMouse ? HsStyle.clickableLabelHoverColor : HsStyle.clickableLabelColor
+        // Reached by Tab while the snackbar shows; Space or Enter acts, as a click does.
+        activeFocusOnTab: true
+        Keys.onSpacePressed: action.activated(action.confirm)
+        Keys.onReturnPressed: action.activated(action.confirm)
+        Keys.onEnterPressed: action.activated(action.confirm)
+        color: actionArea.containsMouse || action.activeFocus ? HsStyle.clickableLabelHoverColor
+                                                              : HsStyle.clickableLabelColor
         font.pixelSize: HsStyle.smallFontSize
         font.weight: Font.DemiBold
         font.capitalization: Font.AllUppercase
@@ -146,7 +152,14 @@ Rectangle {
 
         Accessible.role: Accessible.Button
         Accessible.name: action.text
+        Accessible.focusable: true
         Accessible.onPressAction: action.activated(action.confirm)
+
+        HsFocusFrame {
+            margin: 4
+            radius: 2
+            visible: action.activeFocus
+        }
 
         MouseArea {
             id: actionArea
