@@ -85,6 +85,9 @@ export const scenarios = [
             await t.expectBlocked("c.test");
             t.gui.unblock();
             await t.settle((status) => !status.block, "no block");
+            // The blocked tab goes on to c.test by itself; a navigation started before that would
+            // race with it.
+            await waitFor(async () => (await t.browser.url()) === t.url("c.test"), SETTLE_MS, "c.test after the block");
             await t.expectLoads("a.test");
             await t.expectLoads("c.test");
             assert.deepEqual(await t.browser.rules(), []);
