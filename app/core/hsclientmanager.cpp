@@ -32,9 +32,6 @@ HsClientManager::HsClientManager(QObject* parent, const QUrl& serverUrl)
     // not, and Qt's own reader (the server's among them) refuses such a fragment.
     m_socket->setOutgoingFrameSize(QWebSocket::maxOutgoingFrameSize());
 
-    // The outcome arrives as the socket's connected or disconnected notification.
-    m_socket->open(m_serverUrl);
-
     connect(m_socket, &QWebSocket::connected, this, &HsClientManager::onConnected);
     connect(m_socket, &QWebSocket::disconnected, this, &HsClientManager::onDisconnected);
     connect(m_socket, &QWebSocket::textMessageReceived, this, &HsClientManager::onTextMessage);
@@ -47,6 +44,9 @@ HsClientManager::HsClientManager(QObject* parent, const QUrl& serverUrl)
     m_clockTimer->setInterval(1000);
     m_reconnectTimer->setInterval(1000);
     m_clockTimer->start();
+
+    // Opened once its notifications are connected: the outcome arrives as connected or disconnected.
+    m_socket->open(m_serverUrl);
 }
 
 // --- Properties ------------------------------------------------------------------------------

@@ -21,8 +21,8 @@ HsExtensionManager::HsExtensionManager(const QList<HsBrowserEntry>& browsers, QO
     , m_model(new QQmlObjectListModel<HsBrowser>(this))
 {
     for (const HsBrowserEntry& entry : browsers)
-        m_model->append(new HsBrowser(
-            entry.name, entry.pathList, entry.extensionsPathList, entry.systemExtensionPaths, entry.policyPaths));
+        m_model->append(new HsBrowser(entry.name, entry.kind, entry.pathList, entry.extensionsPathList,
+            entry.systemExtensionPaths, entry.policyPaths));
     m_coverage = new HsBrowserCoverage(m_model, this);
     checkInstalled();
 }

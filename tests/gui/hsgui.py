@@ -371,17 +371,35 @@ class Desktop:
     it meets, so the bus outlives each session. It ends when the script does."""
 
     _shared = None
+    _failure = None
 
     @classmethod
     def shared(cls):
+        # One that failed is not tried again by every later test: its bus may already be the
+        # one the accessibility library bound itself to.
+        if cls._failure is not None:
+            raise AssertionError("the desktop did not start: " + cls._failure)
         if cls._shared is None:
-            cls._shared = Desktop()
+            try:
+                cls._shared = Desktop()
+            except Exception as error:
+                cls._failure = str(error)
+                raise
             atexit.register(cls._shared.close)
         return cls._shared
 
     def __init__(self):
         self.root = tempfile.mkdtemp(prefix="hushwell-desktop-")
         self._processes = []
+        try:
+            self._bring_up()
+        except BaseException:
+            # A process left running keeps ctest's output pipe open, and ctest then waits
+            # for it until its own timeout.
+            self.close()
+            raise
+
+    def _bring_up(self):
         # The bus's socket lives in the runtime folder, which must outlive each session's.
         runtime = os.path.join(self.root, "runtime")
         os.makedirs(runtime, mode=0o700)
@@ -395,21 +413,41 @@ class Desktop:
         # one, and the GUI and the test may then meet on different buses; and a question that
         # nobody answers yet waits for D-Bus's 25 s.
         wait_until(self._accessibility_bus_up, 60, 0.1, message="the accessibility bus")
-        self._start(
-            ["trayer", "--edge", "top", "--align", "right", "--widthtype", "pixel", "--width", "200",
-             "--height", "32", "--transparent", "false"],
-            stdout=subprocess.DEVNULL,
-            stderr=subprocess.DEVNULL,
-        )
-        # Slow on a machine that starts many programs at once (a whole suite in parallel).
-        wait_until(lambda: subprocess.run(["xdotool", "search", "--class", "trayer"], env=self.env,
-                                          capture_output=True, timeout=20).returncode == 0,
-                   60, message="the tray host")
+        self._start_tray_host()
 
     def _start(self, args, **kwargs):
         process = subprocess.Popen(args, env=self.env, **kwargs)
         self._processes.append(process)
         Watchdog.add_pid(process.pid)
+        return process
+
+    def _tray_window(self):
+        try:
+            return subprocess.run(["xdotool", "search", "--class", "trayer"], env=self.env,
+                                  capture_output=True, timeout=20).returncode == 0
+        except subprocess.TimeoutExpired:
+            return False
+
+    def _start_tray_host(self):
+        """Starts the tray host and waits for its window; one that ends or never shows one
+        (seldom, on a machine starting a whole suite at once) is replaced."""
+        log_path = os.path.join(self.root, "trayer.log")
+        for attempt in range(3):
+            with open(log_path, "a") as log:
+                tray = self._start(
+                    ["trayer", "--edge", "top", "--align", "right", "--widthtype", "pixel", "--width", "200",
+                     "--height", "32", "--transparent", "false"],
+                    stdin=subprocess.DEVNULL, stdout=log, stderr=log)
+            try:
+                wait_until(lambda: tray.poll() is not None or self._tray_window(), 30,
+                           message="the tray host")
+                if tray.poll() is None:
+                    return
+            except AssertionError:
+                end_processes([tray])
+            self._processes.remove(tray)
+        with open(log_path) as log:
+            raise AssertionError("the tray host did not show its window; it said: " + log.read().strip())
 
     def _start_display(self):
         """Starts Xvfb on a display of its own and returns its number.

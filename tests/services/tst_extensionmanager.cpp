@@ -499,13 +499,19 @@ void TestExtensionManager::firefoxRulesOnlyForFirefox()
     const QString profiles = tree.expand(QStringLiteral("{home}/profiles/"));
     QVERIFY(tree.create(QStringLiteral("{home}/profiles/abc.default/extensions/{xpi}")));
     const QList<HsBrowserEntry> entries {
-        { QStringLiteral("firefox"), { tree.expand(QStringLiteral("{root}/ff")) }, { profiles } },
-        { QStringLiteral("Firefox"), { tree.expand(QStringLiteral("{root}/ff")) }, { profiles } },
+        { QStringLiteral("firefox"), HsBrowserKind::Chromium, { tree.expand(QStringLiteral("{root}/ff")) },
+            { profiles } },
+        { QStringLiteral("Firefox"), HsBrowserKind::Firefox, { tree.expand(QStringLiteral("{root}/ff")) },
+            { profiles } },
+        // The kind decides, not the name shown.
+        { QStringLiteral("Nightly"), HsBrowserKind::Firefox, { tree.expand(QStringLiteral("{root}/ff")) },
+            { profiles } },
     };
     HsExtensionManager manager(entries, nullptr);
     QQmlObjectListModelBase* model = manager.browserModel();
     QCOMPARE(qobject_cast<HsBrowser*>(model->get(0))->extensionInstalled(), false);
     QCOMPARE(qobject_cast<HsBrowser*>(model->get(1))->extensionInstalled(), true);
+    QCOMPARE(qobject_cast<HsBrowser*>(model->get(2))->extensionInstalled(), true);
 }
 
 void TestExtensionManager::repeatedChecksAreQuiet()
