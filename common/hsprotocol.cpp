@@ -5,23 +5,21 @@
 #include <QJsonDocument>
 #include <QJsonValue>
 
-namespace {
 // toInt() and toInteger() fall back to their default for anything but a whole number in range:
 // asking with two defaults tells a fallback apart from a stored value.
-std::optional<int> wholeInt(const QJsonValue& value)
+std::optional<int> HsProtocol::wholeInt(const QJsonValue& value)
 {
     if (value.toInt(0) != value.toInt(1))
         return std::nullopt;
     return value.toInt();
 }
 
-std::optional<qint64> wholeInt64(const QJsonValue& value)
+std::optional<qint64> HsProtocol::wholeInt64(const QJsonValue& value)
 {
     if (value.toInteger(0) != value.toInteger(1))
         return std::nullopt;
     return value.toInteger();
 }
-} // namespace
 
 QString HsProtocol::blockCommand(qint64 unblockTime)
 {

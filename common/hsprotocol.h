@@ -69,6 +69,10 @@ public:
 
     static StateReading readState(const QByteArray& utf8);
     static StateReading readState(QStringView text);
+    // A JSON value that is a whole number within int (qint64) range, else nothing: a stored 0 and
+    // a missing, fractional, out-of-range or non-number value are told apart.
+    static std::optional<int> wholeInt(const QJsonValue& value);
+    static std::optional<qint64> wholeInt64(const QJsonValue& value);
     // Whether a JSON value is an interval object whose keys, where present, have their types;
     // reading anything else loses what it held.
     static bool isWellTypedInterval(const QJsonValue& value);
