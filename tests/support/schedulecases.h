@@ -123,12 +123,11 @@ inline void today()
     QTest::addColumn<int>("daysToNext");
 
     QTest::newRow("no rows") << "" << at(3, "08:00") << QStringList {} << false << 0;
-    QTest::newRow("rows without days") << "09:00-10:00 -; 12:00-24:00 -" << at(3, "08:00") << QStringList {}
-                                       << false << 0;
+    QTest::newRow("rows without days") << "09:00-10:00 -; 12:00-24:00 -" << at(3, "08:00") << QStringList {} << false
+                                       << 0;
     QTest::newRow("sorted by start, one running") << "10:00-11:00 3; 09:00-09:30 3; 07:00-09:00 3" << at(3, "08:00")
                                                   << QStringList { "32400-34200", "36000-39600" } << true << 0;
-    QTest::newRow("default row") << "12:00-24:00 3" << at(3, "08:00") << QStringList { "43200-86400" } << false
-                                 << 0;
+    QTest::newRow("default row") << "12:00-24:00 3" << at(3, "08:00") << QStringList { "43200-86400" } << false << 0;
     QTest::newRow("all ended today") << "07:00-09:00 3; 10:00-11:00 3" << at(3, "12:00") << QStringList {} << false
                                      << 7;
     QTest::newRow("Wednesday, rows on Monday") << "09:00-10:00 1" << at(3, "12:00") << QStringList {} << false << 5;
