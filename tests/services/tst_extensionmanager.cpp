@@ -109,6 +109,7 @@ private slots:
     void detectsWhatThePackageInstalled();
     void firefoxRulesOnlyForFirefox();
     void repeatedChecksAreQuiet();
+    void connectedExtensionCountsAsInstalled();
     void opensAPageOfOursInTheBrowser();
     void pageSaysWhatToDo_data();
     void pageSaysWhatToDo();
@@ -574,6 +575,25 @@ void TestExtensionManager::repeatedChecksAreQuiet()
 }
 
 // The row's button opens a page of ours, written for that browser, in that very browser.
+void TestExtensionManager::connectedExtensionCountsAsInstalled()
+{
+    // Loaded by hand from a folder of its own: nothing on disk tells, the connection does.
+    FakeTree tree;
+    QVERIFY(tree.create(QStringLiteral("{root}/usr/bin/chromium")));
+    HsExtensionManager manager(tree.table(QStringLiteral("linux")), nullptr);
+    HsBrowser* chromium = browserNamed(manager, QStringLiteral("Chromium"));
+    QVERIFY(chromium);
+    QVERIFY(!chromium->extensionInstalled());
+
+    manager.coverage()->setExtensionBrowsers({ { QStringLiteral("chromium"), 1 } });
+    QVERIFY(chromium->extensionInstalled());
+    QVERIFY(!chromium->systemInstalled());
+    QVERIFY(!browserNamed(manager, QStringLiteral("Firefox"))->extensionInstalled());
+
+    manager.coverage()->setExtensionBrowsers({});
+    QVERIFY(!chromium->extensionInstalled());
+}
+
 void TestExtensionManager::opensAPageOfOursInTheBrowser()
 {
     FakeTree tree;
