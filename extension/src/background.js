@@ -208,8 +208,10 @@ function connect() {
     };
 }
 
+// The closing handshake may take a while; the extension stops counting itself connected at once.
 function disconnect() {
     socket?.close();
+    setStatus({ connected: false });
 }
 
 // Listeners are added before anything is awaited, so that the event that woke the background
