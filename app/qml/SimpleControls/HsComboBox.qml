@@ -59,13 +59,10 @@ ComboBox {
         }
     }
 
-    indicator: HsImage {
+    indicator: HsIcon {
         x: control.width - width - 5
         y: (control.height - height) / 2
-        width: 24
-        height: 24
-        sourceSize.width: 24
-        sourceSize.height: 24
+        size: 24
         source: utils.iconPath("Arrow_Down", HsStyle.nightMode)
     }
 
@@ -127,13 +124,10 @@ ComboBox {
                     verticalAlignment: Text.AlignVCenter
                 }
 
-                HsImage {
+                HsIcon {
                     x: parent.width - width - 5
                     anchors.verticalCenter: parent.verticalCenter
-                    width: 24
-                    height: 24
-                    sourceSize.width: 24
-                    sourceSize.height: 24
+                    size: 24
                     rotation: 180
                     source: utils.iconPath("Arrow_Down", HsStyle.nightMode)
                 }

@@ -38,13 +38,10 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         spacing: 15
 
-        HsImage {
+        HsIcon {
             objectName: "icon"
             anchors.verticalCenter: parent.verticalCenter
-            width: 30
-            height: 30
-            sourceSize.width: 30
-            sourceSize.height: 30
+            size: 30
             source: utils.iconPath(root.highlighted ? root.iconName : root.iconName + "_dis", HsStyle.nightMode)
         }
 

@@ -25,12 +25,9 @@ HsPaneWithTitle {
         width: parent.width
         spacing: 10
 
-        HsImage {
+        HsIcon {
             anchors.horizontalCenter: parent.horizontalCenter
-            width: 180
-            height: 180
-            sourceSize.width: 180
-            sourceSize.height: 180
+            size: 180
             source: utils.iconPath("Placeholder_Pomodoro", HsStyle.nightMode)
         }
 

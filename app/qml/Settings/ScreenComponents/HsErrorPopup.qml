@@ -96,8 +96,6 @@ Popup {
         width: 30
         height: 30
         image.source: utils.iconPath("Icon_Close_Error", HsStyle.nightMode)
-        image.sourceSize.width: 24
-        image.sourceSize.height: 24
         Accessible.name: qsTr("Close")
         onClicked: root.answer(false)
     }

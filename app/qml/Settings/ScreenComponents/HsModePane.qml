@@ -165,13 +165,10 @@ HsPaneWithTitle {
                 }
             }
 
-            HsImage {
+            HsIcon {
                 x: -7
                 y: 15
-                width: 36
-                height: 36
-                sourceSize.width: 36
-                sourceSize.height: 36
+                size: 36
                 source: utils.iconPath(row.current ? row.icon : row.icon + "_dis", HsStyle.nightMode)
             }
 
