@@ -20,10 +20,7 @@ Item {
     readonly property bool activeTimer: clientManager.unblockTime > 0
     // The home pages show while nothing stands in for them (the block screen, the placeholder).
     readonly property bool homeShown: !siteListPlaceholder.visible && !root.activeTimer
-    readonly property bool hasSites: {
-        const list = clientManager.blockList
-        return !!list && Array.isArray(list.sites) && list.sites.length > 0
-    }
+    readonly property bool hasSites: clientManager.hasSites
     readonly property bool mainButtonsShown: clientManager.connected && clientManager.unblockTime === 0
                                              && !siteListPlaceholder.visible
                                              && !(schedulePane.placeholderVisible
