@@ -40,10 +40,10 @@ Item {
 
     function settingsTabForMode() {
         if (clientManager.appMode === HsAppMode.Schedule)
-            return 3
+            return HsSettingsPages.schedule
         if (clientManager.appMode === HsAppMode.Pomodoro)
-            return 4
-        return 2
+            return HsSettingsPages.pomodoro
+        return HsSettingsPages.siteList
     }
 
     // Gives the focus to the settings button and takes it away at once, so that the content
@@ -91,7 +91,7 @@ Item {
         dimmed: schedulePane.disableSettingsButton
         toolTipText: qsTr("No extension connected")
         image.source: HsStyle.nightMode ? "qrc:/icons/no_extension_dark.svg" : "qrc:/icons/no_extension_light.svg"
-        onClicked: root.openSettings(5)
+        onClicked: root.openSettings(HsSettingsPages.extensions)
     }
 
     SwipeView {
@@ -159,7 +159,7 @@ Item {
             text: qsTr("You need to add sites to\nblock in the settings")
             buttonText: qsTr("Go to Settings")
             button.objectName: "siteListGoToSettings"
-            onButtonClicked: root.toggleSettings(2)
+            onButtonClicked: root.toggleSettings(HsSettingsPages.siteList)
         }
     }
 
@@ -261,6 +261,6 @@ Item {
         dimmed: schedulePane.disableSettingsButton
         toolTipText: qsTr("Mode selection")
         image.source: utils.iconPath("Icon_Mode36", HsStyle.nightMode)
-        onClicked: root.openSettings(0)
+        onClicked: root.openSettings(HsSettingsPages.mode)
     }
 }

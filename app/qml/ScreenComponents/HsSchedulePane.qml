@@ -266,7 +266,7 @@ HsPane {
             buttonText: qsTr("Go to Settings")
             buttonSpacing: HsStyle.spacing075
             button.objectName: "scheduleGoToSettings"
-            onButtonClicked: root.settingsRequested(3)
+            onButtonClicked: root.settingsRequested(HsSettingsPages.schedule)
         }
     }
 

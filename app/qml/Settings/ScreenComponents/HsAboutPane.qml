@@ -1,21 +1,12 @@
 import QtQuick
 import "../../SimpleControls"
-import "../../SpecialControls"
 import "../../Singletons"
 
 // What the program is, which build this is, who makes it, and a link to the product's page.
-HsPaneWithTitle {
+HsSettingsPage {
     id: root
 
-    // Set by the settings window.
-    property bool shown: false
     property HsToast browserToast
-
-    function enter() {
-    }
-
-    function leave() {
-    }
 
     enabled: shown
 

@@ -1,23 +1,16 @@
 import QtQuick
 import "../../SimpleControls"
-import "../../SpecialControls"
 import "../../Singletons"
 
 // Language, night mode, autostart and notifications. Each control writes its setting when the
 // user changes it, and the setting applies at once. Below them, while the system's policies lock
 // the extension in the browsers, a word on strict mode.
-HsPaneWithTitle {
+HsSettingsPage {
     id: root
-
-    // Set by the settings window.
-    property bool shown: false
 
     // Strict mode may have come or gone since the last look.
     function enter() {
         extensionManager.checkInstalled()
-    }
-
-    function leave() {
     }
 
     // A 16-px label over one control.

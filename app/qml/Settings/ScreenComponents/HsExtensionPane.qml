@@ -1,24 +1,15 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import "../../SimpleControls"
-import "../../SpecialControls"
 import "../../Singletons"
 
 // Connected extensions and, per known browser, whether the extension is there (and who put it
 // there) and a button to a page of ours on installing or removing it in that browser.
-HsPaneWithTitle {
+HsSettingsPage {
     id: root
 
-    // Set by the settings window.
-    property bool shown: false
     // For tests: the browsers' view.
     readonly property alias list: browserView
-
-    function enter() {
-    }
-
-    function leave() {
-    }
 
     title: qsTr("Extensions")
     enabled: shown

@@ -7,11 +7,9 @@ import "../../Singletons"
 
 // The schedule editor. The rows edit the GUI's own interval list in place; the list reaches
 // the server only when it is sent (on Save, and on leaving the page without overlaps).
-HsPaneWithTitle {
+HsSettingsPage {
     id: root
 
-    // Set by the settings window.
-    property bool shown: false
     property HsToast settingsToast
     property HsSnackbar settingsSnackbar
 

@@ -7,11 +7,9 @@ import "../../Singletons"
 
 // The site list page: the addresses to block, edited row by row. The valid rows are saved as
 // the block list on Save and whenever the page is left.
-HsPaneWithTitle {
+HsSettingsPage {
     id: root
 
-    // Set by the settings window.
-    property bool shown: false
     property HsToast settingsToast
     property HsSnackbar settingsSnackbar
 
