@@ -278,7 +278,7 @@ HsPane {
         y: (root.availableHeight - height) / 2
         width: 170
         height: 240
-        padding: 25
+        padding: HsStyle.spacing125
         // The focus lets Escape reach it. A press outside closes it and, the popup not being
         // modal, goes on to what lies under it.
         focus: true

@@ -181,7 +181,7 @@ Window {
             y: 30
             width: 200
             height: root.height - 60
-            spacing: 15
+            spacing: HsStyle.spacing075
 
             Repeater {
                 id: menuEntries
@@ -306,7 +306,7 @@ Window {
             anchors.right: parent.right
             anchors.rightMargin: 250
             anchors.bottom: parent.bottom
-            anchors.bottomMargin: 40
+            anchors.bottomMargin: HsStyle.spacing200
         }
 
         HsToast {
@@ -315,7 +315,7 @@ Window {
             anchors.right: parent.right
             anchors.rightMargin: 250
             anchors.bottom: parent.bottom
-            anchors.bottomMargin: 40
+            anchors.bottomMargin: HsStyle.spacing200
             text: qsTr("The browser is starting")
         }
 
@@ -324,7 +324,7 @@ Window {
             objectName: "settingsSnackbar"
             x: 20
             anchors.bottom: parent.bottom
-            anchors.bottomMargin: 20
+            anchors.bottomMargin: HsStyle.spacing
         }
 
         HsErrorPopup {

@@ -7,7 +7,7 @@ import "../Singletons"
 CheckBox {
     id: control
 
-    spacing: 15
+    spacing: HsStyle.spacing075
     font.pixelSize: HsStyle.smallFontSize
     Material.accent: HsStyle.accent
 

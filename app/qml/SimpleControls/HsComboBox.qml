@@ -28,7 +28,7 @@ ComboBox {
         width: ListView.view ? ListView.view.width : control.width
         height: 30
         padding: 0
-        leftPadding: 10
+        leftPadding: HsStyle.spacing050
         topInset: 0
         bottomInset: 0
         text: control.textRole ? (Array.isArray(control.model) ? row.model.modelData[control.textRole]
@@ -67,7 +67,7 @@ ComboBox {
     }
 
     contentItem: HsLabel {
-        leftPadding: 10
+        leftPadding: HsStyle.spacing050
         rightPadding: control.indicator.width + 5
         text: control.displayText
         font: control.font
@@ -116,7 +116,7 @@ ComboBox {
 
                 HsLabel {
                     anchors.fill: parent
-                    leftPadding: 10
+                    leftPadding: HsStyle.spacing050
                     rightPadding: 29
                     text: control.displayText
                     font: control.font

@@ -60,7 +60,7 @@ FocusScope {
 
     Row {
         id: row
-        spacing: 10
+        spacing: HsStyle.spacing050
 
         Row {
             anchors.verticalCenter: parent.verticalCenter

@@ -36,7 +36,7 @@ Item {
     Row {
         x: 15
         anchors.verticalCenter: parent.verticalCenter
-        spacing: 15
+        spacing: HsStyle.spacing075
 
         HsIcon {
             objectName: "icon"

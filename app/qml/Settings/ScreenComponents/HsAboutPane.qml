@@ -14,7 +14,7 @@ HsSettingsPage {
         anchors.centerIn: parent
         anchors.verticalCenterOffset: -25
         width: parent.width
-        spacing: 10
+        spacing: HsStyle.spacing050
 
         HsIcon {
             anchors.horizontalCenter: parent.horizontalCenter
@@ -62,7 +62,7 @@ HsSettingsPage {
         }
 
         HsVSpacer {
-            height: 10
+            height: HsStyle.spacing050
         }
 
         HsButton {

@@ -17,7 +17,7 @@ HsSettingsPage {
     component Group: Column {
         property alias label: groupLabel.text
 
-        spacing: 10
+        spacing: HsStyle.spacing050
 
         HsLabel {
             id: groupLabel
@@ -30,7 +30,7 @@ HsSettingsPage {
 
     Column {
         width: parent.width
-        spacing: 20
+        spacing: HsStyle.spacing
 
         Group {
             label: qsTr("Language")

@@ -51,11 +51,11 @@ HsSettingsPage {
         objectName: "browserList"
 
         anchors.top: status.bottom
-        anchors.topMargin: 20
+        anchors.topMargin: HsStyle.spacing
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: privateHint.top
-        anchors.bottomMargin: 10
+        anchors.bottomMargin: HsStyle.spacing050
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         model: extensionManager.browserModel
@@ -86,7 +86,7 @@ HsSettingsPage {
                 Column {
                     anchors.left: parent.left
                     anchors.right: linkButton.left
-                    anchors.rightMargin: 10
+                    anchors.rightMargin: HsStyle.spacing050
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 2
 
@@ -126,7 +126,7 @@ HsSettingsPage {
                     id: linkButton
                     objectName: "linkButton"
                     anchors.right: parent.right
-                    anchors.rightMargin: 5
+                    anchors.rightMargin: HsStyle.spacing025
                     anchors.verticalCenter: parent.verticalCenter
                     text: row.bySystem ? qsTr("Details") : row.extensionInstalled ? qsTr("Remove") : qsTr("Download")
                     Accessible.description: row.name

@@ -168,10 +168,10 @@ HsSettingsPage {
 
                 x: -7 + 36 + 10
                 width: row.width - x
-                spacing: 5
+                spacing: HsStyle.spacing025
 
                 HsVSpacer {
-                    height: 10
+                    height: HsStyle.spacing050
                 }
 
                 HsLabel {

@@ -1,5 +1,6 @@
 import QtQuick
 import "../../SpecialControls"
+import "../../Singletons"
 
 // The pomodoro durations and counts. The sliders follow the pomodoro timer; what the user
 // sets is stored when the page is left.
@@ -29,7 +30,7 @@ HsSettingsPage {
 
     Column {
         width: parent.width
-        spacing: 20
+        spacing: HsStyle.spacing
 
         HsSliderWithLabel {
             id: duration

@@ -126,7 +126,7 @@ HsSettingsPage {
         anchors.top: parent.top
         anchors.left: parent.left
         anchors.bottom: buttons.top
-        anchors.bottomMargin: 20
+        anchors.bottomMargin: HsStyle.spacing
         width: parent.width + 7
         spacing: 18
         clip: true
@@ -183,7 +183,7 @@ HsSettingsPage {
         objectName: "immediateBlockWarning"
         x: 5
         anchors.bottom: parent.bottom
-        anchors.bottomMargin: 10
+        anchors.bottomMargin: HsStyle.spacing050
         // Longer wording wraps before the buttons rather than running under them.
         width: buttons.x - x - 15
         wrapMode: Text.WordWrap

@@ -208,7 +208,7 @@ HsSettingsPage {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: buttons.top
-        anchors.bottomMargin: 20
+        anchors.bottomMargin: HsStyle.spacing
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         model: rowModel
