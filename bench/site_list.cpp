@@ -4,10 +4,7 @@
 // a closed port: saving builds and compares the block list but sends nothing.
 
 #include "hsclientmanager.h"
-#include "hsextensionmanager.h"
-#include "hspomodoromanager.h"
-#include "hsscenecontext.h"
-#include "hsserverkeeper.h"
+#include "hsservices.h"
 #include "hsthrowawayhome.h"
 
 #include <QElapsedTimer>
@@ -172,13 +169,11 @@ int main(int argc, char* argv[])
         return 1;
     QGuiApplication app(argc, argv);
 
-    // Nothing listens on port 1: the link stays down and never touches the real server's port.
-    HsClientManager clientManager(nullptr, QUrl(QStringLiteral("ws://localhost:1")));
-    HsPomodoroManager pomodoroManager;
-    HsExtensionManager extensionManager({}, nullptr);
-    HsServerKeeper serverKeeper(&clientManager, QString(), nullptr);
+    // Nothing listens on port 1: the link stays down and never touches the real server's port;
+    // no server program is started and no browser looked for.
+    const HsServices services({ QUrl(QStringLiteral("ws://localhost:1")), QString(), QList<HsBrowserEntry>() });
     QQmlEngine engine;
-    HsSceneContext::publish(&engine, &clientManager, &pomodoroManager, &extensionManager, &serverKeeper);
+    services.publish(&engine);
 
     QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qml/Settings/HsSettingsMain.qml")));
     QObject* window = component.create();
@@ -187,7 +182,7 @@ int main(int argc, char* argv[])
         return 1;
     }
     QMetaObject::invokeMethod(window, "showHide");
-    Bench bench(window, &clientManager);
+    Bench bench(window, services.clientManager());
     if (!bench.valid())
         return 1;
     waitForFrame(qobject_cast<QQuickWindow*>(window));

@@ -1,6 +1,7 @@
 #include "hsinterval.h"
 
 #include "hsproperty.h"
+#include "hsprotocol.h"
 
 #include <QJsonObject>
 
@@ -12,9 +13,9 @@ HsInterval::HsInterval(const QJsonValue& value, QObject* parent)
     : QObject(parent)
 {
     const QJsonObject object = value.toObject();
-    m_start = object.value(QLatin1String("start")).toInt(0);
-    m_end = object.value(QLatin1String("end")).toInt(0);
-    m_days = object.value(QLatin1String("days")).toString();
+    m_start = object.value(HsProtocol::intervalStartKey).toInt(0);
+    m_end = object.value(HsProtocol::intervalEndKey).toInt(0);
+    m_days = object.value(HsProtocol::intervalDaysKey).toString();
 }
 
 HsInterval::HsInterval(int start, int end, const QString& days, QObject* parent)
@@ -24,21 +25,6 @@ HsInterval::HsInterval(int start, int end, const QString& days, QObject* parent)
     , m_days(days)
 { }
 
-bool HsInterval::isWellTyped(const QJsonValue& value)
-{
-    if (!value.isObject())
-        return false;
-    const QJsonObject object = value.toObject();
-    // toInt() falls back to its default for anything but a whole number in range: two defaults tell.
-    const auto wholeOrMissing = [&object](QLatin1String key) {
-        const QJsonValue number = object.value(key);
-        return number.isUndefined() || number.toInt(0) == number.toInt(1);
-    };
-    const QJsonValue days = object.value(QLatin1String("days"));
-    return wholeOrMissing(QLatin1String("start")) && wholeOrMissing(QLatin1String("end"))
-        && (days.isUndefined() || days.isString());
-}
-
 HsInterval* HsInterval::clone() const
 {
     return new HsInterval(m_start, m_end, m_days);
@@ -47,9 +33,9 @@ HsInterval* HsInterval::clone() const
 QJsonValue HsInterval::toJson() const
 {
     return QJsonObject {
-        { QLatin1String("start"), m_start },
-        { QLatin1String("end"), m_end },
-        { QLatin1String("days"), m_days },
+        { HsProtocol::intervalStartKey, m_start },
+        { HsProtocol::intervalEndKey, m_end },
+        { HsProtocol::intervalDaysKey, m_days },
     };
 }
 

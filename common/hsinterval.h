@@ -15,13 +15,10 @@ class HsInterval : public QObject {
 public:
     // 12:00 to 24:00 on no day.
     explicit HsInterval(QObject* parent = nullptr);
-    // From the JSON form; anything missing or of the wrong type reads as 0 or "".
+    // From the JSON form (HsProtocol's interval keys); anything missing or of the wrong type
+    // reads as 0 or "".
     HsInterval(const QJsonValue& value, QObject* parent);
     HsInterval(int start, int end, const QString& days, QObject* parent = nullptr);
-
-    // Whether a JSON value is an interval object whose keys, where present, have their types;
-    // reading anything else loses what it held.
-    static bool isWellTyped(const QJsonValue& value);
 
     // A parentless copy.
     HsInterval* clone() const;

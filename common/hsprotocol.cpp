@@ -1,28 +1,25 @@
 #include "hsprotocol.h"
 
 #include "hsconstants.h"
-#include "hsinterval.h"
 
 #include <QJsonDocument>
 #include <QJsonValue>
 
-namespace {
 // toInt() and toInteger() fall back to their default for anything but a whole number in range:
 // asking with two defaults tells a fallback apart from a stored value.
-std::optional<int> wholeInt(const QJsonValue& value)
+std::optional<int> HsProtocol::wholeInt(const QJsonValue& value)
 {
     if (value.toInt(0) != value.toInt(1))
         return std::nullopt;
     return value.toInt();
 }
 
-std::optional<qint64> wholeInt64(const QJsonValue& value)
+std::optional<qint64> HsProtocol::wholeInt64(const QJsonValue& value)
 {
     if (value.toInteger(0) != value.toInteger(1))
         return std::nullopt;
     return value.toInteger();
 }
-} // namespace
 
 QString HsProtocol::blockCommand(qint64 unblockTime)
 {
@@ -77,7 +74,12 @@ QString HsProtocol::unblockTimeMessage(qint64 unblockTime)
 
 QString HsProtocol::blockStateText(qint64 unblockTime, const QJsonObject& blockList)
 {
-    return unblockTime > 0 ? indented(blockList) : QString();
+    return blockStateText(unblockTime, unblockTime > 0 ? indented(blockList) : QString());
+}
+
+QString HsProtocol::blockStateText(qint64 unblockTime, const QString& indentedBlockList)
+{
+    return unblockTime > 0 ? indentedBlockList : QString();
 }
 
 QByteArray HsProtocol::fullStateJson(const State& state)
@@ -88,7 +90,7 @@ QByteArray HsProtocol::fullStateJson(const State& state)
         { intervalListKey, state.intervalList },
         { unblockTimeKey, state.unblockTime },
     };
-    return QJsonDocument(object).toJson(QJsonDocument::Indented);
+    return indentedJson(object);
 }
 
 QString HsProtocol::fullStateText(const State& state)
@@ -120,7 +122,7 @@ HsProtocol::StateReading HsProtocol::readState(const QByteArray& utf8)
         reading.wellTyped &= intervalList->isArray();
         reading.intervalList = intervalList->toArray();
         for (const QJsonValue& interval : std::as_const(*reading.intervalList))
-            reading.wellTyped &= HsInterval::isWellTyped(interval);
+            reading.wellTyped &= isWellTypedInterval(interval);
     }
     const auto blockList = state.constFind(blockListKey);
     if (blockList != state.constEnd()) {
@@ -133,6 +135,20 @@ HsProtocol::StateReading HsProtocol::readState(const QByteArray& utf8)
 HsProtocol::StateReading HsProtocol::readState(QStringView text)
 {
     return readState(text.toUtf8());
+}
+
+bool HsProtocol::isWellTypedInterval(const QJsonValue& value)
+{
+    if (!value.isObject())
+        return false;
+    const QJsonObject object = value.toObject();
+    const auto wholeOrMissing = [&object](QLatin1String key) {
+        const QJsonValue number = object.value(key);
+        return number.isUndefined() || wholeInt(number).has_value();
+    };
+    const QJsonValue days = object.value(intervalDaysKey);
+    return wholeOrMissing(intervalStartKey) && wholeOrMissing(intervalEndKey)
+        && (days.isUndefined() || days.isString());
 }
 
 bool HsProtocol::hasSites(const QJsonObject& blockList)
@@ -176,5 +192,15 @@ QJsonArray HsProtocol::toArray(QStringView json)
 
 QString HsProtocol::indented(const QJsonObject& object)
 {
-    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Indented));
+    return QString::fromUtf8(indentedJson(object));
+}
+
+QByteArray HsProtocol::indentedJson(const QJsonObject& object)
+{
+    return QJsonDocument(object).toJson(QJsonDocument::Indented);
+}
+
+QByteArray HsProtocol::indentedJson(const QJsonArray& array)
+{
+    return QJsonDocument(array).toJson(QJsonDocument::Indented);
 }

@@ -23,6 +23,10 @@ public:
     static constexpr QLatin1String unblockTimeKey { "unblockTime" };
     // The one key of the block list the server looks at.
     static constexpr QLatin1String sitesKey { "sites" };
+    // Keys of one schedule interval: seconds after local midnight and the weekday digits.
+    static constexpr QLatin1String intervalStartKey { "start" };
+    static constexpr QLatin1String intervalEndKey { "end" };
+    static constexpr QLatin1String intervalDaysKey { "days" };
 
     // The whole rules store as it travels and as it is stored.
     struct State {
@@ -57,12 +61,21 @@ public:
     static QString unblockTimeMessage(qint64 unblockTime); // Indented {"unblockTime": t}
     // The block list (Indented) while a block runs, else the empty text.
     static QString blockStateText(qint64 unblockTime, const QJsonObject& blockList);
+    // The same from the block list's Indented text, kept by a caller that sends it often.
+    static QString blockStateText(qint64 unblockTime, const QString& indentedBlockList);
     // Indented, keys in sorted order; the UTF-8 form is the rules file byte for byte.
     static QByteArray fullStateJson(const State& state);
     static QString fullStateText(const State& state);
 
     static StateReading readState(const QByteArray& utf8);
     static StateReading readState(QStringView text);
+    // A JSON value that is a whole number within int (qint64) range, else nothing: a stored 0 and
+    // a missing, fractional, out-of-range or non-number value are told apart.
+    static std::optional<int> wholeInt(const QJsonValue& value);
+    static std::optional<qint64> wholeInt64(const QJsonValue& value);
+    // Whether a JSON value is an interval object whose keys, where present, have their types;
+    // reading anything else loses what it held.
+    static bool isWellTypedInterval(const QJsonValue& value);
     // Whether the block list names any site: without one nothing is blocked.
     static bool hasSites(const QJsonObject& blockList);
 
@@ -75,4 +88,7 @@ public:
     static QJsonObject toObject(QStringView json);
     static QJsonArray toArray(QStringView json);
     static QString indented(const QJsonObject& object);
+    // The Indented UTF-8 form, as the rules file holds it.
+    static QByteArray indentedJson(const QJsonObject& object);
+    static QByteArray indentedJson(const QJsonArray& array);
 };

@@ -13,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonDocument>
 #include <QTimer>
 
 #include <algorithm>
@@ -31,17 +30,6 @@ qint64 nestedSize(const QByteArray& indented)
 
 // The level at which the block list stands inside the state, and so in the file.
 constexpr int blockListLevel = 1;
-
-QByteArray indentedJson(const QJsonObject& object)
-{
-    return QJsonDocument(object).toJson(QJsonDocument::Indented);
-}
-
-QByteArray indentedJson(const QJsonArray& array)
-{
-    return QJsonDocument(array).toJson(QJsonDocument::Indented);
-}
-
 } // namespace
 
 HsConfigHandler::HsConfigHandler(QObject* parent)
@@ -61,9 +49,9 @@ HsConfigHandler::HsConfigHandler(const QString& folder, QObject* parent)
     m_retryTimer->setObjectName(QStringLiteral("retryTimer"));
     m_retryTimer->setSingleShot(true);
     connect(m_retryTimer, &QTimer::timeout, this, &HsConfigHandler::save);
-    const QByteArray noList = indentedJson(QJsonObject());
+    const QByteArray noList = HsProtocol::indentedJson(QJsonObject());
     setBlockListObject(QJsonObject(), noList, nestedSize(noList));
-    m_intervalsFileBytes = nestedSize(indentedJson(QJsonArray()));
+    m_intervalsFileBytes = nestedSize(HsProtocol::indentedJson(QJsonArray()));
 }
 
 HsConfigHandler::~HsConfigHandler()
@@ -111,7 +99,7 @@ bool HsConfigHandler::load()
         m_unreadableContent = content;
 
     m_unblockTime = state.unblockTime.value_or(0);
-    const QByteArray indented = indentedJson(blockList);
+    const QByteArray indented = HsProtocol::indentedJson(blockList);
     setBlockListObject(blockList, indented, nestedSize(indented));
     m_appMode = state.appMode.value_or(0);
     QList<HsInterval*> intervals;
@@ -275,7 +263,7 @@ void HsConfigHandler::setBlockList(QStringView json)
     }
     if (!fits(shape.indentedBytes, m_intervalsFileBytes))
         return;
-    const QByteArray indented = indentedJson(blockList);
+    const QByteArray indented = HsProtocol::indentedJson(blockList);
     setBlockListObject(blockList, indented, nestedSize(indented));
     markChanged();
     emit blockListChanged();
@@ -301,7 +289,7 @@ void HsConfigHandler::setIntervals(QStringView json)
         intervals.append(new HsInterval(element, nullptr));
         normal.append(intervals.last()->toJson());
     }
-    if (normal == m_intervalArray || !fits(m_blockListFileBytes, nestedSize(indentedJson(normal)))) {
+    if (normal == m_intervalArray || !fits(m_blockListFileBytes, nestedSize(HsProtocol::indentedJson(normal)))) {
         qDeleteAll(intervals);
         return;
     }
@@ -316,5 +304,5 @@ void HsConfigHandler::replaceIntervals(const QList<HsInterval*>& intervals)
     m_intervalArray = QJsonArray();
     for (const HsInterval* interval : std::as_const(m_intervalList))
         m_intervalArray.append(interval->toJson());
-    m_intervalsFileBytes = nestedSize(indentedJson(m_intervalArray));
+    m_intervalsFileBytes = nestedSize(HsProtocol::indentedJson(m_intervalArray));
 }

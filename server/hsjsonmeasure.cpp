@@ -1,5 +1,7 @@
 #include "hsjsonmeasure.h"
 
+#include "hsprotocol.h"
+
 #include <QByteArray>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -40,8 +42,8 @@ qint64 HsJsonMeasure::stringBytes(const QString& text)
 qint64 HsJsonMeasure::numberBytes(const QJsonValue& number)
 {
     // Whole numbers within 64 bits are written as integers, others as the shortest double.
-    if (number.toInteger(0) == number.toInteger(1))
-        return QByteArray::number(number.toInteger()).size();
+    if (const std::optional<qint64> whole = HsProtocol::wholeInt64(number))
+        return QByteArray::number(*whole).size();
     const double value = number.toDouble();
     if (!std::isfinite(value))
         return 4; // written as null

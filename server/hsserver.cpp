@@ -10,6 +10,7 @@
 #include "hspeersocket.h"
 #include "hsprivatefiles.h"
 #include "hsprotocol.h"
+#include "hsschedule.h"
 
 #include <QDebug>
 #include <QHostAddress>
@@ -208,7 +209,7 @@ void HsServer::processTextMessage(const QString& message, QWebSocket* socket)
 
 void HsServer::registerExtension(QWebSocket* socket)
 {
-    send(socket, blockStateText());
+    send(socket, HsProtocol::blockStateText(config->unblockTime(), config->blockListJson()));
     // A repeated hello is answered again but does not count the socket twice.
     if (!extensionSockets.contains(socket))
         extensionSockets.append(socket);
@@ -269,14 +270,9 @@ QMap<QString, int> HsServer::extensionBrowsers() const
     return browsers;
 }
 
-QString HsServer::blockStateText() const
-{
-    return config->unblockTime() > 0 ? config->blockListJson() : QString();
-}
-
 void HsServer::broadcastBlockState()
 {
-    const QString state = blockStateText();
+    const QString state = HsProtocol::blockStateText(config->unblockTime(), config->blockListJson());
     for (QWebSocket* socket : std::as_const(extensionSockets))
         send(socket, state);
 }
@@ -305,15 +301,8 @@ void HsServer::checkTime()
 
     if ((config->unblockTime() == 0 || clockChanged) && config->appMode() == HsAppModeClass::Schedule) {
         const QDateTime local = HsClock::current().localDateTime();
-        const int seconds = HsClock::secsOfDay(local);
-        const QString day = QString::number(local.date().dayOfWeek());
-        qint64 unblockTime = 0;
-        for (const HsInterval* interval : config->intervals()) {
-            if (interval->days().contains(day) && interval->start() < seconds && interval->end() > seconds) {
-                unblockTime = now + (interval->end() - seconds);
-                break;
-            }
-        }
-        config->setUnblockTime(unblockTime);
+        const HsInterval* running = HsSchedule::runningInterval(config->intervals(), local);
+        // The block lasts until the interval's end, in epoch seconds.
+        config->setUnblockTime(running ? now + (running->end() - HsClock::secsOfDay(local)) : 0);
     }
 }

@@ -74,7 +74,6 @@ private:
     void sendToClients(const QString& text);
     void send(QWebSocket* socket, const QString& text);
     void emitExtensionCount();
-    QString blockStateText() const;
     static void logMessage(const QString& message);
 
     HsClockWatch clockWatch;

@@ -5,34 +5,13 @@
 #include "hsconstants.h"
 #include "hsproperty.h"
 #include "hsprotocol.h"
-#include "hsutils.h"
+#include "hsschedule.h"
 
 #include <QDebug>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QSet>
 #include <QTimer>
 #include <QWebSocket>
-
-#include <algorithm>
-
-namespace {
-bool sharesADay(const HsInterval* earlier, const HsInterval* later)
-{
-    const QString laterDays = later->days();
-    for (const QChar day : earlier->days()) {
-        if (laterDays.contains(day))
-            return true;
-    }
-    return false;
-}
-
-// Both ends count: an interval ending at 10:00 meets one starting at 10:00.
-bool conflict(const HsInterval* earlier, const HsInterval* later)
-{
-    return sharesADay(earlier, later) && earlier->start() <= later->end() && earlier->end() >= later->start();
-}
-} // namespace
 
 QUrl HsClientManager::defaultServerUrl()
 {
@@ -53,9 +32,6 @@ HsClientManager::HsClientManager(QObject* parent, const QUrl& serverUrl)
     // not, and Qt's own reader (the server's among them) refuses such a fragment.
     m_socket->setOutgoingFrameSize(QWebSocket::maxOutgoingFrameSize());
 
-    // The outcome arrives as the socket's connected or disconnected notification.
-    m_socket->open(m_serverUrl);
-
     connect(m_socket, &QWebSocket::connected, this, &HsClientManager::onConnected);
     connect(m_socket, &QWebSocket::disconnected, this, &HsClientManager::onDisconnected);
     connect(m_socket, &QWebSocket::textMessageReceived, this, &HsClientManager::onTextMessage);
@@ -69,6 +45,9 @@ HsClientManager::HsClientManager(QObject* parent, const QUrl& serverUrl)
     m_clockTimer->setInterval(1000);
     m_reconnectTimer->setInterval(1000);
     m_clockTimer->start();
+
+    // Opened once its notifications are connected: the outcome arrives as connected or disconnected.
+    m_socket->open(m_serverUrl);
 }
 
 // --- Properties ------------------------------------------------------------------------------
@@ -214,17 +193,17 @@ void HsClientManager::sendBlockList()
 
 bool HsClientManager::checkImmediatelyBlock()
 {
-    if (m_appMode != HsAppModeClass::Schedule)
-        return false;
-    const HsClock& clock = HsClock::current();
-    const QDateTime local = clock.localDateTime();
-    const int minute = local.time().hour() * 60 + local.time().minute();
-    const QString today = QString::number(local.date().dayOfWeek());
-    for (const HsInterval* interval : *m_intervalModel) {
-        if (interval->start() / 60 <= minute && minute <= interval->end() / 60 && interval->days().contains(today))
-            return true;
-    }
-    return false;
+    return m_appMode == HsAppModeClass::Schedule
+        && HsSchedule::coversMinute(m_intervalModel->toList(), HsClock::current().localDateTime());
+}
+
+int HsClientManager::scheduleBlockEnd() const
+{
+    if (m_unblockTime != 0 || !HsProtocol::hasSites(m_blockList.toObject()))
+        return -1;
+    const HsInterval* running
+        = HsSchedule::runningInterval(m_intervalModel->toList(), HsClock::current().localDateTime());
+    return running ? running->end() : -1;
 }
 
 void HsClientManager::addEmptyInterval()
@@ -234,14 +213,7 @@ void HsClientManager::addEmptyInterval()
 
 QList<int> HsClientManager::checkIntervals()
 {
-    const QList<HsInterval*>& rows = m_intervalModel->toList();
-    for (int n = 0; n < rows.size(); ++n) {
-        for (int i = n + 1; i < rows.size(); ++i) {
-            if (conflict(rows.at(n), rows.at(i)))
-                return { n, i };
-        }
-    }
-    return {};
+    return HsSchedule::firstConflict(m_intervalModel->toList());
 }
 
 void HsClientManager::mergeIntervals(bool mergeAll)
@@ -250,22 +222,19 @@ void HsClientManager::mergeIntervals(bool mergeAll)
     // ends. Days holding pattern characters such as "^" or a backslash (a hand-edited rules file) can
     // defeat the character-set removal; the loop then stops instead of hanging the GUI.
     for (;;) {
-        const QList<int> pair = checkIntervals();
-        if (pair.size() != 2)
+        HsSchedule::Merge merge = HsSchedule::firstMerge(m_intervalModel->toList());
+        if (merge.isEmpty())
             return;
-        const qsizetype before = dayCharacters();
-        mergeFirstConflict(pair.at(0), pair.at(1));
-        if (!mergeAll || dayCharacters() >= before)
+        const qsizetype before = HsSchedule::dayCharacters(m_intervalModel->toList());
+        // Through the model, so that the scenes see removals and insertions; the rows taken
+        // out go at once.
+        delete m_intervalModel->take(merge.higher);
+        delete m_intervalModel->take(merge.lower);
+        for (HsSchedule::Merge::Insertion& insertion : merge.insertions)
+            m_intervalModel->insert(insertion.row, insertion.interval.release());
+        if (!mergeAll || HsSchedule::dayCharacters(m_intervalModel->toList()) >= before)
             return;
     }
-}
-
-qsizetype HsClientManager::dayCharacters() const
-{
-    qsizetype total = 0;
-    for (const HsInterval* interval : *m_intervalModel)
-        total += interval->days().size();
-    return total;
 }
 
 void HsClientManager::mergeIntervals()
@@ -273,98 +242,17 @@ void HsClientManager::mergeIntervals()
     mergeIntervals(false);
 }
 
-void HsClientManager::mergeFirstConflict(int n, int i)
-{
-    HsInterval* a = m_intervalModel->at(n);
-    HsInterval* b = m_intervalModel->at(i);
-
-    // F starts first; on equal starts the longer one; on a full tie row n.
-    const bool aFirst = a->start() < b->start() || (a->start() == b->start() && a->end() >= b->end());
-    const HsInterval* first = aFirst ? a : b;
-    const HsInterval* second = aFirst ? b : a;
-
-    HsInterval* firstCopy = first->clone();
-    HsInterval* secondCopy = second->clone();
-    auto* merged = new HsInterval(first->start(), second->end(), QString());
-
-    if (first->end() >= second->end()) {
-        // The second lies inside the first: it loses the shared days.
-        secondCopy->set_days(HsUtils::charSetSubtract(second->days(), first->days()));
-    } else {
-        // Overlap: each keeps its own times on the days it does not share, and the merged row
-        // spans both on the shared days.
-        firstCopy->set_days(HsUtils::charSetSubtract(first->days(), second->days()));
-        secondCopy->set_days(HsUtils::charSetSubtract(second->days(), first->days()));
-        merged->set_days(HsUtils::charSetIntersect(first->days(), second->days()));
-    }
-
-    HsInterval* lowCopy = aFirst ? firstCopy : secondCopy;
-    HsInterval* highCopy = aFirst ? secondCopy : firstCopy;
-
-    // Removed through the model so that the scenes see removals and insertions.
-    delete m_intervalModel->take(i);
-    delete m_intervalModel->take(n);
-
-    int offset = 0;
-    if (lowCopy->days().isEmpty()) {
-        delete lowCopy;
-        offset = -1;
-    } else {
-        m_intervalModel->insert(n, lowCopy);
-    }
-    if (highCopy->days().isEmpty()) {
-        delete highCopy;
-        offset -= 1;
-    } else {
-        m_intervalModel->insert(i + offset, highCopy);
-    }
-    if (merged->days().isEmpty())
-        delete merged;
-    else
-        m_intervalModel->insert(i + 1 + offset, merged);
-}
-
 // --- Today's list ----------------------------------------------------------------------------
 
 void HsClientManager::updateTodayList()
 {
+    // Each value passes through its reset, so that the scenes hear of every run.
     set_hasActiveInterval(false);
-
-    const HsClock& clock = HsClock::current();
-    const QDateTime local = clock.localDateTime();
-    const int today = local.date().dayOfWeek();
-    const QString todayDigit = QString::number(today);
-
-    QList<HsInterval*> sorted = m_intervalModel->toList();
-    std::sort(sorted.begin(), sorted.end(),
-        [](const HsInterval* left, const HsInterval* right) { return left->start() < right->start(); });
-
-    const int now = HsClock::secsOfDay(local);
-
-    QSet<int> weekdays;
-    for (const HsInterval* interval : *m_intervalModel) {
-        for (const QChar day : interval->days())
-            weekdays.insert(day >= QLatin1Char('0') && day <= QLatin1Char('9') ? day.unicode() - '0' : 0);
-    }
-
-    QStringList later;
-    for (const HsInterval* interval : std::as_const(sorted)) {
-        if (!interval->days().contains(todayDigit) || now >= interval->end())
-            continue;
-        if (now < interval->start())
-            later.append(QStringLiteral("%1-%2").arg(interval->start()).arg(interval->end()));
-        else
-            set_hasActiveInterval(true);
-    }
-    set_todayList(later);
-
+    const HsSchedule::Today today = HsSchedule::today(m_intervalModel->toList(), HsClock::current().localDateTime());
+    set_hasActiveInterval(today.active);
+    set_todayList(today.later);
     set_daysToNextBlock(0);
-    if (later.isEmpty() && !m_intervalModel->isEmpty() && !weekdays.isEmpty()) {
-        int best = 8;
-        for (const int day : std::as_const(weekdays))
-            best = qMin(best, day > today ? day - today : day + 7 - today);
-        set_daysToNextBlock(best);
-    }
+    set_daysToNextBlock(today.daysToNextBlock);
 }
 
 void HsClientManager::onClockTick()

@@ -72,6 +72,10 @@ public slots:
 
     // Would the edited schedule block at this minute (Schedule mode only).
     bool checkImmediatelyBlock();
+    // The end (seconds after local midnight) of the block the server would start at once in
+    // Schedule mode: that of the interval running now, while no block runs and the block list
+    // names a site; -1 when it would start none.
+    int scheduleBlockEnd() const;
     // Appends a 12:00-24:00 row without days, which conflicts with nothing.
     void addEmptyInterval();
     // Recomputes todayList, hasActiveInterval and daysToNextBlock from the rows and the clock.
@@ -100,8 +104,6 @@ private:
     void onTextMessage(const QString& message);
     void onClockTick();
     void onReconnectTick();
-    void mergeFirstConflict(int n, int i);
-    qsizetype dayCharacters() const;
 
     void updateHasSites();
     bool set_connected(bool connected);

@@ -1,6 +1,7 @@
 #include "hsutils.h"
 
 #include "hsclock.h"
+#include "hsschedule.h"
 
 #include <QDateTime>
 #include <QDesktopServices>
@@ -9,15 +10,6 @@
 #include <QUrl>
 
 namespace {
-// The removal is skipped for an invalid pattern (an empty `second` gives "[]" or "[^]").
-QString removeMatches(const QString& text, const QString& pattern)
-{
-    const QRegularExpression expression(pattern);
-    if (!expression.isValid())
-        return text;
-    return QString(text).remove(expression);
-}
-
 QString twoDigits(int value)
 {
     return value >= 10 ? QString::number(value) : QStringLiteral("0") + QString::number(value);
@@ -37,12 +29,12 @@ QString HsUtils::iconPath(const QString& iconName, bool dark)
 
 QString HsUtils::charSetIntersect(const QString& first, const QString& second)
 {
-    return removeMatches(first, QStringLiteral("[^%1]").arg(second));
+    return HsSchedule::charSetIntersect(first, second);
 }
 
 QString HsUtils::charSetSubtract(const QString& first, const QString& second)
 {
-    return removeMatches(first, QStringLiteral("[%1]").arg(second));
+    return HsSchedule::charSetSubtract(first, second);
 }
 
 QString HsUtils::currentTimeToHM()

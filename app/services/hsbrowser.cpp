@@ -7,10 +7,12 @@
 #include <QProcess>
 #include <QUrl>
 
-HsBrowser::HsBrowser(const QString& name, const QStringList& pathList, const QStringList& extensionsPathList,
-    const QStringList& systemExtensionPaths, const QStringList& policyPaths, QObject* parent)
+HsBrowser::HsBrowser(const QString& name, HsBrowserKind kind, const QStringList& pathList,
+    const QStringList& extensionsPathList, const QStringList& systemExtensionPaths, const QStringList& policyPaths,
+    QObject* parent)
     : QObject(parent)
     , m_name(name)
+    , m_kind(kind)
     , m_pathList(pathList)
     , m_extensionsPathList(extensionsPathList)
     , m_systemExtensionPaths(systemExtensionPaths)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "hsbrowserkind.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -23,10 +25,12 @@ class HsBrowser : public QObject {
     Q_PROPERTY(bool managed READ managed WRITE set_managed NOTIFY managedChanged)
 
 public:
-    HsBrowser(const QString& name, const QStringList& pathList, const QStringList& extensionsPathList,
-        const QStringList& systemExtensionPaths = {}, const QStringList& policyPaths = {}, QObject* parent = nullptr);
+    HsBrowser(const QString& name, HsBrowserKind kind, const QStringList& pathList,
+        const QStringList& extensionsPathList, const QStringList& systemExtensionPaths = {},
+        const QStringList& policyPaths = {}, QObject* parent = nullptr);
 
     QString name() const { return m_name; }
+    HsBrowserKind kind() const { return m_kind; }
     QString path() const { return m_path; }
     QStringList pathList() const { return m_pathList; }
     QStringList extensionsPathList() const { return m_extensionsPathList; }
@@ -36,8 +40,7 @@ public:
     bool managed() const { return m_managed; }
     QStringList systemExtensionPaths() const { return m_systemExtensionPaths; }
     QStringList policyPaths() const { return m_policyPaths; }
-    // The Firefox rules apply to the browser named exactly "Firefox".
-    bool isFirefox() const { return m_name == QLatin1String("Firefox"); }
+    bool isFirefox() const { return m_kind == HsBrowserKind::Firefox; }
 
     // Opens, in this very browser, a page on the extension there: how to install it, how to
     // remove it, or that the package installed it (and that strict mode manages it).
@@ -65,6 +68,7 @@ signals:
 
 private:
     QString m_name;
+    HsBrowserKind m_kind;
     QString m_path;
     QStringList m_pathList;
     QStringList m_extensionsPathList;

@@ -35,7 +35,7 @@ QList<HsBrowserEntry> linuxBrowsers(
         root + QStringLiteral("/usr/share/mozilla/extensions") + firefoxApplication + HsConstants::firefoxExtensionFile
     };
     return {
-        { QStringLiteral("Google Chrome"),
+        { QStringLiteral("Google Chrome"), HsBrowserKind::Chromium,
             QStringList { root + QStringLiteral("/opt/google/chrome/chrome"),
                 root + QStringLiteral("/usr/bin/google-chrome-stable"),
                 root + QStringLiteral("/usr/bin/google-chrome") }
@@ -44,7 +44,7 @@ QList<HsBrowserEntry> linuxBrowsers(
                 flatpakConfig(QStringLiteral("com.google.Chrome"))
                     + QStringLiteral("google-chrome/Default/Extensions/") },
             {}, policies("/etc/opt/chrome/policies/managed/") },
-        { QStringLiteral("Firefox"),
+        { QStringLiteral("Firefox"), HsBrowserKind::Firefox,
             QStringList { root + QStringLiteral("/usr/bin/firefox"), root + QStringLiteral("/usr/bin/firefox-esr"),
                 root + QStringLiteral("/snap/bin/firefox") }
                 + flatpak(QStringLiteral("org.mozilla.firefox")),
@@ -56,7 +56,7 @@ QList<HsBrowserEntry> linuxBrowsers(
             { root + QStringLiteral("/etc/firefox/policies/policies.json"),
                 root + QStringLiteral("/usr/lib/firefox-esr/distribution/policies.json"),
                 root + QStringLiteral("/usr/lib/firefox/distribution/policies.json") } },
-        { QStringLiteral("Opera"),
+        { QStringLiteral("Opera"), HsBrowserKind::Chromium,
             QStringList { root + QStringLiteral("/usr/bin/opera"),
                 root + QStringLiteral("/usr/lib/x86_64-linux-gnu/opera/opera"),
                 root + QStringLiteral("/snap/bin/opera") }
@@ -66,7 +66,7 @@ QList<HsBrowserEntry> linuxBrowsers(
                 snapOpera + QStringLiteral("opera/Default/Extensions/"),
                 flatpakOpera + QStringLiteral("opera/Extensions/"),
                 flatpakOpera + QStringLiteral("opera/Default/Extensions/") } },
-        { QStringLiteral("Yandex Browser"),
+        { QStringLiteral("Yandex Browser"), HsBrowserKind::Chromium,
             QStringList { root + QStringLiteral("/usr/bin/yandex-browser"),
                 root + QStringLiteral("/opt/yandex/browser/yandex-browser") }
                 + flatpak(QStringLiteral("ru.yandex.Browser")),
@@ -74,7 +74,7 @@ QList<HsBrowserEntry> linuxBrowsers(
                 flatpakConfig(QStringLiteral("ru.yandex.Browser"))
                     + QStringLiteral("yandex-browser/Default/Extensions/") },
             {}, policies("/etc/opt/yandex/browser/policies/managed/") },
-        { QStringLiteral("Vivaldi"),
+        { QStringLiteral("Vivaldi"), HsBrowserKind::Chromium,
             QStringList { root + QStringLiteral("/usr/bin/vivaldi"), root + QStringLiteral("/opt/vivaldi/vivaldi"),
                 root + QStringLiteral("/snap/bin/vivaldi.vivaldi-stable") }
                 + flatpak(QStringLiteral("com.vivaldi.Vivaldi")),
@@ -82,7 +82,7 @@ QList<HsBrowserEntry> linuxBrowsers(
                 snapConfig(QStringLiteral("vivaldi")) + QStringLiteral("vivaldi/Default/Extensions/"),
                 flatpakConfig(QStringLiteral("com.vivaldi.Vivaldi")) + QStringLiteral("vivaldi/Default/Extensions/") },
             {}, policies("/etc/opt/vivaldi/policies/managed/") },
-        { QStringLiteral("Microsoft Edge"),
+        { QStringLiteral("Microsoft Edge"), HsBrowserKind::Chromium,
             QStringList { root + QStringLiteral("/usr/bin/microsoft-edge"),
                 root + QStringLiteral("/opt/microsoft/msedge/msedge") }
                 + flatpak(QStringLiteral("com.microsoft.Edge")),
@@ -90,7 +90,7 @@ QList<HsBrowserEntry> linuxBrowsers(
                 flatpakConfig(QStringLiteral("com.microsoft.Edge"))
                     + QStringLiteral("microsoft-edge/Default/Extensions/") },
             {}, policies("/etc/opt/edge/policies/managed/") },
-        { QStringLiteral("Chromium"),
+        { QStringLiteral("Chromium"), HsBrowserKind::Chromium,
             QStringList { root + QStringLiteral("/usr/bin/chromium"),
                 root + QStringLiteral("/usr/bin/chromium-browser"), root + QStringLiteral("/snap/bin/chromium") }
                 + flatpak(QStringLiteral("org.chromium.Chromium")),
@@ -112,25 +112,27 @@ QList<HsBrowserEntry> windowsBrowsers(const QString& localAppData)
     r.replace(QRegularExpression(QStringLiteral("Local$")), QStringLiteral("Roaming"));
     const QString d = l.left(l.indexOf(QLatin1Char(':')));
     return {
-        { QStringLiteral("Google Chrome"),
+        { QStringLiteral("Google Chrome"), HsBrowserKind::Chromium,
             { d + QStringLiteral(":/Program Files/Google/Chrome/Application/chrome.exe"),
                 d + QStringLiteral(":/Program Files (x86)/Google/Chrome/Application/chrome.exe") },
             { l + QStringLiteral("/Google/Chrome/User Data/Default/Extensions/") } },
-        { QStringLiteral("Firefox"),
+        { QStringLiteral("Firefox"), HsBrowserKind::Firefox,
             { d + QStringLiteral(":/Program Files/Mozilla Firefox/firefox.exe"),
                 d + QStringLiteral(":/Program Files (x86)/Mozilla Firefox/firefox.exe") },
             { r + QStringLiteral("/Mozilla/Firefox/Profiles/") } },
-        { QStringLiteral("Opera"),
+        { QStringLiteral("Opera"), HsBrowserKind::Chromium,
             { l + QStringLiteral("/Programs/Opera/launcher.exe"),
                 l + QStringLiteral("/Programs (x86)/Opera/launcher.exe"),
                 l + QStringLiteral("/Programs/Opera/opera.exe") },
             { r + QStringLiteral("/Opera Software/Opera Stable/Extensions/"),
                 r + QStringLiteral("/Opera Software/Opera Stable/Default/Extensions/") } },
-        { QStringLiteral("Yandex Browser"), { l + QStringLiteral("/Yandex/YandexBrowser/Application/browser.exe") },
+        { QStringLiteral("Yandex Browser"), HsBrowserKind::Chromium,
+            { l + QStringLiteral("/Yandex/YandexBrowser/Application/browser.exe") },
             { l + QStringLiteral("/Yandex/YandexBrowser/User Data/Default/Extensions/") } },
-        { QStringLiteral("Vivaldi"), { l + QStringLiteral("/Vivaldi/Application/vivaldi.exe") },
+        { QStringLiteral("Vivaldi"), HsBrowserKind::Chromium,
+            { l + QStringLiteral("/Vivaldi/Application/vivaldi.exe") },
             { l + QStringLiteral("/Vivaldi/User Data/Default/Extensions/") } },
-        { QStringLiteral("Microsoft Edge"),
+        { QStringLiteral("Microsoft Edge"), HsBrowserKind::Chromium,
             { d + QStringLiteral(":/Program Files (x86)/Microsoft/Edge/Application/msedge.exe") },
             { l + QStringLiteral("/Microsoft/Edge/User Data/Default/Extensions/") } },
     };

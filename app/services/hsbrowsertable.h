@@ -1,5 +1,7 @@
 #pragma once
 
+#include "hsbrowserkind.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -7,7 +9,9 @@
 // Where each supported browser lives on one platform: data only, the rules that use it are
 // HsExtensionManager's. Base folders are parameters so that a test can lay out a fake tree.
 struct HsBrowserEntry {
+    // The name the extension page shows.
     QString name;
+    HsBrowserKind kind;
     QStringList pathList;
     QStringList extensionsPathList;
     // Where a package puts the extension for every profile (the folder Debian's Chromium loads

@@ -21,9 +21,11 @@ HsExtensionManager::HsExtensionManager(const QList<HsBrowserEntry>& browsers, QO
     , m_model(new QQmlObjectListModel<HsBrowser>(this))
 {
     for (const HsBrowserEntry& entry : browsers)
-        m_model->append(new HsBrowser(
-            entry.name, entry.pathList, entry.extensionsPathList, entry.systemExtensionPaths, entry.policyPaths));
+        m_model->append(new HsBrowser(entry.name, entry.kind, entry.pathList, entry.extensionsPathList,
+            entry.systemExtensionPaths, entry.policyPaths));
     m_coverage = new HsBrowserCoverage(m_model, this);
+    // An extension connected from a browser is there, wherever it was put.
+    connect(m_coverage, &HsBrowserCoverage::connectedChanged, this, &HsExtensionManager::checkInstalled);
     checkInstalled();
 }
 
@@ -68,7 +70,8 @@ void HsExtensionManager::check(HsBrowser* browser)
             ? HsBrowserPolicy::firefoxForces(browser->policyPaths(), HsConstants::firefoxExtensionId)
                 && (inProfile || browser->systemInstalled())
             : HsBrowserPolicy::chromiumForces(browser->policyPaths(), HsConstants::chromiumExtensionId));
-    browser->set_extensionInstalled(inProfile || browser->systemInstalled() || browser->managed());
+    const bool connected = m_coverage->connected().contains(browser->name());
+    browser->set_extensionInstalled(inProfile || browser->systemInstalled() || browser->managed() || connected);
 }
 
 bool HsExtensionManager::hasChromiumExtension(const QStringList& extensionFolders)

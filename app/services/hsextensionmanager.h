@@ -11,7 +11,7 @@ template <typename T> class QQmlObjectListModel;
 
 // Finds out which browsers are installed and whether the program's extension is there: in their
 // default profile, for every profile (put there by a package), or installed by force by the
-// system's policies (strict mode). It looks at files only.
+// system's policies (strict mode); a browser with an extension connected now has it too.
 class HsExtensionManager : public QObject {
     Q_OBJECT
     Q_PROPERTY(QQmlObjectListModelBase* browserModel READ browserModel CONSTANT)

@@ -1,17 +1,11 @@
 #include "hsinitmanager.h"
 
-#include "hsappmodeclass.h"
 #include "hsautostart.h"
-#include "hsbrowsercoverage.h"
 #include "hsclientmanager.h"
-#include "hsclock.h"
 #include "hsconfig.h"
 #include "hsconstants.h"
-#include "hsextensionmanager.h"
-#include "hspomodoromanager.h"
 #include "hsprivatefiles.h"
-#include "hsscenecontext.h"
-#include "hsserverkeeper.h"
+#include "hsservices.h"
 #include "hsutils.h"
 
 #include <QCoreApplication>
@@ -32,21 +26,18 @@ HsInitManager::HsInitManager(QObject* parent, const QUrl& serverUrl)
     : QObject(parent)
     , m_lock(HsPrivateFiles::guiLockFile())
 {
-    m_clientManager = new HsClientManager(this, serverUrl);
-    // The first user of the settings: they are read and the language is applied here.
-    m_pomodoroManager = new HsPomodoroManager(this);
-    m_extensionManager = new HsExtensionManager(this);
-
+    // The names come first: the server program's path is made from them.
     QCoreApplication::setOrganizationName(HsConstants::organisationName);
     QCoreApplication::setOrganizationDomain(HsConstants::organisationDomain);
     QCoreApplication::setApplicationName(HsConstants::applicationName);
 
     registerServer();
     followGuiAutostart();
-    m_serverKeeper = new HsServerKeeper(m_clientManager, serverExecutablePath(), this);
+    // Reads the settings and applies the language, so that the warning below is translated.
+    m_services = new HsServices({ serverUrl, serverExecutablePath(), std::nullopt }, this);
 
     HsUtils::instance();
-    QCoreApplication::setApplicationVersion(HsConfig::instance()->appVersion());
+    QCoreApplication::setApplicationVersion(m_services->config()->appVersion());
 
     takeInstanceLock();
 }
@@ -107,37 +98,5 @@ void HsInitManager::initEngine(QQmlApplicationEngine* engine)
 {
     engine->load(QUrl(QStringLiteral("qrc:/qml/windowsTempItem.qml")));
     QQuickWindow::setTextRenderType(QQuickWindow::NativeTextRendering);
-    HsSceneContext::publish(engine, m_clientManager, m_pomodoroManager, m_extensionManager, m_serverKeeper);
-
-    connect(m_clientManager, &HsClientManager::unblockTimeChanged, this, &HsInitManager::onUnblockTimeChanged);
-    connect(m_clientManager, &HsClientManager::appModeChanged, m_pomodoroManager, &HsPomodoroManager::onAppModeChanged);
-    connect(m_pomodoroManager, &HsPomodoroManager::pomodoroStarted, this, &HsInitManager::onPomodoroStarted);
-    watchCoverage();
-}
-
-void HsInitManager::watchCoverage()
-{
-    // The coverage follows the server's word on extensions, and matters while a block runs that
-    // the server link can see.
-    HsBrowserCoverage* coverage = m_extensionManager->coverage();
-    connect(m_clientManager, &HsClientManager::extensionBrowsersChanged, coverage,
-        &HsBrowserCoverage::setExtensionBrowsers);
-    const auto follow = [this, coverage] {
-        coverage->setBlocking(m_clientManager->connected() && m_clientManager->unblockTime() > 0);
-    };
-    connect(m_clientManager, &HsClientManager::unblockTimeChanged, coverage, follow);
-    connect(m_clientManager, &HsClientManager::connectedChanged, coverage, follow);
-    coverage->setExtensionBrowsers(m_clientManager->extensionBrowsers());
-    follow();
-}
-
-void HsInitManager::onUnblockTimeChanged(qint64 unblockTime)
-{
-    if (unblockTime == 0 && m_clientManager->appMode() == HsAppModeClass::Pomodoro)
-        m_pomodoroManager->start(false);
-}
-
-void HsInitManager::onPomodoroStarted(int pomodoroDuration)
-{
-    m_clientManager->sendBlock(HsClock::current().utcSecs() + qint64(pomodoroDuration) * 60);
+    m_services->publish(engine);
 }

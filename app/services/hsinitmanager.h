@@ -4,15 +4,12 @@
 #include <QObject>
 #include <QUrl>
 
-class HsClientManager;
-class HsExtensionManager;
-class HsPomodoroManager;
-class HsServerKeeper;
+class HsServices;
 class QQmlApplicationEngine;
 
-// The GUI's start-up: creates the services, names the application, makes sure the server is
-// registered for autostart and running (HsServerKeeper), keeps a second GUI from running, and
-// hands the services to the scenes.
+// The GUI's start-up: names the application, makes sure the server is registered for autostart,
+// makes the services (HsServices) with this server program to keep running, keeps a second GUI
+// from running, and hands the services to the scenes.
 class HsInitManager : public QObject {
     Q_OBJECT
 
@@ -25,6 +22,8 @@ public:
 
     void initEngine(QQmlApplicationEngine* engine);
 
+    HsServices* services() const { return m_services; }
+
     // The server program next to this one.
     static QString serverExecutablePath();
     static QString serverAutostartName();
@@ -33,13 +32,7 @@ private:
     void registerServer();
     void followGuiAutostart();
     void takeInstanceLock();
-    void onUnblockTimeChanged(qint64 unblockTime);
-    void onPomodoroStarted(int pomodoroDuration);
-    void watchCoverage();
 
     QLockFile m_lock;
-    HsClientManager* m_clientManager = nullptr;
-    HsPomodoroManager* m_pomodoroManager = nullptr;
-    HsExtensionManager* m_extensionManager = nullptr;
-    HsServerKeeper* m_serverKeeper = nullptr;
+    HsServices* m_services = nullptr;
 };

@@ -16,16 +16,16 @@ int usableCycleCount(int cycleCount)
 }
 } // namespace
 
-HsPomodoroManager::HsPomodoroManager(QObject* parent)
+HsPomodoroManager::HsPomodoroManager(HsConfig* config, QObject* parent)
     : QObject(parent)
+    , m_config(config)
     , m_timer(new QTimer(this))
 {
-    const HsConfig* config = HsConfig::instance();
-    m_duration = config->readValue(HsConstants::pomodoroDurationKey, 25).toInt();
-    m_dailyCount = config->readValue(HsConstants::pomodoroDailyCountKey, 16).toInt();
-    m_cycleCount = usableCycleCount(config->readValue(HsConstants::pomodoroCycleCountKey, 4).toInt());
-    m_shortBreak = config->readValue(HsConstants::pomodoroShortBreakKey, 5).toInt();
-    m_longBreak = config->readValue(HsConstants::pomodoroLongBreakKey, 30).toInt();
+    m_duration = m_config->readValue(HsConstants::pomodoroDurationKey, 25).toInt();
+    m_dailyCount = m_config->readValue(HsConstants::pomodoroDailyCountKey, 16).toInt();
+    m_cycleCount = usableCycleCount(m_config->readValue(HsConstants::pomodoroCycleCountKey, 4).toInt());
+    m_shortBreak = m_config->readValue(HsConstants::pomodoroShortBreakKey, 5).toInt();
+    m_longBreak = m_config->readValue(HsConstants::pomodoroLongBreakKey, 30).toInt();
 
     m_timer->setInterval(minuteMs);
     m_timer->setSingleShot(false);
@@ -112,12 +112,11 @@ void HsPomodoroManager::savePomodoroSettings(
     int duration, int shortBreak, int longBreak, int dailyCount, int cycleCount)
 {
     cycleCount = usableCycleCount(cycleCount);
-    HsConfig* config = HsConfig::instance();
-    config->writeValue(HsConstants::pomodoroDurationKey, duration);
-    config->writeValue(HsConstants::pomodoroDailyCountKey, dailyCount);
-    config->writeValue(HsConstants::pomodoroCycleCountKey, cycleCount);
-    config->writeValue(HsConstants::pomodoroShortBreakKey, shortBreak);
-    config->writeValue(HsConstants::pomodoroLongBreakKey, longBreak);
+    m_config->writeValue(HsConstants::pomodoroDurationKey, duration);
+    m_config->writeValue(HsConstants::pomodoroDailyCountKey, dailyCount);
+    m_config->writeValue(HsConstants::pomodoroCycleCountKey, cycleCount);
+    m_config->writeValue(HsConstants::pomodoroShortBreakKey, shortBreak);
+    m_config->writeValue(HsConstants::pomodoroLongBreakKey, longBreak);
 
     set_duration(duration);
     set_dailyCount(dailyCount);

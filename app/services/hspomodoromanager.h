@@ -2,11 +2,12 @@
 
 #include <QObject>
 
+class HsConfig;
 class QTimer;
 
 // The pomodoro sequence: work periods (blocks held by the server, asked for through
 // pomodoroStarted) separated by short breaks and, after every cycleCount-th one, a long break.
-// Breaks are counted down here in whole minutes.
+// Breaks are counted down here in whole minutes. The lengths and counts are kept in the settings.
 class HsPomodoroManager : public QObject {
     Q_OBJECT
     Q_PROPERTY(int breakTime READ breakTime NOTIFY breakTimeChanged)
@@ -22,7 +23,8 @@ class HsPomodoroManager : public QObject {
 public:
     static constexpr int minuteMs = 60000;
 
-    explicit HsPomodoroManager(QObject* parent = nullptr);
+    // Reads the lengths and counts from `config`, which keeps them and outlives the manager.
+    explicit HsPomodoroManager(HsConfig* config, QObject* parent = nullptr);
 
     int breakTime() const { return m_breakTime; }
     bool isShortBreak() const { return m_isShortBreak; }
@@ -82,5 +84,6 @@ private:
     int m_cycleCount = 4;
     int m_shortBreak = 5;
     int m_longBreak = 30;
+    HsConfig* m_config = nullptr;
     QTimer* m_timer = nullptr;
 };

@@ -6,6 +6,14 @@ import { blockedPageFor, isBlocked, normalizeAddress } from "./hsrules.js";
 
 // A page that takes no script may never answer the attempt either.
 const SCRIPT_TIMEOUT_MS = 1000;
+const FRAME_RETRY_MS = 50;
+
+// A load that was stopped or replaced by another has nothing to show: Firefox reports the rules'
+// own redirect this way, and each load it restarts in another process. Any other failure of a
+// listed address does.
+function isAborted(error) {
+    return /^net::ERR_ABORTED$|\b2152398850\b|NS_BINDING_ABORTED/.test(String(error ?? ""));
+}
 
 export class NavigationCheck {
     constructor(api, blockedPage) {
@@ -29,6 +37,12 @@ export class NavigationCheck {
         };
         this.api.webNavigation.onCommitted.addListener(inspect);
         this.api.webNavigation.onHistoryStateUpdated.addListener(inspect);
+        // A page load that failed: Firefox 140 refuses the rules' redirect of a load that a data:
+        // page started (it may not open the extension's pages), and leaves an empty tab.
+        this.api.webNavigation.onErrorOccurred.addListener((details) => {
+            if (details.frameId === 0 && !isAborted(details.error))
+                ready.then(() => this.inspectFailed(details)).catch(() => {});
+        });
         // Wrapper pages such as about:reader are reported only as the tab's new address.
         const onUpdated = (tabId, changeInfo) => {
             if (changeInfo.url)
@@ -51,14 +65,44 @@ export class NavigationCheck {
             await this.redirect(tabId, frameId, url);
     }
 
+    // No document of the listed site is there to replace itself: the tab is sent on.
+    async inspectFailed({ tabId, url }) {
+        if (tabId >= 0 && this.blocks(url))
+            await this.sendTab(tabId, blockedPageFor(this.blockedPage, normalizeAddress(url)));
+    }
+
     // The page (or frame) replaces itself with the blocked page, so that Back does not return to
     // it; where no script may run (a wrapper page, a site the extension may not act on) the tab is
     // sent there instead, unless it is there already (one navigation is often reported twice).
     async redirect(tabId, frameId, url) {
         const target = blockedPageFor(this.blockedPage, normalizeAddress(url));
         // A wrapper page takes no script (Chromium never answers the attempt).
-        if (/^https?:/i.test(url) && await this.replaceIn(tabId, frameId, target))
+        if (/^https?:/i.test(url) && (frameId === 0 ? await this.replaceIn(tabId, frameId, target)
+                                                    : await this.replaceFrame(tabId, frameId, target)))
             return;
+        await this.sendTab(tabId, target);
+    }
+
+    // Sending the tab away would take the allowed page around the frame with it, so the frame is
+    // tried again while it still shows a listed address. Firefox 140 reports an out-of-process
+    // frame's load twice: first for a stand-in document, whose replacement the real document then
+    // overrides, and again for the real one, which may not take a script until it is in place.
+    async replaceFrame(tabId, frameId, target) {
+        const deadline = Date.now() + SCRIPT_TIMEOUT_MS;
+        for (;;) {
+            if (await this.replaceIn(tabId, frameId, target))
+                return true;
+            const frame = await this.api.webNavigation.getFrame({ tabId, frameId }).catch(() => null);
+            // Gone, or on its way elsewhere (the blocked page included).
+            if (!frame || !this.blocks(frame.url))
+                return true;
+            if (Date.now() >= deadline)
+                return false;
+            await new Promise((resolve) => setTimeout(resolve, FRAME_RETRY_MS));
+        }
+    }
+
+    async sendTab(tabId, target) {
         const tab = await this.api.tabs.get(tabId).catch(() => null);
         if (tab && !this.isBlockedPage(tab.pendingUrl ?? tab.url))
             await this.api.tabs.update(tabId, { url: target }).catch(() => {});

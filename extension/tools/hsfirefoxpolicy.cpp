@@ -66,10 +66,16 @@ bool isEmptyDocument(const QJsonObject& document)
 
 namespace HsFirefoxPolicy {
 
-QJsonObject entry()
+QJsonObject entry(const QString& id)
 {
+    // Firefox ESR 140 does not lock an add-on whose force_installed entry has no install_url (a
+    // person could switch it off), and skips the rest of the ExtensionSettings after it. The
+    // package's own system-wide copy is named: Firefox compares it with the copy it runs and
+    // installs nothing while their versions agree.
+    const QString installUrl
+        = QStringLiteral("file:///usr/lib/mozilla/extensions/{ec8030f7-c20a-464f-9b0e-13a3a9e97384}/%1.xpi").arg(id);
     return { { QStringLiteral("installation_mode"), QStringLiteral("force_installed") },
-        { QStringLiteral("private_browsing"), true } };
+        { QStringLiteral("install_url"), installUrl }, { QStringLiteral("private_browsing"), true } };
 }
 
 bool withEntry(QJsonObject& document, const QString& id, bool* changed)
@@ -81,7 +87,7 @@ bool withEntry(QJsonObject& document, const QString& id, bool* changed)
         || !objectAt(settings, id, &ours))
         return false;
     // An administrator's other keys for our extension stay; ours are set over them.
-    const QJsonObject wanted = entry();
+    const QJsonObject wanted = entry(id);
     *changed = false;
     for (auto it = wanted.begin(); it != wanted.end(); ++it) {
         if (ours.value(it.key()) != it.value()) {
@@ -106,7 +112,7 @@ bool withoutEntry(QJsonObject& document, const QString& id, bool* changed)
         || !objectAt(settings, id, &ours))
         return false;
     // Only the values strict mode set go; a value an administrator changed since is theirs.
-    const QJsonObject wanted = entry();
+    const QJsonObject wanted = entry(id);
     *changed = false;
     for (auto it = wanted.begin(); it != wanted.end(); ++it) {
         if (ours.contains(it.key()) && ours.value(it.key()) == it.value()) {

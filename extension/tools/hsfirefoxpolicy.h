@@ -17,8 +17,8 @@ enum class Outcome {
     WriteFailed,
 };
 
-// What strict mode asks of Firefox for our extension.
-QJsonObject entry();
+// What strict mode asks of Firefox for our extension `id`.
+QJsonObject entry(const QString& id);
 // The policies document with our entry added, or without it; `changed` tells whether it differs.
 // False with `*changed` untouched when the document has parts of another type than Firefox reads.
 bool withEntry(QJsonObject& document, const QString& id, bool* changed);

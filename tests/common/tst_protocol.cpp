@@ -61,6 +61,11 @@ private slots:
         QTest::newRow("block-state text, block running")
             << HsProtocol::blockStateText(4102444800, sites) << QString::fromUtf8(sitesIndented);
         QTest::newRow("block-state text, no block") << HsProtocol::blockStateText(0, sites) << "";
+        // The server sends the block list's text it keeps.
+        QTest::newRow("block-state text from the kept list, block running")
+            << HsProtocol::blockStateText(1, QString::fromUtf8(sitesIndented)) << QString::fromUtf8(sitesIndented);
+        QTest::newRow("block-state text from the kept list, no block")
+            << HsProtocol::blockStateText(0, QString::fromUtf8(sitesIndented)) << "";
         QTest::newRow("full state text, fresh") << HsProtocol::fullStateText({})
                                                 << "{\n    \"appMode\": 0,\n    \"blockList\": {\n    },\n"
                                                    "    \"intervalList\": [\n    ],\n    \"unblockTime\": 0\n}\n";
@@ -171,6 +176,33 @@ private slots:
         QCOMPARE(reading.blockList.has_value(), present.contains(QLatin1String("blockList")));
         QTEST(reading.intervalList.value_or(QJsonArray()), "intervalList");
         QTEST(reading.blockList.value_or(QJsonObject()), "blockList");
+    }
+
+    // The one test that tells a stored whole number from a fallback, for both widths.
+    void wholeNumbers_data()
+    {
+        QTest::addColumn<QJsonValue>("value");
+        QTest::addColumn<std::optional<int>>("asInt");
+        QTest::addColumn<std::optional<qint64>>("asInt64");
+        QTest::newRow("zero") << QJsonValue(0) << std::optional<int>(0) << std::optional<qint64>(0);
+        QTest::newRow("one") << QJsonValue(1) << std::optional<int>(1) << std::optional<qint64>(1);
+        QTest::newRow("negative") << QJsonValue(-5) << std::optional<int>(-5) << std::optional<qint64>(-5);
+        QTest::newRow("beyond 32 bits") << QJsonValue(qint64(4102444800)) << std::optional<int>()
+                                        << std::optional<qint64>(4102444800);
+        QTest::newRow("fraction") << QJsonValue(1.5) << std::optional<int>() << std::optional<qint64>();
+        QTest::newRow("whole double") << QJsonValue(2.0) << std::optional<int>(2) << std::optional<qint64>(2);
+        QTest::newRow("beyond 64 bits") << QJsonValue(1e20) << std::optional<int>() << std::optional<qint64>();
+        QTest::newRow("text") << QJsonValue(QStringLiteral("1")) << std::optional<int>() << std::optional<qint64>();
+        QTest::newRow("bool") << QJsonValue(true) << std::optional<int>() << std::optional<qint64>();
+        QTest::newRow("null") << QJsonValue(QJsonValue::Null) << std::optional<int>() << std::optional<qint64>();
+        QTest::newRow("missing") << QJsonValue(QJsonValue::Undefined) << std::optional<int>()
+                                 << std::optional<qint64>();
+    }
+    void wholeNumbers()
+    {
+        QFETCH(QJsonValue, value);
+        QTEST(HsProtocol::wholeInt(value), "asInt");
+        QTEST(HsProtocol::wholeInt64(value), "asInt64");
     }
 
     void commands_data()

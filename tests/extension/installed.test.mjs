@@ -11,6 +11,7 @@ import { mkdtemp } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, before, describe, it } from "node:test";
+import { fileURLToPath } from "node:url";
 import { ChromiumDriver } from "./lib/chromium.mjs";
 import { identity, message } from "./lib/extension.mjs";
 import { FirefoxDriver } from "./lib/firefox.mjs";
@@ -269,8 +270,11 @@ describe("the extension installed like a Linux program", {
         assert.deepEqual(merged.policies.DisableTelemetry, true);
         assert.deepEqual(merged.policies.ExtensionSettings, {
             ...ADMIN_POLICIES.policies.ExtensionSettings,
-            [identity.firefox.id]: { installation_mode: "force_installed", private_browsing: true },
+            [identity.firefox.id]: { installation_mode: "force_installed", private_browsing: true,
+                install_url: `file:///usr/lib/mozilla/extensions/{ec8030f7-c20a-464f-9b0e-13a3a9e97384}/${identity.firefox.id}.xpi` },
         });
+        // Firefox ESR 140 locks the add-on only with an install_url: the package's own copy.
+        assert.ok(existsSync(fileURLToPath(merged.policies.ExtensionSettings[identity.firefox.id].install_url)));
 
         // Every window private, as a private window is.
         const browser = await FirefoxDriver.launch({ sitesPort: sites.port, hosts: HOSTS, installed: true,

@@ -1,5 +1,6 @@
-// The extension's reading of block-state texts and the rules it makes of them, without a browser;
-// and the facts its files must agree on (catalogues, identity).
+// The extension's reading of block-state texts and the rules it makes of them, and its navigation
+// check against a stand-in browser, without a real one; and the facts its files must agree on
+// (catalogues, identity).
 import assert from "node:assert/strict";
 import { createHash } from "node:crypto";
 import { readFileSync, readdirSync } from "node:fs";
@@ -9,6 +10,7 @@ import { fileURLToPath } from "node:url";
 import {
     HOSTS_PER_RULE, buildRules, coveringSite, isBlocked, normalizeAddress, parseBlockState, parseSite,
 } from "../../extension/src/hsrules.js";
+import { NavigationCheck } from "../../extension/src/navigation.js";
 import { catalogue, extensionDir, identity } from "./lib/extension.mjs";
 
 const source = fileURLToPath(new URL("../../extension/src/", import.meta.url));
@@ -185,6 +187,92 @@ describe("which addresses a state blocks", () => {
     for (const [s, url, blocked] of cases) {
         it(`${s.isWhite ? "white list" : s.block ? "block list" : "no block"}: ${url}`, () => {
             assert.equal(isBlocked(s, url), blocked);
+        });
+    }
+});
+
+// A browser as the navigation check sees it, with Firefox 140's ways: a frame's load is reported
+// twice and its document may refuse a script for a while (`refusals` attempts); a failed load is
+// reported as an error. One tab (id 1) on `tabUrl`, one frame (id 7) on `frameUrl`.
+function fakeBrowser({ tabUrl, frameUrl, refusals = 0 }) {
+    const listeners = {};
+    const event = (name) => ({ addListener: (listener) => { listeners[name] = listener; } });
+    const browser = { tabUrl, frameUrl, refusals, updates: [] };
+    browser.api = {
+        runtime: { id: "id", getBrowserInfo: () => Promise.resolve({}) },
+        webNavigation: {
+            onCommitted: event("committed"), onHistoryStateUpdated: event("history"),
+            onErrorOccurred: event("error"),
+            getFrame: async ({ frameId }) => ({ frameId, url: frameId === 0 ? browser.tabUrl : browser.frameUrl }),
+        },
+        tabs: {
+            onUpdated: event("updated"),
+            get: async (id) => ({ id, url: browser.tabUrl }),
+            update: async (id, { url }) => {
+                browser.updates.push(url);
+                browser.tabUrl = url;
+            },
+        },
+        scripting: {
+            executeScript: async ({ target: { frameIds: [frameId] }, args: [address] }) => {
+                if (browser.refusals-- > 0)
+                    throw new Error("Missing host permission for the tab or frames");
+                if (frameId === 0)
+                    browser.tabUrl = address;
+                else
+                    browser.frameUrl = address;
+                return [{ frameId, result: true }];
+            },
+        },
+    };
+    browser.fire = (name, details) => listeners[name]({ tabId: 1, ...details });
+    return browser;
+}
+
+describe("the navigation check", () => {
+    const listed = state(false, ["a.com"]);
+    const start = (browser) => {
+        const check = new NavigationCheck(browser.api, PAGE);
+        check.setState(listed);
+        check.listen(Promise.resolve());
+    };
+    const settled = () => new Promise((resolve) => setTimeout(resolve, 1500));
+
+    it("replaces a listed frame that takes a script only once its document is in place, and keeps the page", async () => {
+        const browser = fakeBrowser({ tabUrl: "http://c.com/", frameUrl: "http://a.com/in", refusals: 3 });
+        start(browser);
+        browser.fire("committed", { frameId: 7, url: "http://a.com/in" });
+        browser.fire("committed", { frameId: 7, url: "http://a.com/in" });
+        await settled();
+        assert.equal(browser.frameUrl, `${PAGE}#http://a.com/in`);
+        assert.deepEqual(browser.updates, []);
+    });
+
+    it("sends the tab away when a listed frame never takes a script", async () => {
+        const browser = fakeBrowser({ tabUrl: "http://c.com/", frameUrl: "http://a.com/in", refusals: Infinity });
+        start(browser);
+        browser.fire("committed", { frameId: 7, url: "http://a.com/in" });
+        await settled();
+        assert.deepEqual(browser.updates, [`${PAGE}#http://a.com/in`]);
+    });
+
+    // Firefox 140 refuses the rules' redirect of a load that a data: page started: the tab stays
+    // empty on the data: page unless the check sends it on.
+    const failures = [
+        ["a refused redirect", { frameId: 0, url: "http://a.com/x", error: "Error code 2152924148" }, true],
+        ["an unreachable listed site", { frameId: 0, url: "http://a.com/x", error: "net::ERR_CONNECTION_REFUSED" }, true],
+        ["the rules' redirect, which Firefox reports as an abort", { frameId: 0, url: "http://a.com/x", error: "Error code 2152398850" }, false],
+        ["a load Chromium stopped", { frameId: 0, url: "http://a.com/x", error: "net::ERR_ABORTED" }, false],
+        ["an unlisted site", { frameId: 0, url: "http://c.com/x", error: "Error code 2152924148" }, false],
+        ["a frame", { frameId: 7, url: "http://a.com/x", error: "Error code 2152924148" }, false],
+    ];
+    for (const [what, details, sent] of failures) {
+        it(`after a failed load: ${what} ${sent ? "sends the tab to the blocked page" : "leaves the tab"}`, async () => {
+            const browser = fakeBrowser({ tabUrl: "data:text/html,x", frameUrl: "about:blank" });
+            start(browser);
+            browser.fire("error", details);
+            await new Promise((resolve) => setTimeout(resolve, 50));
+            assert.deepEqual(browser.updates, sent ? [`${PAGE}#http://a.com/x`] : []);
         });
     }
 });

@@ -50,7 +50,8 @@ void TestFirefoxPolicy::editsTheFile_data()
     const int changed = int(HsFirefoxPolicy::Outcome::Changed);
     const int unchanged = int(HsFirefoxPolicy::Outcome::Unchanged);
     const int unreadable = int(HsFirefoxPolicy::Outcome::Unreadable);
-    const QByteArray ours = R"({"installation_mode": "force_installed", "private_browsing": true})";
+    const QByteArray ours = R"({"installation_mode": "force_installed", "private_browsing": true,
+        "install_url": "file:///usr/lib/mozilla/extensions/{ec8030f7-c20a-464f-9b0e-13a3a9e97384}/{id}.xpi"})";
     const QByteArray admin = R"({"policies": {"DisableTelemetry": true, "ExtensionSettings": {
         "*": {"installation_mode": "blocked", "blocked_install_message": "Ask IT"},
         "uBlock0@raymondhill.net": {"installation_mode": "force_installed", "install_url": "https://x.example/u.xpi"}}}})";
@@ -77,7 +78,8 @@ void TestFirefoxPolicy::editsTheFile_data()
                R"({"policies": {"ExtensionSettings": {"{id}": {"installation_mode": "blocked", "updates_disabled": true}}}})")
         << none << changed
         << withId(R"({"policies": {"ExtensionSettings": {"{id}": {"installation_mode": "force_installed",
-            "private_browsing": true, "updates_disabled": true}}}})");
+            "private_browsing": true, "updates_disabled": true,
+            "install_url": "file:///usr/lib/mozilla/extensions/{ec8030f7-c20a-464f-9b0e-13a3a9e97384}/{id}.xpi"}}}})");
     QTest::newRow("add: a new file starts from the distribution's copy")
         << "add" << none << QByteArray(R"({"policies": {"DisableAppUpdate": true}})") << changed
         << withId(R"({"policies": {"DisableAppUpdate": true, "ExtensionSettings": {"{id}": )" + ours + "}}}");
@@ -202,7 +204,7 @@ void TestFirefoxPolicy::programTellsByItsExitCode()
     };
     QCOMPARE(run({ QStringLiteral("add"), file }), 0);
     QCOMPARE(json(TestFiles::read(file)).value("policies").toObject().value("ExtensionSettings").toObject().value(id),
-        QJsonValue(HsFirefoxPolicy::entry()));
+        QJsonValue(HsFirefoxPolicy::entry(id)));
     QCOMPARE(run({ QStringLiteral("remove"), file, QStringLiteral("--seed"), dir.filePath("missing.json") }), 0);
     QVERIFY(!QFile::exists(file));
     QVERIFY(TestFiles::write(file, "not json"));

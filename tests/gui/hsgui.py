@@ -18,15 +18,12 @@ shows, and a screenshot.
 
 import argparse
 import atexit
-import base64
 import ctypes
-import hashlib
 import json
 import os
 import shutil
 import signal
 import socket
-import struct
 import subprocess
 import sys
 import tempfile
@@ -35,6 +32,7 @@ import time
 import unittest
 
 import pyatspi
+import websocket
 
 PORT = 40000
 
@@ -254,57 +252,38 @@ class Peer:
     """A WebSocket client of the server that records every text it receives.
 
     hello is "extension" (a browser extension) or "client" (a GUI, which may also send commands).
-    headers: further handshake headers, such as a browser's Origin and User-Agent.
+    headers: further handshake headers, such as a browser's Origin and User-Agent. Without an
+    Origin the peer sends none, as a local program does.
     """
 
     def __init__(self, hello="extension", port=PORT, timeout=5.0, headers=None):
         self.texts = []
         self._lock = threading.Lock()
-        self._sock = socket.create_connection(("127.0.0.1", port), timeout=timeout)
-        key = base64.b64encode(os.urandom(16)).decode()
-        self._sock.sendall(
-            (
-                "GET / HTTP/1.1\r\nHost: localhost:%d\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
-                "Sec-WebSocket-Key: %s\r\nSec-WebSocket-Version: 13\r\n%s\r\n"
-                % (port, key, "".join("%s: %s\r\n" % item for item in (headers or {}).items()))
-            ).encode()
+        headers = dict(headers or {})
+        origin = headers.pop("Origin", None)
+        self._socket = websocket.create_connection(
+            "ws://127.0.0.1:%d/" % port,
+            timeout=timeout,
+            host="localhost:%d" % port,
+            origin=origin,
+            suppress_origin=origin is None,
+            header=headers,
         )
-        response = b""
-        while b"\r\n\r\n" not in response:
-            chunk = self._sock.recv(1024)
-            if not chunk:
-                raise ConnectionError("the server closed the connection during the handshake")
-            response += chunk
-        head, self._buffer = response.split(b"\r\n\r\n", 1)
-        accept = base64.b64encode(hashlib.sha1((key + "258EAFA5-E914-47DA-95CA-C5AB0DC85B11").encode()).digest())
-        if b" 101 " not in head.split(b"\r\n")[0] or accept not in head:
-            raise ConnectionError("no WebSocket upgrade: " + head.decode(errors="replace"))
-        self._sock.settimeout(None)
-        self._closed = False
+        self._socket.settimeout(None)
         self._reader = threading.Thread(target=self._read, daemon=True)
         self._reader.start()
         self.send(hello)
 
     def send(self, text):
-        payload = text.encode()
-        header = bytes([0x81])
-        mask = os.urandom(4)
-        if len(payload) < 126:
-            header += bytes([0x80 | len(payload)])
-        elif len(payload) < 65536:
-            header += bytes([0x80 | 126]) + struct.pack("!H", len(payload))
-        else:
-            header += bytes([0x80 | 127]) + struct.pack("!Q", len(payload))
-        masked = bytes(b ^ mask[i % 4] for i, b in enumerate(payload))
-        self._sock.sendall(header + mask + masked)
+        self._socket.send(text)
 
     def close(self):
-        self._closed = True
+        """Drops the connection at once, without a closing handshake."""
         try:
-            self._sock.shutdown(socket.SHUT_RDWR)
+            self._socket.abort()
         except OSError:
             pass
-        self._sock.close()
+        self._socket.shutdown()
 
     def wait_for_text(self, predicate, timeout=10.0, message="a text"):
         """The first text received so far (or later) for which predicate holds."""
@@ -316,39 +295,17 @@ class Peer:
 
         return wait_until(found, timeout, message=message)[0]
 
-    def _exactly(self, count):
-        while len(self._buffer) < count:
-            chunk = self._sock.recv(65536)
-            if not chunk:
-                raise EOFError
-            self._buffer += chunk
-        data, self._buffer = self._buffer[:count], self._buffer[count:]
-        return data
-
     def _read(self):
-        message = b""
         try:
-            while not self._closed:
-                first, second = self._exactly(2)
-                length = second & 0x7F
-                if length == 126:
-                    length = struct.unpack("!H", self._exactly(2))[0]
-                elif length == 127:
-                    length = struct.unpack("!Q", self._exactly(8))[0]
-                mask = self._exactly(4) if second & 0x80 else None
-                payload = self._exactly(length)
-                if mask:
-                    payload = bytes(b ^ mask[i % 4] for i, b in enumerate(payload))
-                opcode = first & 0x0F
-                if opcode in (0x1, 0x0):
-                    message += payload
-                    if first & 0x80:
-                        with self._lock:
-                            self.texts.append(message.decode())
-                        message = b""
-                elif opcode == 0x8:
+            while True:
+                opcode, data = self._socket.recv_data()
+                if opcode == websocket.ABNF.OPCODE_CLOSE:
                     return
-        except (EOFError, OSError):
+                if opcode == websocket.ABNF.OPCODE_TEXT:
+                    with self._lock:
+                        self.texts.append(data.decode())
+        except (websocket.WebSocketException, OSError, AttributeError):
+            # AttributeError: the socket was let go by close() while a read was waiting.
             return
 
 
@@ -414,17 +371,35 @@ class Desktop:
     it meets, so the bus outlives each session. It ends when the script does."""
 
     _shared = None
+    _failure = None
 
     @classmethod
     def shared(cls):
+        # One that failed is not tried again by every later test: its bus may already be the
+        # one the accessibility library bound itself to.
+        if cls._failure is not None:
+            raise AssertionError("the desktop did not start: " + cls._failure)
         if cls._shared is None:
-            cls._shared = Desktop()
+            try:
+                cls._shared = Desktop()
+            except Exception as error:
+                cls._failure = str(error)
+                raise
             atexit.register(cls._shared.close)
         return cls._shared
 
     def __init__(self):
         self.root = tempfile.mkdtemp(prefix="hushwell-desktop-")
         self._processes = []
+        try:
+            self._bring_up()
+        except BaseException:
+            # A process left running keeps ctest's output pipe open, and ctest then waits
+            # for it until its own timeout.
+            self.close()
+            raise
+
+    def _bring_up(self):
         # The bus's socket lives in the runtime folder, which must outlive each session's.
         runtime = os.path.join(self.root, "runtime")
         os.makedirs(runtime, mode=0o700)
@@ -438,21 +413,41 @@ class Desktop:
         # one, and the GUI and the test may then meet on different buses; and a question that
         # nobody answers yet waits for D-Bus's 25 s.
         wait_until(self._accessibility_bus_up, 60, 0.1, message="the accessibility bus")
-        self._start(
-            ["trayer", "--edge", "top", "--align", "right", "--widthtype", "pixel", "--width", "200",
-             "--height", "32", "--transparent", "false"],
-            stdout=subprocess.DEVNULL,
-            stderr=subprocess.DEVNULL,
-        )
-        # Slow on a machine that starts many programs at once (a whole suite in parallel).
-        wait_until(lambda: subprocess.run(["xdotool", "search", "--class", "trayer"], env=self.env,
-                                          capture_output=True, timeout=20).returncode == 0,
-                   60, message="the tray host")
+        self._start_tray_host()
 
     def _start(self, args, **kwargs):
         process = subprocess.Popen(args, env=self.env, **kwargs)
         self._processes.append(process)
         Watchdog.add_pid(process.pid)
+        return process
+
+    def _tray_window(self):
+        try:
+            return subprocess.run(["xdotool", "search", "--class", "trayer"], env=self.env,
+                                  capture_output=True, timeout=20).returncode == 0
+        except subprocess.TimeoutExpired:
+            return False
+
+    def _start_tray_host(self):
+        """Starts the tray host and waits for its window; one that ends or never shows one
+        (seldom, on a machine starting a whole suite at once) is replaced."""
+        log_path = os.path.join(self.root, "trayer.log")
+        for attempt in range(3):
+            with open(log_path, "a") as log:
+                tray = self._start(
+                    ["trayer", "--edge", "top", "--align", "right", "--widthtype", "pixel", "--width", "200",
+                     "--height", "32", "--transparent", "false"],
+                    stdin=subprocess.DEVNULL, stdout=log, stderr=log)
+            try:
+                wait_until(lambda: tray.poll() is not None or self._tray_window(), 30,
+                           message="the tray host")
+                if tray.poll() is None:
+                    return
+            except AssertionError:
+                end_processes([tray])
+            self._processes.remove(tray)
+        with open(log_path) as log:
+            raise AssertionError("the tray host did not show its window; it said: " + log.read().strip())
 
     def _start_display(self):
         """Starts Xvfb on a display of its own and returns its number.

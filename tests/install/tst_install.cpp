@@ -413,7 +413,11 @@ void TestInstall::strictModeOnlyWhenAskedFor()
         = QJsonDocument::fromJson(TestFiles::read(root + "/etc/firefox/policies/policies.json")).object();
     QCOMPARE(firefox["policies"]["DisableTelemetry"].toBool(), true);
     QCOMPARE(firefox["policies"]["ExtensionSettings"][HsConstants::firefoxExtensionId].toObject(),
-        (QJsonObject { { "installation_mode", "force_installed" }, { "private_browsing", true } }));
+        (QJsonObject { { "installation_mode", "force_installed" }, { "private_browsing", true },
+            // The copy the default component lays for every profile (see above).
+            { "install_url",
+                "file:///usr/lib/mozilla/extensions/" + firefoxApplication + "/"
+                    + HsConstants::firefoxExtensionFile } }));
 }
 
 void TestInstall::installedGuiStartsTheInstalledServer()

@@ -2,6 +2,7 @@
 #include "filemode.h"
 #include "hsconfighandler.h"
 #include "hsinterval.h"
+#include "hsprotocol.h"
 #include "timerseam.h"
 
 #include <QDir>
@@ -372,7 +373,7 @@ private slots:
         QTEST(interval.start(), "start");
         QTEST(interval.end(), "end");
         QTEST(interval.days(), "days");
-        QTEST(HsInterval::isWellTyped(value), "wellTyped");
+        QTEST(HsProtocol::isWellTypedInterval(value), "wellTyped");
     }
 
     void intervalDefaultsAndJson()

@@ -45,9 +45,9 @@ private:
 private slots:
     void initTestCase()
     {
-        for (const QString& name :
-            { QStringLiteral("Google Chrome"), QStringLiteral("Firefox"), QStringLiteral("Chromium") })
-            browsers.append(new HsBrowser(name, {}, {}));
+        browsers.append(new HsBrowser(QStringLiteral("Google Chrome"), HsBrowserKind::Chromium, {}, {}));
+        browsers.append(new HsBrowser(QStringLiteral("Firefox"), HsBrowserKind::Firefox, {}, {}));
+        browsers.append(new HsBrowser(QStringLiteral("Chromium"), HsBrowserKind::Chromium, {}, {}));
     }
 
     void processes_data()

@@ -109,6 +109,7 @@ private slots:
     void detectsWhatThePackageInstalled();
     void firefoxRulesOnlyForFirefox();
     void repeatedChecksAreQuiet();
+    void connectedExtensionCountsAsInstalled();
     void opensAPageOfOursInTheBrowser();
     void pageSaysWhatToDo_data();
     void pageSaysWhatToDo();
@@ -499,13 +500,19 @@ void TestExtensionManager::firefoxRulesOnlyForFirefox()
     const QString profiles = tree.expand(QStringLiteral("{home}/profiles/"));
     QVERIFY(tree.create(QStringLiteral("{home}/profiles/abc.default/extensions/{xpi}")));
     const QList<HsBrowserEntry> entries {
-        { QStringLiteral("firefox"), { tree.expand(QStringLiteral("{root}/ff")) }, { profiles } },
-        { QStringLiteral("Firefox"), { tree.expand(QStringLiteral("{root}/ff")) }, { profiles } },
+        { QStringLiteral("firefox"), HsBrowserKind::Chromium, { tree.expand(QStringLiteral("{root}/ff")) },
+            { profiles } },
+        { QStringLiteral("Firefox"), HsBrowserKind::Firefox, { tree.expand(QStringLiteral("{root}/ff")) },
+            { profiles } },
+        // The kind decides, not the name shown.
+        { QStringLiteral("Nightly"), HsBrowserKind::Firefox, { tree.expand(QStringLiteral("{root}/ff")) },
+            { profiles } },
     };
     HsExtensionManager manager(entries, nullptr);
     QQmlObjectListModelBase* model = manager.browserModel();
     QCOMPARE(qobject_cast<HsBrowser*>(model->get(0))->extensionInstalled(), false);
     QCOMPARE(qobject_cast<HsBrowser*>(model->get(1))->extensionInstalled(), true);
+    QCOMPARE(qobject_cast<HsBrowser*>(model->get(2))->extensionInstalled(), true);
 }
 
 void TestExtensionManager::repeatedChecksAreQuiet()
@@ -568,6 +575,25 @@ void TestExtensionManager::repeatedChecksAreQuiet()
 }
 
 // The row's button opens a page of ours, written for that browser, in that very browser.
+void TestExtensionManager::connectedExtensionCountsAsInstalled()
+{
+    // Loaded by hand from a folder of its own: nothing on disk tells, the connection does.
+    FakeTree tree;
+    QVERIFY(tree.create(QStringLiteral("{root}/usr/bin/chromium")));
+    HsExtensionManager manager(tree.table(QStringLiteral("linux")), nullptr);
+    HsBrowser* chromium = browserNamed(manager, QStringLiteral("Chromium"));
+    QVERIFY(chromium);
+    QVERIFY(!chromium->extensionInstalled());
+
+    manager.coverage()->setExtensionBrowsers({ { QStringLiteral("chromium"), 1 } });
+    QVERIFY(chromium->extensionInstalled());
+    QVERIFY(!chromium->systemInstalled());
+    QVERIFY(!browserNamed(manager, QStringLiteral("Firefox"))->extensionInstalled());
+
+    manager.coverage()->setExtensionBrowsers({});
+    QVERIFY(!chromium->extensionInstalled());
+}
+
 void TestExtensionManager::opensAPageOfOursInTheBrowser()
 {
     FakeTree tree;

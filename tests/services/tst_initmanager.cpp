@@ -6,6 +6,8 @@
 #include "hsextensionmanager.h"
 #include "hsinitmanager.h"
 #include "hspomodoromanager.h"
+#include "hsserverkeeper.h"
+#include "hsservices.h"
 #include "hssoundcontrol.h"
 #include "hsutils.h"
 #include "standinserver.h"
@@ -118,9 +120,11 @@ void TestInitManager::namesTheApplicationAndHoldsTheLock()
 void TestInitManager::publishesTheServicesToTheScenes()
 {
     QQmlContext* context = m_engine->rootContext();
-    auto* clientManager = m_init->findChild<HsClientManager*>(QString(), Qt::FindDirectChildrenOnly);
-    auto* pomodoroManager = m_init->findChild<HsPomodoroManager*>(QString(), Qt::FindDirectChildrenOnly);
-    auto* extensionManager = m_init->findChild<HsExtensionManager*>(QString(), Qt::FindDirectChildrenOnly);
+    HsServices* services = m_init->services();
+    QVERIFY(services && services->parent() == m_init);
+    auto* clientManager = services->findChild<HsClientManager*>(QString(), Qt::FindDirectChildrenOnly);
+    auto* pomodoroManager = services->findChild<HsPomodoroManager*>(QString(), Qt::FindDirectChildrenOnly);
+    auto* extensionManager = services->findChild<HsExtensionManager*>(QString(), Qt::FindDirectChildrenOnly);
     QVERIFY(clientManager && pomodoroManager && extensionManager);
 
     QCOMPARE(context->contextProperty(QStringLiteral("utils")).value<QObject*>(), HsUtils::instance());
@@ -129,6 +133,7 @@ void TestInitManager::publishesTheServicesToTheScenes()
     QCOMPARE(context->contextProperty(QStringLiteral("clientManager")).value<QObject*>(), clientManager);
     QCOMPARE(context->contextProperty(QStringLiteral("pomodoroManager")).value<QObject*>(), pomodoroManager);
     QCOMPARE(context->contextProperty(QStringLiteral("extensionManager")).value<QObject*>(), extensionManager);
+    QCOMPARE(context->contextProperty(QStringLiteral("serverKeeper")).value<QObject*>(), services->serverKeeper());
 
     QCOMPARE(QQuickWindow::textRenderType(), QQuickWindow::NativeTextRendering);
     // The empty placeholder item is a root object of its own.

@@ -85,6 +85,10 @@ private slots:
     void skipOrder();
     void saveDuringBreak();
     void modeChangeDuringBreak();
+
+private:
+    // Where the manager keeps its lengths and counts: the settings file of the test's home.
+    HsConfig m_config;
 };
 
 void TestPomodoroManager::init()
@@ -111,7 +115,7 @@ void TestPomodoroManager::readsSettings()
     QFETCH(QList<int>, expected);
     writeSettings(content);
 
-    HsPomodoroManager manager;
+    HsPomodoroManager manager(&m_config);
     QCOMPARE(QList<int>({ manager.duration(), manager.dailyCount(), manager.cycleCount(), manager.shortBreak(),
                  manager.longBreak() }),
         expected);
@@ -142,7 +146,7 @@ void TestPomodoroManager::playsTheWholeDay()
     QFETCH(QByteArray, content);
     QFETCH(QString, breaks);
     writeSettings(content);
-    HsPomodoroManager manager;
+    HsPomodoroManager manager(&m_config);
     QSignalSpy started(&manager, &HsPomodoroManager::pomodoroStarted);
     QSignalSpy finished(&manager, &HsPomodoroManager::dailyCountFinished);
 
@@ -183,7 +187,7 @@ void TestPomodoroManager::playsTheWholeDay()
 void TestPomodoroManager::oneMinuteBreak()
 {
     writeSettings("shortBreak=1\n");
-    HsPomodoroManager manager;
+    HsPomodoroManager manager(&m_config);
     manager.start();
     manager.start(false);
     QCOMPARE(manager.breakTime(), 1);
@@ -200,7 +204,7 @@ void TestPomodoroManager::oneMinuteBreak()
 void TestPomodoroManager::breakSecondsLeftCountTheMinuteUnderWay()
 {
     writeSettings("shortBreak=5\n");
-    HsPomodoroManager manager;
+    HsPomodoroManager manager(&m_config);
     QCOMPARE(manager.breakSecondsLeft(), 0);
     manager.start();
     manager.start(false);
@@ -224,7 +228,7 @@ void TestPomodoroManager::breakSecondsLeftCountTheMinuteUnderWay()
 void TestPomodoroManager::zeroMinuteBreakEndsAtTheFirstTick()
 {
     writeSettings("shortBreak=0\n");
-    HsPomodoroManager manager;
+    HsPomodoroManager manager(&m_config);
     manager.start();
     manager.start(false);
     QVERIFY(countdown(manager)->isActive());
@@ -236,7 +240,7 @@ void TestPomodoroManager::zeroMinuteBreakEndsAtTheFirstTick()
 
 void TestPomodoroManager::endOfWorkWhileIdleIsIgnored()
 {
-    HsPomodoroManager manager;
+    HsPomodoroManager manager(&m_config);
     Recorder recorder(&manager);
     manager.start(false);
     QVERIFY(recorder.events.isEmpty());
@@ -245,7 +249,7 @@ void TestPomodoroManager::endOfWorkWhileIdleIsIgnored()
 
 void TestPomodoroManager::skipOrder()
 {
-    HsPomodoroManager manager;
+    HsPomodoroManager manager(&m_config);
     Recorder recorder(&manager);
     manager.start();
     QCOMPARE(recorder.take(),
@@ -263,7 +267,7 @@ void TestPomodoroManager::skipOrder()
 
 void TestPomodoroManager::saveDuringBreak()
 {
-    HsPomodoroManager manager;
+    HsPomodoroManager manager(&m_config);
     manager.start();
     manager.start(false);
     QVERIFY(countdown(manager)->isActive());
@@ -284,7 +288,7 @@ void TestPomodoroManager::saveDuringBreak()
     QCOMPARE(storedValue(QStringLiteral("pomodoro/cycleCount")).toInt(), 2);
     QVERIFY(!countdown(manager)->isActive());
 
-    HsPomodoroManager reread;
+    HsPomodoroManager reread(&m_config);
     QCOMPARE(reread.duration(), 30);
     QCOMPARE(reread.shortBreak(), 6);
     QCOMPARE(reread.longBreak(), 20);
@@ -294,7 +298,7 @@ void TestPomodoroManager::saveDuringBreak()
 
 void TestPomodoroManager::modeChangeDuringBreak()
 {
-    HsPomodoroManager manager;
+    HsPomodoroManager manager(&m_config);
     manager.onAppModeChanged(); // idle: nothing
     QCOMPARE(manager.isActive(), false);
 

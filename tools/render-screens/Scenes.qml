@@ -265,12 +265,13 @@ QtObject {
         },
         {
             name: "pomodoro-break",
-            prepare: () => {
-                sceneServer.sendState({ appMode: HsAppMode.Pomodoro })
+            prepare: () => sceneServer.sendState({ appMode: HsAppMode.Pomodoro }),
+            ready: () => clientManager.appMode === HsAppMode.Pomodoro,
+            // Once in Pomodoro mode: the mode's arrival would pause a break begun before it.
+            then: () => {
                 pomodoroManager.start()
                 pomodoroManager.start(false)
-            },
-            ready: () => clientManager.appMode === HsAppMode.Pomodoro
+            }
         },
         {
             name: "settings-open",

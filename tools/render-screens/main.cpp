@@ -3,6 +3,7 @@
 #include "hsscenecapture.h"
 #include "hssceneserver.h"
 #include "hssceneservices.h"
+#include "hsservices.h"
 #include "hsthrowawayhome.h"
 #include "scenetool.h"
 
@@ -103,8 +104,8 @@ int main(int argc, char* argv[])
     if (QScreen* screen = QGuiApplication::primaryScreen())
         QCursor::setPos(screen, screen->geometry().bottomRight());
 
-    HsConfig* config = HsConfig::instance();
     HsSceneServices services;
+    HsConfig* config = services.services()->config();
     QQmlApplicationEngine engine;
     services.publish(&engine);
     SceneTool tool(&engine);

@@ -1,39 +1,31 @@
 #include "hssceneservices.h"
 
 #include "hsclientmanager.h"
-#include "hsextensionmanager.h"
-#include "hspomodoromanager.h"
 #include "hssceneclock.h"
-#include "hsscenecontext.h"
-#include "hsserverkeeper.h"
+#include "hsservices.h"
 #include "standinserver.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QQmlContext>
 #include <QQmlEngine>
-#include <QThread>
+#include <QTimer>
 
 HsSceneServices::HsSceneServices(QObject* parent)
     : QObject(parent)
     , m_clock(new HsSceneClock(this))
     , m_server(new StandInServer(this))
-{
-    m_clientManager = new HsClientManager(this, m_server->url());
-    m_pomodoroManager = new HsPomodoroManager(this);
-    m_extensionManager = new HsExtensionManager(this);
-    m_serverKeeper = new HsServerKeeper(m_clientManager, QString(), this);
-}
+    , m_services(new HsServices({ m_server->url(), QString(), std::nullopt }, this))
+{ }
 
 HsSceneServices::~HsSceneServices()
 {
     // The link goes before the server it talks to.
-    delete m_clientManager;
+    delete m_services;
 }
 
 void HsSceneServices::publish(QQmlEngine* engine)
 {
-    HsSceneContext::publish(engine, m_clientManager, m_pomodoroManager, m_extensionManager, m_serverKeeper);
+    m_services->publish(engine);
     QQmlContext* context = engine->rootContext();
     context->setContextProperty(QStringLiteral("sceneServer"), m_server);
     context->setContextProperty(QStringLiteral("sceneClock"), m_clock);
@@ -41,10 +33,12 @@ void HsSceneServices::publish(QQmlEngine* engine)
 
 bool HsSceneServices::waitUntilConnected(int timeoutMs) const
 {
-    QDeadlineTimer deadline(timeoutMs);
-    while (!m_clientManager->connected() && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return m_clientManager->connected();
+    const HsClientManager* link = m_services->clientManager();
+    if (link->connected())
+        return true;
+    QEventLoop loop;
+    connect(link, &HsClientManager::connectedChanged, &loop, &QEventLoop::quit);
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    return link->connected();
 }

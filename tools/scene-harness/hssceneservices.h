@@ -2,16 +2,14 @@
 
 #include <QObject>
 
-class HsClientManager;
-class HsExtensionManager;
-class HsPomodoroManager;
 class HsSceneClock;
-class HsServerKeeper;
+class HsServices;
 class QQmlEngine;
 class StandInServer;
 
-// The services the scenes reach, as start-up makes them, but linked to a stand-in server on a
-// free port and reading a clock that stands still. For tests and the render tool.
+// The GUI's services as start-up makes and wires them (HsServices), but linked to a stand-in
+// server on a free port and reading a clock that stands still; the server keeper starts no
+// server, so its state is the scenes' to set. For tests and the render tool.
 class HsSceneServices : public QObject {
     Q_OBJECT
 
@@ -19,25 +17,18 @@ public:
     explicit HsSceneServices(QObject* parent = nullptr);
     ~HsSceneServices() override;
 
-    // The context properties of start-up, the mode enumeration, "sceneServer" and "sceneClock"; a
-    // language switch retranslates the engine.
+    // What start-up gives the scenes, and "sceneServer" and "sceneClock".
     void publish(QQmlEngine* engine);
 
     StandInServer* server() const { return m_server; }
     HsSceneClock* clock() const { return m_clock; }
-    HsClientManager* clientManager() const { return m_clientManager; }
-    HsPomodoroManager* pomodoroManager() const { return m_pomodoroManager; }
-    // Starts no server: its state is the scenes' to set.
-    HsServerKeeper* serverKeeper() const { return m_serverKeeper; }
+    HsServices* services() const { return m_services; }
 
-    // Waits until the server link is up.
+    // Runs the event loop until the server link is up, at most `timeoutMs`.
     bool waitUntilConnected(int timeoutMs = 5000) const;
 
 private:
     HsSceneClock* m_clock = nullptr;
     StandInServer* m_server = nullptr;
-    HsClientManager* m_clientManager = nullptr;
-    HsPomodoroManager* m_pomodoroManager = nullptr;
-    HsExtensionManager* m_extensionManager = nullptr;
-    HsServerKeeper* m_serverKeeper = nullptr;
+    HsServices* m_services = nullptr;
 };

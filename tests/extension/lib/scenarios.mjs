@@ -85,6 +85,9 @@ export const scenarios = [
             await t.expectBlocked("c.test");
             t.gui.unblock();
             await t.settle((status) => !status.block, "no block");
+            // The blocked tab goes on to c.test by itself; a navigation started before that would
+            // race with it.
+            await waitFor(async () => (await t.browser.url()) === t.url("c.test"), SETTLE_MS, "c.test after the block");
             await t.expectLoads("a.test");
             await t.expectLoads("c.test");
             assert.deepEqual(await t.browser.rules(), []);
@@ -189,12 +192,12 @@ export const scenarios = [
             t.gui.block(["a.test"]);
             await t.settleBlock(1);
             // Back to the listed page, restored from the browser's cache of recent pages.
-            await t.browser.evaluate(t.browser.tab, "history.back()");
+            await t.leaveBy("history.back()");
             await t.onBlockedPage("Back to a.test/read");
             // Back again goes on past it; forward again is blocked again.
-            await t.browser.evaluate(t.browser.tab, "history.back()");
+            await t.leaveBy("history.back()");
             await waitFor(async () => (await t.browser.url()) === t.url("c.test", "/before"), 5000, "c.test/before");
-            await t.browser.evaluate(t.browser.tab, "history.forward()");
+            await t.leaveBy("history.forward()");
             await t.onBlockedPage("Forward to a.test/read");
 
             // A tab open on the site when the block starts: it is sent to the blocked page, and Back
@@ -207,7 +210,7 @@ export const scenarios = [
             await t.settleBlock(1);
             await t.onBlockedPage("the open tab");
             for (let i = 0; i < 3; ++i) {
-                await t.browser.evaluate(t.browser.tab, "history.back()");
+                await t.leaveBy("history.back()");
                 await sleep(300);
                 const url = await t.browser.url();
                 assert.ok(!url.startsWith(t.url("a.test")), `Back ${i + 1} shows ${url}`);
@@ -279,7 +282,7 @@ export const scenarios = [
                 const back = document.getElementById("back");
                 return back.hidden ? "" : back.textContent;
             })()`), t.text("blockedBack"));
-            await t.browser.evaluate(t.browser.tab, `document.getElementById("back").click()`);
+            await t.leaveBy(`document.getElementById("back").click()`);
             await waitFor(async () => (await t.browser.url()) === t.url("c.test", "/start"), 5000, "Back to c.test");
 
             await t.expectBlocked("a.test", "/story");

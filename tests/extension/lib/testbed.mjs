@@ -103,6 +103,14 @@ export class TestBed {
         return page;
     }
 
+    // Runs `script`, which sends the tab elsewhere (Back, a press on a link), once the evaluation
+    // has answered: a page that leaves while it is being evaluated fails the call (Chromium's
+    // "Inspected target navigated or closed", when a page comes back from the cache of recent
+    // pages at once).
+    async leaveBy(script, tab = this.browser.tab) {
+        await this.browser.evaluate(tab, `setTimeout(() => { ${script}; }), true`);
+    }
+
     // Waits until the tab shows the blocked page; returns what it shows.
     onBlockedPage(what, tab = this.browser.tab) {
         return waitFor(async () => {

@@ -18,6 +18,13 @@ Item {
         }
     }
 
+    // Each length the pomodoro timer's break takes, in order.
+    SignalSpy {
+        id: breakTimes
+        target: pomodoroManager
+        signalName: "breakTimeChanged"
+    }
+
     TestCase {
         id: test
         name: "HsBlockScreen"
@@ -159,13 +166,19 @@ Item {
             compare(test.text("blockTitle"), data.title)
 
             test.screen.confirmationDialog = true
+            breakTimes.clear()
             mouseClick(findChild(test.screen, "yesTile"))
             verify(!test.screen.confirmationDialog)
             compare(clientManager.appMode, HsAppMode.Manual)
             tryCompare(test, "sent", ["switchMode-0", "block-0"])
-            // The pomodoro timer was told that the work period ended: its break has begun.
-            if (data.mode === HsAppMode.Pomodoro)
-                compare(pomodoroManager.breakTime, pomodoroManager.shortBreak)
+            // The pomodoro timer was told that the work period ended: its break has begun, and
+            // the switch to Timer mode has paused it.
+            if (data.mode === HsAppMode.Pomodoro) {
+                compare(breakTimes.signalArguments.map(values => values[0]), [pomodoroManager.shortBreak, 0])
+                verify(pomodoroManager.isActive)
+            } else {
+                compare(breakTimes.count, 0)
+            }
         }
 
         function test_block_ending_drops_wait_and_question() {

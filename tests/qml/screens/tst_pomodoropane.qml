@@ -1,5 +1,6 @@
 import QtQuick
 import QtTest
+import CorvantisHushwell 1.0
 import "qrc:/qml/ScreenComponents"
 
 Item {
@@ -21,14 +22,18 @@ Item {
         when: windowShown
 
         property var pane: null
+        // The mode a test found, put back after it.
+        property int modeBefore: HsAppMode.Manual
 
         function init() {
+            test.modeBefore = clientManager.appMode
             pomodoroManager.reset()
             test.pane = createTemporaryObject(paneComponent, scene)
             verify(test.pane)
         }
 
         function cleanup() {
+            clientManager.appMode = test.modeBefore
             config.localeIndex = 0
             pomodoroManager.savePomodoroSettings(25, 5, 30, 16, 4)
         }
@@ -83,7 +88,11 @@ Item {
         function test_paused_break_shows_the_start_view() {
             pomodoroManager.start()
             pomodoroManager.start(false)
-            pomodoroManager.onAppModeChanged()
+            // The server tells of another mode, which pauses the break.
+            tryCompare(clientManager, "connected", true, 5000)
+            const mode = clientManager.appMode === HsAppMode.Schedule ? HsAppMode.Manual : HsAppMode.Schedule
+            sceneServer.sendState({ appMode: mode })
+            tryCompare(clientManager, "appMode", mode)
             verify(pomodoroManager.isActive)
             verify(findChild(test.pane, "startView").visible)
         }

@@ -1,6 +1,7 @@
 #include "animationclock.h"
 #include "hsclientmanager.h"
 #include "hssceneservices.h"
+#include "hsservices.h"
 #include "timerseam.h"
 
 #include <QApplication>
@@ -9,10 +10,11 @@
 #include <QQmlEngine>
 #include <QtQuickTest>
 
-// The screens with the real services behind their context properties: the server link talks to
-// a stand-in server ("sceneServer") and the clock stands still at Wednesday 2026-03-04 10:15 UTC
-// ("sceneClock"), so that each test says what the server sends and when it is. The clock of the
-// scenes' animations and timers ("animationClock") lets a test skip the seconds a countdown waits.
+// The screens with the real services, wired to one another as at start-up, behind their context
+// properties: the server link talks to a stand-in server ("sceneServer") and the clock stands
+// still at Wednesday 2026-03-04 10:15 UTC ("sceneClock"), so that each test says what the server
+// sends and when it is. The clock of the scenes' animations and timers ("animationClock") lets a
+// test skip the seconds a countdown waits.
 class ScreensSetup : public QObject {
     Q_OBJECT
 
@@ -31,7 +33,7 @@ public slots:
         m_animationClock = new AnimationClock(this);
         m_services = new HsSceneServices;
         // The stand-in server stops and starts again; how soon the link retries is its own test's.
-        shortenTimer(m_services->clientManager(), QStringLiteral("reconnectTimer"), 10);
+        shortenTimer(m_services->services()->clientManager(), QStringLiteral("reconnectTimer"), 10);
     }
     void qmlEngineAvailable(QQmlEngine* engine)
     {

@@ -55,12 +55,13 @@ bool SettingsHarness::writeBrowser(const QString& name) const
 QList<HsBrowserEntry> SettingsHarness::browsers() const
 {
     return {
-        { QStringLiteral("Chromium"), { path(QStringLiteral("bin/chromium")) },
+        { QStringLiteral("Chromium"), HsBrowserKind::Chromium, { path(QStringLiteral("bin/chromium")) },
             { path(QStringLiteral("chromium/Default/Extensions/")) },
             { path(QStringLiteral("system/chromium/hushwell/manifest.json")) },
             { path(QStringLiteral("policies/chromium/")) } },
-        { QStringLiteral("Firefox"), { path(QStringLiteral("bin/firefox")) }, { path(QStringLiteral("firefox/")) } },
-        { QStringLiteral("Vivaldi"), { path(QStringLiteral("bin/vivaldi")) },
+        { QStringLiteral("Firefox"), HsBrowserKind::Firefox, { path(QStringLiteral("bin/firefox")) },
+            { path(QStringLiteral("firefox/")) } },
+        { QStringLiteral("Vivaldi"), HsBrowserKind::Chromium, { path(QStringLiteral("bin/vivaldi")) },
             { path(QStringLiteral("vivaldi/Default/Extensions/")) } },
     };
 }

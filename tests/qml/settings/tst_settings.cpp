@@ -1,11 +1,7 @@
 #include "animationclock.h"
-#include "hsclientmanager.h"
 #include "hsconfig.h"
-#include "hsextensionmanager.h"
-#include "hspomodoromanager.h"
-#include "hsscenecontext.h"
 #include "hsserver.h"
-#include "hsserverkeeper.h"
+#include "hsservices.h"
 #include "localserver.h"
 #include "settingsharness.h"
 #include "timerseam.h"
@@ -17,10 +13,11 @@
 
 #include <cstdlib>
 
-// The settings pages with the real context objects: a server link to the server (its own logic,
-// in this process on a free port, started once for the whole run in a throw-away folder), the
-// pomodoro timer and a browser detector over a fake tree of browsers. Each test file gets an
-// engine of its own; the objects are shared, so the files put the rules back as they found them.
+// The settings pages with the real services, wired to one another as at start-up: the server link
+// talks to the server (its own logic, in this process on a free port, started once for the whole
+// run in a throw-away folder) and the browser detector looks at a fake tree of browsers. Each
+// test file gets an engine of its own; the objects are shared, so the files put the rules back as
+// they found them.
 // The clock of the scenes' animations and timers ("animationClock") lets the tests skip the
 // seconds that toasts, snackbars and polls wait.
 class SettingsSetup : public QObject {
@@ -42,17 +39,13 @@ public slots:
         // The tests read English texts in the light theme, whatever an earlier run left.
         HsConfig::instance()->set_localeIndex(0);
         HsConfig::instance()->set_darkMode(0);
-        m_clientManager = new HsClientManager(this, QUrl(m_server->url()));
-        m_pomodoroManager = new HsPomodoroManager(this);
-        m_extensionManager = new HsExtensionManager(m_harness->browsers(), this);
-        // Starts nothing: the test's server is its own.
-        m_serverKeeper = new HsServerKeeper(m_clientManager, QString(), this);
+        // No server program: the test's server is its own.
+        m_services = new HsServices({ QUrl(m_server->url()), QString(), m_harness->browsers() }, this);
     }
 
     void qmlEngineAvailable(QQmlEngine* engine)
     {
-        // The services as at start-up, with the test's own server link and browsers.
-        HsSceneContext::publish(engine, m_clientManager, m_pomodoroManager, m_extensionManager, m_serverKeeper);
+        m_services->publish(engine);
         QQmlContext* context = engine->rootContext();
         context->setContextProperty(QStringLiteral("harness"), m_harness);
         context->setContextProperty(QStringLiteral("animationClock"), m_animationClock);
@@ -68,10 +61,7 @@ private:
     AnimationClock* m_animationClock = nullptr;
     LocalServer* m_server = nullptr;
     SettingsHarness* m_harness = nullptr;
-    HsClientManager* m_clientManager = nullptr;
-    HsPomodoroManager* m_pomodoroManager = nullptr;
-    HsExtensionManager* m_extensionManager = nullptr;
-    HsServerKeeper* m_serverKeeper = nullptr;
+    HsServices* m_services = nullptr;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(tst_settings, SettingsSetup)

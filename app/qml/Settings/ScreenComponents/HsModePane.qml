@@ -27,20 +27,8 @@ HsSettingsPage {
     // interval of today runs, if there is anything to block; Pomodoro mode starts a block only
     // from its own Start button.
     function blockEndOnSwitch(mode) {
-        if (mode !== HsAppMode.Schedule || clientManager.unblockTime !== 0)
-            return ""
-        const list = clientManager.blockList
-        if (!list || !Array.isArray(list.sites) || list.sites.length === 0)
-            return ""
-        const now = utils.secsSinceStartOfDay()
-        const today = String(utils.dayOfWeek())
-        const model = clientManager.intervalModel
-        for (let i = 0; i < model.count; ++i) {
-            const interval = model.get(i)
-            if (interval.days.indexOf(today) >= 0 && interval.start < now && now < interval.end)
-                return utils.minutesToHM(Math.floor(interval.end / 60))
-        }
-        return ""
+        const end = mode === HsAppMode.Schedule ? clientManager.scheduleBlockEnd() : -1
+        return end < 0 ? "" : utils.minutesToHM(Math.floor(end / 60))
     }
 
     // A mode chosen by the user; one that would start a block at once is asked about first.

@@ -1,57 +1,33 @@
+// The schedule as the GUI's link holds it: the rules applied to its rows through the model, the
+// preview and the mode page's question in their modes, and the triggers of today's list.
 #include "fakeclock.h"
 #include "hsappmodeclass.h"
 #include "hsclientmanager.h"
+#include "schedulecases.h"
 
 #include <QAbstractItemModelTester>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+
+using namespace ScheduleCases;
 
 namespace {
 // Nothing listens there: the manager stays disconnected and these tests never meet a server.
 const QUrl nowhere(QStringLiteral("ws://127.0.0.1:1"));
 
-int parseTime(const QString& text)
-{
-    const QStringList parts = text.split(QLatin1Char(':'));
-    return parts.at(0).toInt() * 3600 + parts.at(1).toInt() * 60;
-}
-
-QString timeText(int secs)
-{
-    return QStringLiteral("%1:%2")
-        .arg(secs / 3600, 2, 10, QLatin1Char('0'))
-        .arg(secs % 3600 / 60, 2, 10, QLatin1Char('0'));
-}
-
-// Rows written as "09:00-10:00 12; 10:00-24:00 -" ("-" for no days).
 void setRows(HsClientManager& manager, const QString& rows)
 {
     manager.intervals()->clear();
-    for (const QString& row : rows.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-        const QStringList fields = row.trimmed().split(QLatin1Char(' '));
-        const QStringList times = fields.at(0).split(QLatin1Char('-'));
-        const QString days = fields.value(1) == QLatin1String("-") ? QString() : fields.value(1);
-        manager.intervals()->append(new HsInterval(parseTime(times.at(0)), parseTime(times.at(1)), days));
-    }
+    for (HsInterval* interval : parseRows(rows))
+        manager.intervals()->append(interval);
 }
 
 QString rowsText(const HsClientManager& manager)
 {
-    QStringList rows;
-    for (const HsInterval* interval : *manager.intervals()) {
-        rows << QStringLiteral("%1-%2 %3")
-                    .arg(timeText(interval->start()), timeText(interval->end()),
-                        interval->days().isEmpty() ? QStringLiteral("-") : interval->days());
-    }
-    return rows.join(QStringLiteral("; "));
-}
-
-// 2026-03-02 is a Monday.
-QDateTime at(int weekday, const QString& time)
-{
-    const int secs = parseTime(time);
-    return QDateTime(QDate(2026, 3, 1 + weekday), QTime(0, 0).addSecs(secs));
+    return ScheduleCases::rowsText(manager.intervals()->toList());
 }
 
 QStringList capturedLog;
@@ -62,30 +38,14 @@ void captureLog(QtMsgType, const QMessageLogContext&, const QString& message)
 }
 } // namespace
 
-class TestSchedule : public QObject {
+class TestClientSchedule : public QObject {
     Q_OBJECT
 
 private slots:
     // A failed connection or a stray warning is a fault here.
     void initTestCase() { QTest::failOnWarning(QRegularExpression(QStringLiteral(".*"))); }
 
-    void checkIntervals_data()
-    {
-        QTest::addColumn<QString>("rows");
-        QTest::addColumn<QList<int>>("pair");
-        QTest::newRow("none") << "" << QList<int> {};
-        QTest::newRow("ends meet") << "09:00-10:00 1; 10:00-11:00 1" << QList<int> { 0, 1 };
-        QTest::newRow("one minute apart") << "09:00-10:00 1; 10:01-11:00 1" << QList<int> {};
-        QTest::newRow("other day") << "09:00-10:00 1; 09:00-10:00 2" << QList<int> {};
-        QTest::newRow("empty days") << "09:00-10:00 -; 09:00-10:00 1; 09:00-10:00 -" << QList<int> {};
-        QTest::newRow("shared day among several") << "09:00-10:00 135; 09:30-09:40 72" << QList<int> {};
-        QTest::newRow("shared day among several 2") << "09:00-10:00 1357; 09:30-09:40 72" << QList<int> { 0, 1 };
-        QTest::newRow("lowest first row wins")
-            << "08:00-09:00 1; 12:00-13:00 2; 12:30-14:00 2; 08:30-10:00 1" << QList<int> { 0, 3 };
-        QTest::newRow("later pair") << "08:00-09:00 1; 12:00-13:00 2; 12:30-14:00 2" << QList<int> { 1, 2 };
-        // Start after end: judged by the two tests alone.
-        QTest::newRow("reversed row") << "11:00-09:00 1; 10:00-10:30 1" << QList<int> {};
-    }
+    void checkIntervals_data() { conflicts(); }
 
     void checkIntervals()
     {
@@ -96,36 +56,7 @@ private slots:
         QCOMPARE(manager.checkIntervals(), pair);
     }
 
-    void mergeIntervals_data()
-    {
-        QTest::addColumn<QString>("rows");
-        QTest::addColumn<bool>("mergeAll");
-        QTest::addColumn<QString>("after");
-
-        QTest::newRow("no conflict") << "09:00-10:00 1; 09:00-10:00 2" << false << "09:00-10:00 1; 09:00-10:00 2";
-        QTest::newRow("partial overlap") << "09:00-12:00 12; 11:00-14:00 1" << false << "09:00-12:00 2; 09:00-14:00 1";
-        QTest::newRow("containment") << "10:00-11:00 23; 09:00-17:00 12" << false << "10:00-11:00 3; 09:00-17:00 12";
-        QTest::newRow("identical") << "09:00-10:00 1; 09:00-10:00 1" << false << "09:00-10:00 1";
-        QTest::newRow("three identical, one merge")
-            << "09:00-10:00 1; 09:00-10:00 1; 09:00-10:00 1" << false << "09:00-10:00 1; 09:00-10:00 1";
-        QTest::newRow("three identical, all")
-            << "09:00-10:00 1; 09:00-10:00 1; 09:00-10:00 1" << true << "09:00-10:00 1";
-        // Equal starts: the longer one is the first; the shorter lies inside it.
-        QTest::newRow("equal starts") << "09:00-10:00 12; 09:00-12:00 2" << false << "09:00-10:00 1; 09:00-12:00 2";
-        // Ends meeting: merged into one row spanning both on the shared day.
-        QTest::newRow("ends meet") << "09:00-10:00 1; 10:00-11:00 1" << false << "09:00-11:00 1";
-        // Both keep their unshared days and the merged row follows the higher row's place.
-        QTest::newRow("overlap keeping both") << "09:00-12:00 12; 08:00-09:00 5; 11:00-14:00 13" << false
-                                              << "09:00-12:00 2; 08:00-09:00 5; 11:00-14:00 3; 09:00-14:00 1";
-        QTest::newRow("only the first conflict") << "08:00-09:00 1; 12:00-13:00 2; 12:30-14:00 2; 08:30-10:00 1"
-                                                 << false << "12:00-13:00 2; 12:30-14:00 2; 08:00-10:00 1";
-        QTest::newRow("every conflict") << "08:00-09:00 1; 12:00-13:00 2; 12:30-14:00 2; 08:30-10:00 1" << true
-                                        << "12:00-14:00 2; 08:00-10:00 1";
-        // Pattern characters in the days (never written by the editor) must not hang the merge.
-        QTest::newRow("caret days") << "09:00-10:00 ^; 09:00-10:00 ^" << true << "09:00-10:00 ^; 09:00-10:00 ^";
-        QTest::newRow("backslash days") << "09:00-10:00 \\; 09:00-11:00 \\" << true << "09:00-10:00 \\; 09:00-11:00 \\";
-        QTest::newRow("chain") << "08:00-09:00 1; 09:00-10:00 1; 10:00-11:00 1" << true << "08:00-11:00 1";
-    }
+    void mergeIntervals_data() { merges(); }
 
     void mergeIntervals()
     {
@@ -217,36 +148,45 @@ private slots:
         QCOMPARE(manager.checkImmediatelyBlock(), blocks);
     }
 
-    void updateTodayList_data()
+    // What the mode page asks before switching to Schedule: the end of the block the server
+    // would start at once, by the server's own rule.
+    void scheduleBlockEnd_data()
     {
         QTest::addColumn<QString>("rows");
+        QTest::addColumn<QString>("sites");
+        QTest::addColumn<qint64>("unblockTime");
         QTest::addColumn<QDateTime>("now");
-        QTest::addColumn<QStringList>("today");
-        QTest::addColumn<bool>("active");
-        QTest::addColumn<int>("daysToNext");
-
-        QTest::newRow("no rows") << "" << at(3, "08:00") << QStringList {} << false << 0;
-        QTest::newRow("rows without days")
-            << "09:00-10:00 -; 12:00-24:00 -" << at(3, "08:00") << QStringList {} << false << 0;
-        QTest::newRow("sorted by start, one running") << "10:00-11:00 3; 09:00-09:30 3; 07:00-09:00 3" << at(3, "08:00")
-                                                      << QStringList { "32400-34200", "36000-39600" } << true << 0;
-        QTest::newRow("default row") << "12:00-24:00 3" << at(3, "08:00") << QStringList { "43200-86400" } << false
-                                     << 0;
-        QTest::newRow("all ended today") << "07:00-09:00 3; 10:00-11:00 3" << at(3, "12:00") << QStringList {} << false
-                                         << 7;
-        QTest::newRow("Wednesday, rows on Monday") << "09:00-10:00 1" << at(3, "12:00") << QStringList {} << false << 5;
-        QTest::newRow("Sunday, rows on Monday") << "09:00-10:00 1" << at(7, "12:00") << QStringList {} << false << 1;
-        QTest::newRow("Saturday, rows on Sunday") << "09:00-10:00 7" << at(6, "12:00") << QStringList {} << false << 1;
-        QTest::newRow("Sunday, rows on Saturday") << "09:00-10:00 6" << at(7, "12:00") << QStringList {} << false << 6;
-        QTest::newRow("nearest of several days")
-            << "09:00-10:00 15; 09:00-10:00 2" << at(5, "12:00") << QStringList {} << false << 3;
-        QTest::newRow("ends exactly now") << "07:00-08:00 3" << at(3, "08:00") << QStringList {} << false << 7;
-        QTest::newRow("starts exactly now") << "08:00-09:00 3" << at(3, "08:00") << QStringList {} << true << 7;
-        QTest::newRow("running, nothing later, other day")
-            << "07:00-09:00 3; 10:00-11:00 4" << at(3, "08:00") << QStringList {} << true << 1;
-        QTest::newRow("later today and other days")
-            << "10:00-11:00 34" << at(3, "08:00") << QStringList { "36000-39600" } << false << 0;
+        QTest::addColumn<int>("end");
+        const QString row = QStringLiteral("16:00-17:00 1");
+        const QString site = QStringLiteral(R"({"isWhite":false,"sites":["news.example.org"]})");
+        QTest::newRow("inside the interval") << row << site << qint64(0) << at(1, "16:30") << 61200;
+        QTest::newRow("at its start") << row << site << qint64(0) << at(1, "16:00") << -1;
+        QTest::newRow("a second after its start") << row << site << qint64(0) << at(1, "16:00").addSecs(1) << 61200;
+        QTest::newRow("at its end") << row << site << qint64(0) << at(1, "17:00") << -1;
+        QTest::newRow("other day") << row << site << qint64(0) << at(2, "16:30") << -1;
+        QTest::newRow("until midnight") << "22:00-24:00 7" << site << qint64(0) << at(7, "23:59") << 86400;
+        QTest::newRow("a block runs") << row << site << qint64(4102444800) << at(1, "16:30") << -1;
+        QTest::newRow("no sites") << row << R"({"isWhite":false,"sites":[]})" << qint64(0) << at(1, "16:30") << -1;
+        QTest::newRow("no block list") << row << "" << qint64(0) << at(1, "16:30") << -1;
+        QTest::newRow("sites not a list")
+            << row << R"({"isWhite":false,"sites":"news.example.org"})" << qint64(0) << at(1, "16:30") << -1;
     }
+    void scheduleBlockEnd()
+    {
+        QFETCH(QString, rows);
+        QFETCH(QString, sites);
+        QFETCH(qint64, unblockTime);
+        QFETCH(QDateTime, now);
+        FakeClock clock(now);
+        HsClientManager manager(nullptr, nowhere);
+        setRows(manager, rows);
+        if (!sites.isEmpty())
+            manager.set_blockList(QJsonDocument::fromJson(sites.toUtf8()).object());
+        manager.set_unblockTime(unblockTime);
+        QTEST(manager.scheduleBlockEnd(), "end");
+    }
+
+    void updateTodayList_data() { today(); }
 
     void updateTodayList()
     {
@@ -368,5 +308,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSchedule)
-#include "tst_schedule.moc"
+QTEST_MAIN(TestClientSchedule)
+#include "tst_clientschedule.moc"

@@ -1,0 +1,9 @@
+#pragma once
+
+// What a browser is built on. It decides where a profile keeps the extension, which policies
+// lock it and which steps install it by hand.
+enum class HsBrowserKind {
+    // Chromium and the browsers made from it (Google Chrome, Opera, Vivaldi, ...).
+    Chromium,
+    Firefox,
+};

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "hsbrowsertable.h"
+#include "hsclientmanager.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+
+#include <optional>
+
+class HsConfig;
+class HsExtensionManager;
+class HsPomodoroManager;
+class HsServerKeeper;
+class QQmlEngine;
+
+// The GUI's services, made and wired to one another in one place, for the program and for
+// every harness that loads its scenes: a started pomodoro work period asks the server link for
+// a block, the block's end in Pomodoro mode starts the break, a mode change pauses a break, and
+// the browser coverage follows the server's word on extensions while a block runs.
+class HsServices : public QObject {
+    Q_OBJECT
+
+public:
+    struct Setup {
+        // The server the link talks to.
+        QUrl serverUrl = HsClientManager::defaultServerUrl();
+        // The server program the keeper starts when none runs; empty: it starts nothing, and a
+        // harness sets what the no-server screen shows.
+        QString serverPath;
+        // The browsers looked for; unset: the platform's.
+        std::optional<QList<HsBrowserEntry>> browsers;
+    };
+
+    // The settings are read and the language applied (HsConfig) before any other service is made.
+    explicit HsServices(const Setup& setup, QObject* parent = nullptr);
+    ~HsServices() override;
+
+    HsConfig* config() const { return m_config; }
+    HsClientManager* clientManager() const { return m_clientManager; }
+    HsPomodoroManager* pomodoroManager() const { return m_pomodoroManager; }
+    HsExtensionManager* extensionManager() const { return m_extensionManager; }
+    HsServerKeeper* serverKeeper() const { return m_serverKeeper; }
+
+    // What the scenes see: the context properties "utils", "config", "soundControl",
+    // "clientManager", "pomodoroManager", "extensionManager" and "serverKeeper" (which tells the
+    // no-server screen what is being done about it) on the engine's root context, the mode
+    // enumeration as HsAppMode (registered once per process), and a retranslation of the engine
+    // on every language switch.
+    void publish(QQmlEngine* engine) const;
+
+private:
+    void onUnblockTimeChanged(qint64 unblockTime);
+    void onPomodoroStarted(int pomodoroDuration);
+    void watchCoverage();
+
+    HsConfig* m_config = nullptr;
+    HsClientManager* m_clientManager = nullptr;
+    HsPomodoroManager* m_pomodoroManager = nullptr;
+    HsExtensionManager* m_extensionManager = nullptr;
+    HsServerKeeper* m_serverKeeper = nullptr;
+};
