@@ -69,8 +69,7 @@ bool HsClientManager::set_blockList(const QJsonValue& blockList)
 
 void HsClientManager::updateHasSites()
 {
-    const QJsonValue sites = m_blockList[QLatin1String("sites")];
-    HsProperty::set(this, m_hasSites, sites.isArray() && !sites.toArray().isEmpty(), &HsClientManager::hasSitesChanged);
+    HsProperty::set(this, m_hasSites, HsProtocol::hasSites(m_blockList.toObject()), &HsClientManager::hasSitesChanged);
 }
 
 bool HsClientManager::set_connected(bool connected)
