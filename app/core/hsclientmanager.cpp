@@ -37,6 +37,7 @@ HsClientManager::HsClientManager(QObject* parent, const QUrl& serverUrl)
     connect(m_socket, &QWebSocket::textMessageReceived, this, &HsClientManager::onTextMessage);
     connect(this, &HsClientManager::appModeChanged, this, &HsClientManager::sendAppMode);
     connect(this, &HsClientManager::blockListChanged, this, &HsClientManager::sendBlockList);
+    connect(this, &HsClientManager::blockListChanged, this, &HsClientManager::updateHasSites);
     connect(this, &HsClientManager::unblockTimeChanged, this, &HsClientManager::updateTodayList);
     connect(m_clockTimer, &QTimer::timeout, this, &HsClientManager::onClockTick);
     connect(m_reconnectTimer, &QTimer::timeout, this, &HsClientManager::onReconnectTick);
@@ -64,6 +65,11 @@ bool HsClientManager::set_unblockTime(qint64 unblockTime)
 bool HsClientManager::set_blockList(const QJsonValue& blockList)
 {
     return HsProperty::set(this, m_blockList, blockList, &HsClientManager::blockListChanged);
+}
+
+void HsClientManager::updateHasSites()
+{
+    HsProperty::set(this, m_hasSites, HsProtocol::hasSites(m_blockList.toObject()), &HsClientManager::hasSitesChanged);
 }
 
 bool HsClientManager::set_connected(bool connected)

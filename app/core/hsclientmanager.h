@@ -24,6 +24,8 @@ class HsClientManager : public QObject {
     // 64-bit: end times after January 2038 must not read as "no block".
     Q_PROPERTY(qint64 unblockTime READ unblockTime WRITE set_unblockTime NOTIFY unblockTimeChanged)
     Q_PROPERTY(QJsonValue blockList READ blockList WRITE set_blockList NOTIFY blockListChanged)
+    // The block list names at least one site; the screens ask this without copying the list.
+    Q_PROPERTY(bool hasSites READ hasSites NOTIFY hasSitesChanged)
     Q_PROPERTY(bool connected READ connected NOTIFY connectedChanged)
     Q_PROPERTY(QQmlObjectListModelBase* intervalModel READ intervalModel CONSTANT)
     Q_PROPERTY(QStringList todayList READ todayList NOTIFY todayListChanged)
@@ -45,6 +47,7 @@ public:
     int appMode() const { return m_appMode; }
     qint64 unblockTime() const { return m_unblockTime; }
     QJsonValue blockList() const { return m_blockList; }
+    bool hasSites() const { return m_hasSites; }
     bool connected() const { return m_connected; }
     QQmlObjectListModelBase* intervalModel() const { return m_intervalModel; }
     QStringList todayList() const { return m_todayList; }
@@ -87,6 +90,7 @@ signals:
     void appModeChanged(int appMode);
     void unblockTimeChanged(qint64 unblockTime);
     void blockListChanged(QJsonValue blockList);
+    void hasSitesChanged(bool hasSites);
     void connectedChanged(bool connected);
     void todayListChanged(QStringList todayList);
     void daysToNextBlockChanged(int daysToNextBlock);
@@ -101,6 +105,7 @@ private:
     void onClockTick();
     void onReconnectTick();
 
+    void updateHasSites();
     bool set_connected(bool connected);
     bool set_todayList(const QStringList& todayList);
     bool set_daysToNextBlock(int daysToNextBlock);
@@ -111,6 +116,7 @@ private:
     int m_appMode = 0;
     qint64 m_unblockTime = 0;
     QJsonValue m_blockList;
+    bool m_hasSites = false;
     bool m_connected = false;
     QQmlObjectListModel<HsInterval>* m_intervalModel = nullptr;
     QStringList m_todayList;

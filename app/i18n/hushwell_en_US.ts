@@ -17,6 +17,17 @@
     </message>
 </context>
 <context>
+    <name>HsAddSaveButtons</name>
+    <message>
+        <source>Add</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>HsAvailableUpdateWindow</name>
     <message>
         <source>Hushwell</source>
@@ -498,14 +509,6 @@ blocked by firewall</source>
         <source>Blocking the app immediately after saving</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
-        <source>Add</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Save</source>
-        <translation type="unfinished"></translation>
-    </message>
 </context>
 <context>
     <name>HsServerKeeper</name>
@@ -608,14 +611,6 @@ blocked by firewall</source>
     </message>
     <message>
         <source>Incorrect address</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Add</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Save</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

@@ -17,6 +17,17 @@
     </message>
 </context>
 <context>
+    <name>HsAddSaveButtons</name>
+    <message>
+        <source>Add</source>
+        <translation>Добавить</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Сохранить</translation>
+    </message>
+</context>
+<context>
     <name>HsAvailableUpdateWindow</name>
     <message>
         <source>Hushwell</source>
@@ -504,14 +515,6 @@ blocked by firewall</source>
         <source>Blocking the app immediately after saving</source>
         <translation>Блокировка начнётся сразу после сохранения</translation>
     </message>
-    <message>
-        <source>Add</source>
-        <translation>Добавить</translation>
-    </message>
-    <message>
-        <source>Save</source>
-        <translation>Сохранить</translation>
-    </message>
 </context>
 <context>
     <name>HsServerKeeper</name>
@@ -615,14 +618,6 @@ blocked by firewall</source>
     <message>
         <source>Incorrect address</source>
         <translation>Неверный адрес</translation>
-    </message>
-    <message>
-        <source>Add</source>
-        <translation>Добавить</translation>
-    </message>
-    <message>
-        <source>Save</source>
-        <translation>Сохранить</translation>
     </message>
     <message>
         <source>A white list blocks every site except the ones listed</source>

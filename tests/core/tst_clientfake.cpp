@@ -256,6 +256,34 @@ private slots:
         QCOMPARE(server->received(), (QStringList { "switchMode-2", "switchMode-1", blockListText(list) }));
     }
 
+    // Whether the list names a site, whatever shape the server or a page gave it.
+    void hasSites_data()
+    {
+        QTest::addColumn<QJsonValue>("blockList");
+        QTest::addColumn<bool>("hasSites");
+        QTest::newRow("sites") << QJsonValue(QJsonObject { { "sites", QJsonArray { "a.example" } } }) << true;
+        QTest::newRow("no sites") << QJsonValue(QJsonObject { { "sites", QJsonArray() } }) << false;
+        QTest::newRow("no key") << QJsonValue(QJsonObject { { "isWhite", true } }) << false;
+        QTest::newRow("not a list") << QJsonValue(QJsonObject { { "sites", "a.example" } }) << false;
+        QTest::newRow("an array") << QJsonValue(QJsonArray { 1 }) << false;
+        QTest::newRow("null") << QJsonValue() << false;
+    }
+
+    void hasSites()
+    {
+        QFETCH(QJsonValue, blockList);
+        QFETCH(bool, hasSites);
+        QVERIFY(!manager->hasSites());
+        QSignalSpy changed(manager, &HsClientManager::hasSitesChanged);
+        manager->set_blockList(blockList);
+        QCOMPARE(manager->hasSites(), hasSites);
+        QCOMPARE(changed.count(), hasSites ? 1 : 0);
+        // A list without sites after one with them.
+        manager->set_blockList(QJsonValue(QJsonObject { { "sites", QJsonArray() } }));
+        QVERIFY(!manager->hasSites());
+        QCOMPARE(changed.count(), hasSites ? 2 : 0);
+    }
+
     void sends()
     {
         manager->sendBlock(0);

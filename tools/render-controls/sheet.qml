@@ -42,10 +42,10 @@ Rectangle {
             HsButtonMiddle {
                 width: 36
                 contentItem: Item {
-                    HsImage {
+                    HsIcon {
                         anchors.centerIn: parent
+                        size: 24
                         source: utils.iconPath("Icon_Add", HsStyle.nightMode)
-                        sourceSize: Qt.size(24, 24)
                     }
                 }
             }
@@ -55,27 +55,13 @@ Rectangle {
             // Room for the tool tip above the mode button.
             topPadding: 24
             spacing: 24
-            HsButtonBig {
-                contentItem: Item {
-                    HsImage {
-                        anchors.centerIn: parent
-                        source: utils.iconPath("Icon_Start", HsStyle.nightMode)
-                        sourceSize: Qt.size(42, 42)
-                    }
-                }
-            }
+            HsButtonBig { iconName: "Icon_Start" }
             Item {
                 width: 92
                 height: 92
                 HsButtonBig {
                     Material.background: HsStyle.label
-                    contentItem: Item {
-                        HsImage {
-                            anchors.centerIn: parent
-                            source: utils.iconPath("Icon_Stop", HsStyle.nightMode)
-                            sourceSize: Qt.size(42, 42)
-                        }
-                    }
+                    iconName: "Icon_Stop"
                 }
                 HsCircleProgressBar {
                     anchors.centerIn: parent
@@ -91,14 +77,14 @@ Rectangle {
                         width: 36
                         height: 36
                         image.source: utils.iconPath("Icon_Settings36", HsStyle.nightMode)
-                        image.sourceSize: Qt.size(36, 36)
+                        image.size: 36
                     }
                     HsRoundButton {
                         id: modeButton
                         width: 36
                         height: 36
                         image.source: utils.iconPath("Icon_Mode36", HsStyle.nightMode)
-                        image.sourceSize: Qt.size(36, 36)
+                        image.size: 36
                         HsToolTip {
                             visible: true
                             timeout: -1
@@ -109,7 +95,7 @@ Rectangle {
                         width: 36
                         height: 36
                         image.source: HsStyle.nightMode ? "qrc:/icons/no_extension_dark.svg" : "qrc:/icons/no_extension_light.svg"
-                        image.sourceSize: Qt.size(36, 36)
+                        image.size: 36
                     }
                 }
                 HsRow {

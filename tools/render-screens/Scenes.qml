@@ -1,5 +1,6 @@
 import QtQml
 import CorvantisHushwell 1.0
+import "qrc:/qml/Singletons"
 
 // The states render-screens draws, in order. Each scene has a `name` (the file name), the
 // `window` it draws (the main window by default, the object name of another window of the main
@@ -276,8 +277,8 @@ QtObject {
             name: "settings-open",
             prepare: () => { scenes.object("settingsLoader").setShown(true) }
         },
-        scenes.settingsScene("settings-mode", 0),
-        scenes.settingsScene("settings-mode-link-opened", 0, {
+        scenes.settingsScene("settings-mode", HsSettingsPages.mode),
+        scenes.settingsScene("settings-mode-link-opened", HsSettingsPages.mode, {
             prepare: () => sceneServer.sendState({ appMode: HsAppMode.Pomodoro }),
             ready: () => clientManager.appMode === HsAppMode.Pomodoro,
             act: () => {
@@ -286,13 +287,13 @@ QtObject {
             }
         }),
         // Schedule, with a row running now and sites to block: the page asks first.
-        scenes.settingsScene("settings-mode-question", 0, {
+        scenes.settingsScene("settings-mode-question", HsSettingsPages.mode, {
             prepare: () => scenes.sendIntervals([scenes.interval(10, 0, 11, 0, "3")]),
             ready: () => clientManager.intervalModel.count === 1,
             act: () => scenes.object("modePane").choose(HsAppMode.Schedule)
         }),
         // Keyboard focus, as Tab leaves it: the link of the current row.
-        scenes.settingsScene("settings-mode-focus", 0, {
+        scenes.settingsScene("settings-mode-focus", HsSettingsPages.mode, {
             prepare: () => sceneServer.sendState({ appMode: HsAppMode.Pomodoro }),
             ready: () => clientManager.appMode === HsAppMode.Pomodoro,
             act: () => {
@@ -303,36 +304,36 @@ QtObject {
                 }
             }
         }),
-        scenes.settingsScene("settings-common", 1),
-        scenes.settingsScene("settings-site-list", 2, {
+        scenes.settingsScene("settings-common", HsSettingsPages.common),
+        scenes.settingsScene("settings-site-list", HsSettingsPages.siteList, {
             prepare: () => scenes.sendSites(scenes.manySites),
             ready: () => scenes.hasSites(scenes.manySites.length)
         }),
-        scenes.settingsScene("settings-site-list-empty", 2, {
+        scenes.settingsScene("settings-site-list-empty", HsSettingsPages.siteList, {
             prepare: () => scenes.sendSites([]),
             ready: () => scenes.hasSites(0)
         }),
-        scenes.settingsScene("settings-site-list-invalid", 2, {
+        scenes.settingsScene("settings-site-list-invalid", HsSettingsPages.siteList, {
             prepare: () => scenes.sendSites(scenes.invalidSites),
             ready: () => scenes.hasSites(scenes.invalidSites.length)
         }),
-        scenes.settingsScene("settings-site-list-removed", 2, {
+        scenes.settingsScene("settings-site-list-removed", HsSettingsPages.siteList, {
             act: () => scenes.object("siteListPane").removeRow(1)
         }),
-        scenes.settingsScene("settings-site-list-saved", 2, {
+        scenes.settingsScene("settings-site-list-saved", HsSettingsPages.siteList, {
             act: () => scenes.object("settingsToast").show()
         }),
-        scenes.settingsScene("settings-site-list-question", 2, {
+        scenes.settingsScene("settings-site-list-question", HsSettingsPages.siteList, {
             prepare: () => scenes.sendSites(scenes.invalidSites),
             ready: () => scenes.hasSites(scenes.invalidSites.length),
-            act: () => scenes.object("settingsLoader").changeTab(0)
+            act: () => scenes.object("settingsLoader").changeTab(HsSettingsPages.mode)
         }),
-        scenes.settingsScene("settings-schedule", 3, {
+        scenes.settingsScene("settings-schedule", HsSettingsPages.schedule, {
             prepare: () => scenes.sendIntervals(scenes.weekSchedule),
             ready: () => clientManager.intervalModel.count === scenes.weekSchedule.length
         }),
         // Keyboard focus on a day of a row, then on the remove button of the next.
-        scenes.settingsScene("settings-schedule-focus", 3, {
+        scenes.settingsScene("settings-schedule-focus", HsSettingsPages.schedule, {
             prepare: () => scenes.sendIntervals(scenes.weekSchedule),
             ready: () => clientManager.intervalModel.count === scenes.weekSchedule.length,
             act: () => {
@@ -340,8 +341,8 @@ QtObject {
                 row.children[0].children[1].children[0].children[2].forceActiveFocus(Qt.TabFocusReason)
             }
         }),
-        scenes.settingsScene("settings-schedule-empty", 3),
-        scenes.settingsScene("settings-schedule-overlap", 3, {
+        scenes.settingsScene("settings-schedule-empty", HsSettingsPages.schedule),
+        scenes.settingsScene("settings-schedule-overlap", HsSettingsPages.schedule, {
             prepare: () => scenes.sendIntervals(scenes.overlapping),
             ready: () => clientManager.intervalModel.count === scenes.overlapping.length,
             act: () => {
@@ -351,21 +352,21 @@ QtObject {
             }
         }),
         // Schedule mode, and a row running now (Wednesday 10:15).
-        scenes.settingsScene("settings-schedule-immediate", 3, {
+        scenes.settingsScene("settings-schedule-immediate", HsSettingsPages.schedule, {
             prepare: () => scenes.schedule([scenes.interval(10, 0, 11, 0, "3"), scenes.interval(14, 0, 15, 0, "35")]),
             ready: () => clientManager.appMode === HsAppMode.Schedule && clientManager.intervalModel.count === 2,
             act: () => { scenes.object("scheduleEditor").scheduleWasChanged = true }
         }),
-        scenes.settingsScene("settings-schedule-question", 3, {
+        scenes.settingsScene("settings-schedule-question", HsSettingsPages.schedule, {
             prepare: () => scenes.sendIntervals(scenes.overlapping),
             ready: () => clientManager.intervalModel.count === scenes.overlapping.length,
-            act: () => scenes.object("settingsLoader").changeTab(0)
+            act: () => scenes.object("settingsLoader").changeTab(HsSettingsPages.mode)
         }),
-        scenes.settingsScene("settings-pomodoro", 4),
-        scenes.settingsScene("settings-extensions", 5),
-        scenes.settingsScene("settings-about", 6),
+        scenes.settingsScene("settings-pomodoro", HsSettingsPages.pomodoro),
+        scenes.settingsScene("settings-extensions", HsSettingsPages.extensions),
+        scenes.settingsScene("settings-about", HsSettingsPages.about),
         // A message without actions.
-        scenes.settingsScene("settings-snackbar-message", 1, {
+        scenes.settingsScene("settings-snackbar-message", HsSettingsPages.common, {
             act: () => scenes.object("settingsSnackbar").show(
                 qsTranslate("HsSiteListPane", "Site %1 removed").arg("news.example.org"), "", "", false)
         }),

@@ -45,11 +45,8 @@ Window {
         anchors.margins: HsStyle.spacing
         spacing: HsStyle.spacing
 
-        HsImage {
-            width: 96
-            height: 96
-            sourceSize.width: 96
-            sourceSize.height: 96
+        HsIcon {
+            size: 96
             source: "qrc:/icons/Group.svg"
         }
 

@@ -57,10 +57,10 @@ HsPane {
         return qsTr("%1, time to unlock:").arg(mode)
     }
 
-    topPadding: 30
-    bottomPadding: 30
-    leftPadding: 15
-    rightPadding: 15
+    topPadding: HsStyle.spacing150
+    bottomPadding: HsStyle.spacing150
+    leftPadding: HsStyle.spacing075
+    rightPadding: HsStyle.spacing075
 
     // Every block starts in the countdown, without a wait or a question left from the last one.
     onVisibleChanged: {

@@ -4,6 +4,7 @@ import QtQuick.Controls.Material
 import CorvantisHushwell 1.0
 import "../Settings"
 import "../SimpleControls"
+import "../SpecialControls"
 import "../Singletons"
 
 // What the main window shows, in layers from bottom to top: the home page of the current mode,
@@ -19,10 +20,7 @@ Item {
     readonly property bool activeTimer: clientManager.unblockTime > 0
     // The home pages show while nothing stands in for them (the block screen, the placeholder).
     readonly property bool homeShown: !siteListPlaceholder.visible && !root.activeTimer
-    readonly property bool hasSites: {
-        const list = clientManager.blockList
-        return !!list && Array.isArray(list.sites) && list.sites.length > 0
-    }
+    readonly property bool hasSites: clientManager.hasSites
     readonly property bool mainButtonsShown: clientManager.connected && clientManager.unblockTime === 0
                                              && !siteListPlaceholder.visible
                                              && !(schedulePane.placeholderVisible
@@ -42,10 +40,10 @@ Item {
 
     function settingsTabForMode() {
         if (clientManager.appMode === HsAppMode.Schedule)
-            return 3
+            return HsSettingsPages.schedule
         if (clientManager.appMode === HsAppMode.Pomodoro)
-            return 4
-        return 2
+            return HsSettingsPages.pomodoro
+        return HsSettingsPages.siteList
     }
 
     // Gives the focus to the settings button and takes it away at once, so that the content
@@ -93,7 +91,7 @@ Item {
         dimmed: schedulePane.disableSettingsButton
         toolTipText: qsTr("No extension connected")
         image.source: HsStyle.nightMode ? "qrc:/icons/no_extension_dark.svg" : "qrc:/icons/no_extension_light.svg"
-        onClicked: root.openSettings(5)
+        onClicked: root.openSettings(HsSettingsPages.extensions)
     }
 
     SwipeView {
@@ -152,46 +150,16 @@ Item {
             anchors.fill: parent
         }
 
-        Column {
+        HsPlaceholder {
             anchors.horizontalCenter: parent.horizontalCenter
             y: HsStyle.spacing050
-
-            HsImage {
-                anchors.horizontalCenter: parent.horizontalCenter
-                width: 150
-                height: 150
-                sourceSize.width: 150
-                sourceSize.height: 150
-                source: utils.iconPath("Placeholder_Timer", HsStyle.nightMode)
-            }
-
-            HsVSpacer { height: HsStyle.spacing050 }
-
-            HsLabel {
-                anchors.horizontalCenter: parent.horizontalCenter
-                font.pixelSize: HsStyle.largeFontSize
-                demiBold: true
-                text: qsTr("Site list empty")
-            }
-
-            HsVSpacer { height: HsStyle.spacing075 }
-
-            HsLabel {
-                anchors.horizontalCenter: parent.horizontalCenter
-                horizontalAlignment: Text.AlignHCenter
-                opacity: 0.8
-                lineHeight: 1.4
-                text: qsTr("You need to add sites to\nblock in the settings")
-            }
-
-            HsVSpacer { height: HsStyle.spacing050 }
-
-            HsButton {
-                objectName: "siteListGoToSettings"
-                anchors.horizontalCenter: parent.horizontalCenter
-                text: qsTr("Go to Settings")
-                onClicked: root.toggleSettings(2)
-            }
+            iconName: "Placeholder_Timer"
+            iconSize: 150
+            title: qsTr("Site list empty")
+            text: qsTr("You need to add sites to\nblock in the settings")
+            buttonText: qsTr("Go to Settings")
+            button.objectName: "siteListGoToSettings"
+            onButtonClicked: root.toggleSettings(HsSettingsPages.siteList)
         }
     }
 
@@ -214,46 +182,23 @@ Item {
             acceptedButtons: Qt.AllButtons
         }
 
-        Column {
+        HsPlaceholder {
+            id: noServerPlaceholder
             anchors.centerIn: parent
-
-            HsImage {
-                anchors.horizontalCenter: parent.horizontalCenter
-                width: 180
-                height: 180
-                sourceSize.width: 180
-                sourceSize.height: 180
-                source: utils.iconPath("Placeholder_Server", HsStyle.nightMode)
-            }
-
-            HsVSpacer { height: HsStyle.spacing075 }
-
-            HsLabel {
-                anchors.horizontalCenter: parent.horizontalCenter
-                font.pixelSize: HsStyle.largeFontSize
-                demiBold: true
-                text: qsTr("No server connection")
-            }
-
-            HsVSpacer { height: HsStyle.spacing075 }
-
+            iconName: "Placeholder_Server"
+            iconSpacing: HsStyle.spacing075
+            title: qsTr("No server connection")
             // What is being done about it: a server being started, the reason it did not
             // start (the last line of its log), or else what may stand in the way.
-            HsLabel {
-                objectName: "noServerText"
-                anchors.horizontalCenter: parent.horizontalCenter
-                width: Math.min(implicitWidth, root.width - 2 * HsStyle.spacing)
-                horizontalAlignment: Text.AlignHCenter
-                opacity: 0.8
-                lineHeight: 1.4
-                wrapMode: Text.Wrap
-                maximumLineCount: 4
-                elide: Text.ElideRight
-                text: serverKeeper.starting ? qsTr("Starting the server…")
-                                            : serverKeeper.failure !== ""
-                                              ? qsTr("The server did not start:\n%1").arg(serverKeeper.failure)
-                                              : qsTr("Can't connect to server part, it could be \nblocked by firewall")
-            }
+            text: serverKeeper.starting ? qsTr("Starting the server…")
+                                        : serverKeeper.failure !== ""
+                                          ? qsTr("The server did not start:\n%1").arg(serverKeeper.failure)
+                                          : qsTr("Can't connect to server part, it could be \nblocked by firewall")
+            textLabel.objectName: "noServerText"
+            textLabel.width: Math.min(noServerPlaceholder.textLabel.implicitWidth, root.width - 2 * HsStyle.spacing)
+            textLabel.wrapMode: Text.Wrap
+            textLabel.maximumLineCount: 4
+            textLabel.elide: Text.ElideRight
         }
     }
 
@@ -283,10 +228,7 @@ Item {
         width: 36
         height: 36
         opacity: button.enabled && !button.dimmed ? 1 : 0.5
-        image.width: 36
-        image.height: 36
-        image.sourceSize.width: 36
-        image.sourceSize.height: 36
+        image.size: 36
 
         Accessible.name: button.toolTipText
         Accessible.onPressAction: button.clicked()
@@ -319,6 +261,6 @@ Item {
         dimmed: schedulePane.disableSettingsButton
         toolTipText: qsTr("Mode selection")
         image.source: utils.iconPath("Icon_Mode36", HsStyle.nightMode)
-        onClicked: root.openSettings(0)
+        onClicked: root.openSettings(HsSettingsPages.mode)
     }
 }

@@ -54,28 +54,11 @@ HsPane {
         spacing: HsStyle.spacing075
         visible: root.breakShown
 
-        Item {
-            anchors.horizontalCenter: parent.horizontalCenter
-            width: 204
+        HsTimeBox {
             height: 80
-
-            HsLabel {
-                anchors.horizontalCenter: parent.horizontalCenter
-                anchors.top: parent.top
-                demiBold: true
-                opacity: 0.8
-                text: qsTr("%1 break:").arg(pomodoroManager.isShortBreak ? qsTr("Short") : qsTr("Long"))
-            }
-
-            HsLabel {
-                objectName: "breakTime"
-                anchors.horizontalCenter: parent.horizontalCenter
-                // The digits' line reaches 18 px below the box.
-                anchors.bottom: parent.bottom
-                anchors.bottomMargin: -18
-                font.pixelSize: HsStyle.xxxLargeFontSize
-                text: root.breakText(root.breakSecondsLeft)
-            }
+            timeLabel.objectName: "breakTime"
+            title: qsTr("%1 break:").arg(pomodoroManager.isShortBreak ? qsTr("Short") : qsTr("Long"))
+            time: root.breakText(root.breakSecondsLeft)
         }
 
         HsLabel {
@@ -137,20 +120,11 @@ HsPane {
             anchors.horizontalCenter: parent.horizontalCenter
             anchors.bottom: parent.bottom
 
+            iconName: "Icon_Start"
+
             Accessible.name: qsTr("Start")
             Accessible.onPressAction: pomodoroManager.start()
             onClicked: pomodoroManager.start()
-
-            contentItem: Item {
-                HsImage {
-                    anchors.centerIn: parent
-                    width: 42
-                    height: 42
-                    sourceSize.width: 42
-                    sourceSize.height: 42
-                    source: utils.iconPath("Icon_Start", HsStyle.nightMode)
-                }
-            }
         }
     }
 }

@@ -66,8 +66,8 @@ HsPane {
             stopButton.forceActiveFocus()
         else if (nextBlockButton.visible)
             nextBlockButton.forceActiveFocus()
-        else if (goToSettings.visible)
-            goToSettings.forceActiveFocus()
+        else if (emptyPlaceholder.button.visible)
+            emptyPlaceholder.button.forceActiveFocus()
     }
 
     topPadding: HsStyle.spacing
@@ -136,33 +136,6 @@ HsPane {
         onTriggered: root.idleTimeText = root.leftToNextInterval()
     }
 
-    component TimeBox: Item {
-        id: box
-
-        property alias title: boxTitle.text
-        property alias time: boxTime.text
-
-        anchors.horizontalCenter: parent ? parent.horizontalCenter : undefined
-        width: 204
-
-        HsLabel {
-            id: boxTitle
-            anchors.horizontalCenter: parent.horizontalCenter
-            anchors.top: parent.top
-            demiBold: true
-            opacity: 0.8
-        }
-
-        HsLabel {
-            id: boxTime
-            anchors.horizontalCenter: parent.horizontalCenter
-            // The digits' line reaches 18 px below the box.
-            anchors.bottom: parent.bottom
-            anchors.bottomMargin: -18
-            font.pixelSize: HsStyle.xxxLargeFontSize
-        }
-    }
-
     Item {
         id: idleView
         objectName: "idleView"
@@ -170,7 +143,7 @@ HsPane {
         anchors.fill: parent
         visible: !todayPopup.visible && !countdown.running
 
-        TimeBox {
+        HsTimeBox {
             objectName: "idleTimeBox"
             y: 48 - root.topPadding
             height: 80
@@ -222,7 +195,7 @@ HsPane {
         anchors.fill: parent
         visible: countdown.running
 
-        TimeBox {
+        HsTimeBox {
             y: 35 - root.topPadding
             height: 85
             visible: !todayPopup.visible
@@ -240,20 +213,11 @@ HsPane {
             anchors.bottomMargin: 46 - root.bottomPadding
             Material.background: HsStyle.label
 
+            iconName: "Icon_Stop"
+
             Accessible.name: qsTr("Stop")
             Accessible.onPressAction: countdown.stop()
             onClicked: countdown.stop()
-
-            contentItem: Item {
-                HsImage {
-                    anchors.centerIn: parent
-                    width: 42
-                    height: 42
-                    sourceSize.width: 42
-                    sourceSize.height: 42
-                    source: utils.iconPath("Icon_Stop", HsStyle.nightMode)
-                }
-            }
 
             HsCircleProgressBar {
                 id: progressArc
@@ -281,56 +245,28 @@ HsPane {
             hoverEnabled: true
         }
 
-        Column {
+        HsPlaceholder {
+            id: emptyPlaceholder
             anchors.horizontalCenter: parent.horizontalCenter
             y: HsStyle.spacing050
-
-            HsImage {
-                anchors.horizontalCenter: parent.horizontalCenter
-                width: 150
-                height: 150
-                sourceSize.width: 150
-                sourceSize.height: 150
-                source: utils.iconPath("Placeholder_Schedule", HsStyle.nightMode)
+            iconName: "Placeholder_Schedule"
+            iconSize: 150
+            title: clientManager.daysToNextBlock > 0 ? qsTr("No schedule for today") : qsTr("No schedule")
+            titleLabel.objectName: "placeholderTitle"
+            text: {
+                const days = clientManager.daysToNextBlock
+                if (days <= 0)
+                    return qsTr("You need to set schedule<br>in the settings")
+                if (days === 1)
+                    return qsTr("Next lock:<br> <b> tomorrow </b>")
+                return qsTr("To next lock:<br> <b> %n days </b>", "", days - 1)
             }
-
-            HsVSpacer { height: HsStyle.spacing050 }
-
-            HsLabel {
-                objectName: "placeholderTitle"
-                anchors.horizontalCenter: parent.horizontalCenter
-                font.pixelSize: HsStyle.largeFontSize
-                demiBold: true
-                text: clientManager.daysToNextBlock > 0 ? qsTr("No schedule for today") : qsTr("No schedule")
-            }
-
-            HsVSpacer { height: HsStyle.spacing075 }
-
-            HsRichLabel {
-                objectName: "placeholderText"
-                anchors.horizontalCenter: parent.horizontalCenter
-                horizontalAlignment: Text.AlignHCenter
-                opacity: 0.8
-                lineHeight: 1.4
-                text: {
-                    const days = clientManager.daysToNextBlock
-                    if (days <= 0)
-                        return qsTr("You need to set schedule<br>in the settings")
-                    if (days === 1)
-                        return qsTr("Next lock:<br> <b> tomorrow </b>")
-                    return qsTr("To next lock:<br> <b> %n days </b>", "", days - 1)
-                }
-            }
-
-            HsVSpacer { height: HsStyle.spacing075 }
-
-            HsButton {
-                id: goToSettings
-                objectName: "scheduleGoToSettings"
-                anchors.horizontalCenter: parent.horizontalCenter
-                text: qsTr("Go to Settings")
-                onClicked: root.settingsRequested(3)
-            }
+            textMarkup: true
+            textLabel.objectName: "placeholderText"
+            buttonText: qsTr("Go to Settings")
+            buttonSpacing: HsStyle.spacing075
+            button.objectName: "scheduleGoToSettings"
+            onButtonClicked: root.settingsRequested(HsSettingsPages.schedule)
         }
     }
 
@@ -342,7 +278,7 @@ HsPane {
         y: (root.availableHeight - height) / 2
         width: 170
         height: 240
-        padding: 25
+        padding: HsStyle.spacing125
         // The focus lets Escape reach it. A press outside closes it and, the popup not being
         // modal, goes on to what lies under it.
         focus: true

@@ -29,12 +29,9 @@ Rectangle {
         anchors.centerIn: parent
         spacing: HsStyle.spacing
 
-        HsImage {
+        HsIcon {
             anchors.verticalCenter: parent.verticalCenter
-            width: 56
-            height: 56
-            sourceSize.width: 56
-            sourceSize.height: 56
+            size: 56
             source: "qrc:/icons/Hushwell_56.svg"
         }
 

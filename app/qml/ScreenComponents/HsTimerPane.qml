@@ -137,19 +137,10 @@ HsPane {
         // 40 px above the pane's bottom edge.
         anchors.bottomMargin: 40 - root.bottomPadding
 
+        iconName: "Icon_Start"
+
         Accessible.name: qsTr("Start")
         Accessible.onPressAction: root.startBlock()
         onClicked: root.startBlock()
-
-        contentItem: Item {
-            HsImage {
-                anchors.centerIn: parent
-                width: 42
-                height: 42
-                sourceSize.width: 42
-                sourceSize.height: 42
-                source: utils.iconPath("Icon_Start", HsStyle.nightMode)
-            }
-        }
     }
 }

@@ -1,4 +1,5 @@
 import QtQuick
+import "../Singletons"
 
 // The settings window as the main window reaches it. The window (HsSettingsMain) is made when
 // it is first shown and let go once it has hidden, so that a program waiting in the tray holds
@@ -11,7 +12,7 @@ Item {
     // The window, while it exists.
     readonly property var window: loader.item
     readonly property bool shown: !!root.window && root.window.visible
-    readonly property int currentTab: root.window ? root.window.currentTab : 0
+    readonly property int currentTab: root.window ? root.window.currentTab : HsSettingsPages.mode
     // The page entered last, -1 while the window is hidden.
     readonly property int enteredTab: root.window ? root.window.enteredTab : -1
     // Opened links keep their colour on the mode page from one opening of the window to the next.

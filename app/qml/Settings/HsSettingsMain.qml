@@ -18,14 +18,14 @@ Window {
     // The pending question was raised by closing the window rather than by changing the page.
     property bool wasExit: false
     // The page to show once the user confirms the question.
-    property int moveToTab: 0
+    property int moveToTab: HsSettingsPages.mode
     // The question is open and not yet answered.
     property bool questionPending: false
 
     readonly property int currentTab: pageView.currentIndex
     // The page entered last, -1 while the window is hidden.
     property int enteredTab: -1
-    // The pages, in menu order.
+    // The pages, each at its place in HsSettingsPages.
     readonly property var pages: [modePane, commonPane, siteListPane, schedulePane, pomodoroPane, extensionPane,
                                   aboutPane]
     // The page the view is sliding away from, -1 once it stands still.
@@ -36,7 +36,7 @@ Window {
     property var pendingAnswer: null
 
     function changeTab(tab) {
-        if (tab === pageView.currentIndex || tab < 0 || tab >= root.pages.length)
+        if (tab === pageView.currentIndex || tab < 0 || tab >= HsSettingsPages.count)
             return
         // While a question is pending its answer decides; a hidden window holds no edits to guard.
         if (root.visible && (root.questionPending || root.askBeforeLeaving(false, tab)))
@@ -51,9 +51,9 @@ Window {
             root.requestActivate()
             return
         }
-        if (root.askBeforeLeaving(true, 0))
+        if (root.askBeforeLeaving(true, HsSettingsPages.mode))
             return
-        pageView.currentIndex = 0
+        pageView.currentIndex = HsSettingsPages.mode
         root.hide()
     }
 
@@ -67,7 +67,7 @@ Window {
 
     // Up and Down in the menu: the entry above or below, and its page.
     function stepMenu(from, step) {
-        const tab = Math.max(0, Math.min(root.pages.length - 1, from + step))
+        const tab = Math.max(0, Math.min(HsSettingsPages.count - 1, from + step))
         root.changeTab(tab)
         if (!root.questionPending)
             root.menuEntry(pageView.currentIndex).forceActiveFocus()
@@ -83,14 +83,14 @@ Window {
 
     // Opens the question when the shown page holds bad input; true when it did.
     function askBeforeLeaving(exit, tab) {
-        if (pageView.currentIndex === 2 && siteListPane.hasErrors()) {
+        if (pageView.currentIndex === HsSettingsPages.siteList && siteListPane.hasErrors()) {
             root.wasExit = exit
             root.moveToTab = tab
             root.questionPending = true
             errorPopup.show(qsTr("Close site list settings?"), qsTr("All incorrect data will be removed"))
             return true
         }
-        if (pageView.currentIndex === 3 && schedulePane.checkIntervals()) {
+        if (pageView.currentIndex === HsSettingsPages.schedule && schedulePane.checkIntervals()) {
             root.wasExit = exit
             root.moveToTab = tab
             root.questionPending = true
@@ -154,9 +154,9 @@ Window {
         function onUnblockTimeChanged(unblockTime) {
             if (!root.visible || unblockTime <= 0)
                 return
-            if (pageView.currentIndex === 2)
+            if (pageView.currentIndex === HsSettingsPages.siteList)
                 siteListPane.saveOnlyCorrect()
-            else if (pageView.currentIndex === 3)
+            else if (pageView.currentIndex === HsSettingsPages.schedule)
                 schedulePane.autocorrectOnSave()
             root.questionPending = false
             errorPopup.close()
@@ -181,11 +181,12 @@ Window {
             y: 30
             width: 200
             height: root.height - 60
-            spacing: 15
+            spacing: HsStyle.spacing075
 
             Repeater {
                 id: menuEntries
-                model: 6
+                // Every page but About, which stands apart at the foot.
+                model: HsSettingsPages.about
 
                 HsMenuButton {
                     required property int index
@@ -205,15 +206,15 @@ Window {
 
         HsMenuButton {
             id: aboutEntry
-            objectName: "menuButton6"
-            Keys.onUpPressed: root.stepMenu(6, -1)
-            Keys.onDownPressed: root.stepMenu(6, 1)
+            objectName: "menuButton" + HsSettingsPages.about
+            Keys.onUpPressed: root.stepMenu(HsSettingsPages.about, -1)
+            Keys.onDownPressed: root.stepMenu(HsSettingsPages.about, 1)
             x: menu.x
             y: root.height - 30 - height
             text: qsTr("About")
             iconName: "settings/about"
-            highlighted: pageView.currentIndex === 6
-            onClicked: root.changeTab(6)
+            highlighted: pageView.currentIndex === HsSettingsPages.about
+            onClicked: root.changeTab(HsSettingsPages.about)
         }
 
         HsPane {
@@ -305,7 +306,7 @@ Window {
             anchors.right: parent.right
             anchors.rightMargin: 250
             anchors.bottom: parent.bottom
-            anchors.bottomMargin: 40
+            anchors.bottomMargin: HsStyle.spacing200
         }
 
         HsToast {
@@ -314,7 +315,7 @@ Window {
             anchors.right: parent.right
             anchors.rightMargin: 250
             anchors.bottom: parent.bottom
-            anchors.bottomMargin: 40
+            anchors.bottomMargin: HsStyle.spacing200
             text: qsTr("The browser is starting")
         }
 
@@ -323,7 +324,7 @@ Window {
             objectName: "settingsSnackbar"
             x: 20
             anchors.bottom: parent.bottom
-            anchors.bottomMargin: 20
+            anchors.bottomMargin: HsStyle.spacing
         }
 
         HsErrorPopup {

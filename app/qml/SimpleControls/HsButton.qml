@@ -17,8 +17,8 @@ Button {
     Material.foreground: HsStyle.buttonForeground
 
     height: HsStyle.smallButtonHeight
-    leftPadding: 20
-    rightPadding: 20
+    leftPadding: HsStyle.spacing
+    rightPadding: HsStyle.spacing
     topInset: 0
     bottomInset: 0
     leftInset: 0

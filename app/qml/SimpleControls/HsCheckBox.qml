@@ -7,7 +7,7 @@ import "../Singletons"
 CheckBox {
     id: control
 
-    spacing: 15
+    spacing: HsStyle.spacing075
     font.pixelSize: HsStyle.smallFontSize
     Material.accent: HsStyle.accent
 
@@ -30,12 +30,9 @@ CheckBox {
             ColorAnimation { duration: 100; easing.type: Easing.OutCubic }
         }
 
-        HsImage {
+        HsIcon {
             anchors.centerIn: parent
-            width: 24
-            height: 24
-            sourceSize.width: 24
-            sourceSize.height: 24
+            size: 24
             source: utils.iconPath("Check_box", HsStyle.nightMode)
             scale: control.checkState === Qt.Checked ? 1 : 0
             Behavior on scale { NumberAnimation { duration: 100 } }

@@ -28,7 +28,7 @@ ComboBox {
         width: ListView.view ? ListView.view.width : control.width
         height: 30
         padding: 0
-        leftPadding: 10
+        leftPadding: HsStyle.spacing050
         topInset: 0
         bottomInset: 0
         text: control.textRole ? (Array.isArray(control.model) ? row.model.modelData[control.textRole]
@@ -59,18 +59,15 @@ ComboBox {
         }
     }
 
-    indicator: HsImage {
+    indicator: HsIcon {
         x: control.width - width - 5
         y: (control.height - height) / 2
-        width: 24
-        height: 24
-        sourceSize.width: 24
-        sourceSize.height: 24
+        size: 24
         source: utils.iconPath("Arrow_Down", HsStyle.nightMode)
     }
 
     contentItem: HsLabel {
-        leftPadding: 10
+        leftPadding: HsStyle.spacing050
         rightPadding: control.indicator.width + 5
         text: control.displayText
         font: control.font
@@ -119,7 +116,7 @@ ComboBox {
 
                 HsLabel {
                     anchors.fill: parent
-                    leftPadding: 10
+                    leftPadding: HsStyle.spacing050
                     rightPadding: 29
                     text: control.displayText
                     font: control.font
@@ -127,13 +124,10 @@ ComboBox {
                     verticalAlignment: Text.AlignVCenter
                 }
 
-                HsImage {
+                HsIcon {
                     x: parent.width - width - 5
                     anchors.verticalCenter: parent.verticalCenter
-                    width: 24
-                    height: 24
-                    sourceSize.width: 24
-                    sourceSize.height: 24
+                    size: 24
                     rotation: 180
                     source: utils.iconPath("Arrow_Down", HsStyle.nightMode)
                 }

@@ -1,8 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 
-// A flat round button whose only content is a centred image; callers set the image's source
-// and source size.
+// A flat round button whose only content is a centred icon; callers set the icon's source and,
+// when it is not 24 px, its size.
 RoundButton {
     id: control
 
@@ -30,9 +30,10 @@ RoundButton {
 
     // Centred on the content item. It is declared outside it so that callers reach it by its id
     // while the content item itself stays deferred.
-    HsImage {
+    HsIcon {
         id: image
         parent: control.contentItem
         anchors.centerIn: parent
+        size: 24
     }
 }

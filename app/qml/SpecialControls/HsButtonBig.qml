@@ -2,8 +2,13 @@ import QtQuick
 import "../SimpleControls"
 import "../Singletons"
 
-// A circular button; the screens give it a 42 x 42 icon and no text.
+// A circular button with a 42 x 42 icon of the theme (`iconName`, as utils.iconPath takes it)
+// and no text.
 HsButton {
+    id: control
+
+    property string iconName
+
     height: HsStyle.largeButtonHeight
     width: height
 
@@ -16,4 +21,12 @@ HsButton {
     shadowBorder.border.right: 62
     shadowBorder.border.top: 57
     shadowBorder.border.bottom: 62
+
+    contentItem: Item {
+        HsIcon {
+            anchors.centerIn: parent
+            size: 42
+            source: utils.iconPath(control.iconName, HsStyle.nightMode)
+        }
+    }
 }

@@ -60,7 +60,7 @@ FocusScope {
 
     Row {
         id: row
-        spacing: 10
+        spacing: HsStyle.spacing050
 
         Row {
             anchors.verticalCenter: parent.verticalCenter
@@ -91,12 +91,9 @@ FocusScope {
                 }
             }
 
-            HsImage {
+            HsIcon {
                 anchors.verticalCenter: parent.verticalCenter
-                width: 24
-                height: 24
-                sourceSize.width: 24
-                sourceSize.height: 24
+                size: 24
                 source: utils.iconPath("Icon_arrow", false)
             }
 
@@ -137,8 +134,6 @@ FocusScope {
             width: 30
             height: 30
             image.source: utils.iconPath("Icon_Close", HsStyle.nightMode)
-            image.sourceSize.width: 24
-            image.sourceSize.height: 24
             Accessible.name: qsTr("Remove")
             onClicked: {
                 root.removed()

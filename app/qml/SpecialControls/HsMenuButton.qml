@@ -36,15 +36,12 @@ Item {
     Row {
         x: 15
         anchors.verticalCenter: parent.verticalCenter
-        spacing: 15
+        spacing: HsStyle.spacing075
 
-        HsImage {
+        HsIcon {
             objectName: "icon"
             anchors.verticalCenter: parent.verticalCenter
-            width: 30
-            height: 30
-            sourceSize.width: 30
-            sourceSize.height: 30
+            size: 30
             source: utils.iconPath(root.highlighted ? root.iconName : root.iconName + "_dis", HsStyle.nightMode)
         }
 

@@ -10,7 +10,7 @@ HsPane {
     property string title
 
     Material.background: HsStyle.lightPaneBackground
-    padding: 20
+    padding: HsStyle.spacing
     topPadding: 70
 
     background: Rectangle {

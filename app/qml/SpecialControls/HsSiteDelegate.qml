@@ -51,8 +51,6 @@ Item {
         width: 30
         height: 30
         image.source: utils.iconPath("Icon_Close", HsStyle.nightMode)
-        image.sourceSize.width: 24
-        image.sourceSize.height: 24
         Accessible.name: qsTr("Remove")
         onClicked: root.remove(root.index)
     }

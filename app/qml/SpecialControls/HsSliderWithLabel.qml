@@ -45,7 +45,7 @@ Item {
         }
 
         HsHSpacer {
-            width: 20
+            width: HsStyle.spacing
         }
 
         HsLabel {

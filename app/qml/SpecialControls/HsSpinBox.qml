@@ -96,12 +96,9 @@ FocusScope {
             onTriggered: area.step()
         }
 
-        HsImage {
+        HsIcon {
             anchors.centerIn: parent
-            width: 24
-            height: 24
-            sourceSize.width: 24
-            sourceSize.height: 24
+            size: 24
             rotation: area.up ? 180 : 0
             source: area.canStep ? utils.iconPath("Arrow_left", HsStyle.nightMode)
                                  : utils.iconPath("Arrow_left_dis", false)

@@ -89,22 +89,18 @@ Item {
         Accessible.onPressAction: button.stepRequested()
 
         // Shown as the normal image above it fades out.
-        HsImage {
-            anchors.fill: parent
+        HsIcon {
+            size: 48
             opacity: 1 - normalImage.opacity
-            sourceSize.width: 48
-            sourceSize.height: 48
             rotation: button.up ? 0 : 180
             source: button.canStep ? utils.iconPath("Arrow_right_hover", HsStyle.nightMode)
                                    : utils.iconPath("Arrow_right_disable", false)
         }
 
-        HsImage {
+        HsIcon {
             id: normalImage
             objectName: "normalImage"
-            anchors.fill: parent
-            sourceSize.width: 48
-            sourceSize.height: 48
+            size: 48
             rotation: button.up ? 0 : 180
             source: button.canStep ? utils.iconPath("Arrow_right", HsStyle.nightMode)
                                    : utils.iconPath("Arrow_right_disable", false)

@@ -1,21 +1,12 @@
 import QtQuick
 import "../../SimpleControls"
-import "../../SpecialControls"
 import "../../Singletons"
 
 // What the program is, which build this is, who makes it, and a link to the product's page.
-HsPaneWithTitle {
+HsSettingsPage {
     id: root
 
-    // Set by the settings window.
-    property bool shown: false
     property HsToast browserToast
-
-    function enter() {
-    }
-
-    function leave() {
-    }
 
     enabled: shown
 
@@ -23,14 +14,11 @@ HsPaneWithTitle {
         anchors.centerIn: parent
         anchors.verticalCenterOffset: -25
         width: parent.width
-        spacing: 10
+        spacing: HsStyle.spacing050
 
-        HsImage {
+        HsIcon {
             anchors.horizontalCenter: parent.horizontalCenter
-            width: 180
-            height: 180
-            sourceSize.width: 180
-            sourceSize.height: 180
+            size: 180
             source: utils.iconPath("Placeholder_Pomodoro", HsStyle.nightMode)
         }
 
@@ -74,7 +62,7 @@ HsPaneWithTitle {
         }
 
         HsVSpacer {
-            height: 10
+            height: HsStyle.spacing050
         }
 
         HsButton {

@@ -1,30 +1,23 @@
 import QtQuick
 import "../../SimpleControls"
-import "../../SpecialControls"
 import "../../Singletons"
 
 // Language, night mode, autostart and notifications. Each control writes its setting when the
 // user changes it, and the setting applies at once. Below them, while the system's policies lock
 // the extension in the browsers, a word on strict mode.
-HsPaneWithTitle {
+HsSettingsPage {
     id: root
-
-    // Set by the settings window.
-    property bool shown: false
 
     // Strict mode may have come or gone since the last look.
     function enter() {
         extensionManager.checkInstalled()
     }
 
-    function leave() {
-    }
-
     // A 16-px label over one control.
     component Group: Column {
         property alias label: groupLabel.text
 
-        spacing: 10
+        spacing: HsStyle.spacing050
 
         HsLabel {
             id: groupLabel
@@ -37,7 +30,7 @@ HsPaneWithTitle {
 
     Column {
         width: parent.width
-        spacing: 20
+        spacing: HsStyle.spacing
 
         Group {
             label: qsTr("Language")

@@ -38,7 +38,7 @@ Popup {
 
     width: 390
     height: description.height + (title.visible ? 130 : 130 - title.height - 15)
-    padding: 20
+    padding: HsStyle.spacing
     modal: true
 
     // No press outside closes it; Escape (which reaches it through its focus) means "Cancel",
@@ -96,8 +96,6 @@ Popup {
         width: 30
         height: 30
         image.source: utils.iconPath("Icon_Close_Error", HsStyle.nightMode)
-        image.sourceSize.width: 24
-        image.sourceSize.height: 24
         Accessible.name: qsTr("Close")
         onClicked: root.answer(false)
     }
@@ -105,14 +103,14 @@ Popup {
     Row {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        spacing: 20
+        spacing: HsStyle.spacing
 
         // The fixed width leaves room for the longer wording of other languages.
         HsButton {
             objectName: "cancelButton"
             width: 100
-            leftPadding: 10
-            rightPadding: 10
+            leftPadding: HsStyle.spacing050
+            rightPadding: HsStyle.spacing050
             text: qsTr("Cancel")
             Material.background: HsStyle.alternativeButtonColor
             onClicked: root.answer(false)
@@ -121,8 +119,8 @@ Popup {
         HsButton {
             objectName: "yesButton"
             width: 100
-            leftPadding: 10
-            rightPadding: 10
+            leftPadding: HsStyle.spacing050
+            rightPadding: HsStyle.spacing050
             text: qsTr("Yes")
             onClicked: root.answer(true)
         }

@@ -1,24 +1,15 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import "../../SimpleControls"
-import "../../SpecialControls"
 import "../../Singletons"
 
 // Connected extensions and, per known browser, whether the extension is there (and who put it
 // there) and a button to a page of ours on installing or removing it in that browser.
-HsPaneWithTitle {
+HsSettingsPage {
     id: root
 
-    // Set by the settings window.
-    property bool shown: false
     // For tests: the browsers' view.
     readonly property alias list: browserView
-
-    function enter() {
-    }
-
-    function leave() {
-    }
 
     title: qsTr("Extensions")
     enabled: shown
@@ -60,11 +51,11 @@ HsPaneWithTitle {
         objectName: "browserList"
 
         anchors.top: status.bottom
-        anchors.topMargin: 20
+        anchors.topMargin: HsStyle.spacing
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: privateHint.top
-        anchors.bottomMargin: 10
+        anchors.bottomMargin: HsStyle.spacing050
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         model: extensionManager.browserModel
@@ -95,7 +86,7 @@ HsPaneWithTitle {
                 Column {
                     anchors.left: parent.left
                     anchors.right: linkButton.left
-                    anchors.rightMargin: 10
+                    anchors.rightMargin: HsStyle.spacing050
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 2
 
@@ -135,7 +126,7 @@ HsPaneWithTitle {
                     id: linkButton
                     objectName: "linkButton"
                     anchors.right: parent.right
-                    anchors.rightMargin: 5
+                    anchors.rightMargin: HsStyle.spacing025
                     anchors.verticalCenter: parent.verticalCenter
                     text: row.bySystem ? qsTr("Details") : row.extensionInstalled ? qsTr("Remove") : qsTr("Download")
                     Accessible.description: row.name

@@ -2,16 +2,13 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import CorvantisHushwell 1.0
 import "../../SimpleControls"
-import "../../SpecialControls"
 import "../../Singletons"
 
 // The mode page: Timer, Schedule or Pomodoro. A choice takes effect at once, and the page
 // always shows the mode in force, also when it was changed elsewhere.
-HsPaneWithTitle {
+HsSettingsPage {
     id: root
 
-    // Set by the settings window.
-    property bool shown: false
     property HsToast browserToast
     // The settings window, which asks the page's questions (ask()).
     property var settingsWindow
@@ -20,12 +17,6 @@ HsPaneWithTitle {
     property var openedLinks: []
     // For tests: the rows' view.
     readonly property alias list: modeView
-
-    function enter() {
-    }
-
-    function leave() {
-    }
 
     function modeTitle(mode) {
         return [qsTr("Timer"), qsTr("Schedule"), qsTr("Pomodoro")][mode]
@@ -153,13 +144,10 @@ HsPaneWithTitle {
                 }
             }
 
-            HsImage {
+            HsIcon {
                 x: -7
                 y: 15
-                width: 36
-                height: 36
-                sourceSize.width: 36
-                sourceSize.height: 36
+                size: 36
                 source: utils.iconPath(row.current ? row.icon : row.icon + "_dis", HsStyle.nightMode)
             }
 
@@ -168,10 +156,10 @@ HsPaneWithTitle {
 
                 x: -7 + 36 + 10
                 width: row.width - x
-                spacing: 5
+                spacing: HsStyle.spacing025
 
                 HsVSpacer {
-                    height: 10
+                    height: HsStyle.spacing050
                 }
 
                 HsLabel {

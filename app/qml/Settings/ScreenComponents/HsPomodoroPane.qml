@@ -1,13 +1,11 @@
 import QtQuick
 import "../../SpecialControls"
+import "../../Singletons"
 
 // The pomodoro durations and counts. The sliders follow the pomodoro timer; what the user
 // sets is stored when the page is left.
-HsPaneWithTitle {
+HsSettingsPage {
     id: root
-
-    // Set by the settings window.
-    property bool shown: false
 
     // A slider was moved to a value other than the timer's.
     property bool isSettingsChanged: false
@@ -17,9 +15,6 @@ HsPaneWithTitle {
     function noteMove(slider, timerValue) {
         if (slider.value !== timerValue)
             isSettingsChanged = true
-    }
-
-    function enter() {
     }
 
     function leave() {
@@ -35,7 +30,7 @@ HsPaneWithTitle {
 
     Column {
         width: parent.width
-        spacing: 20
+        spacing: HsStyle.spacing
 
         HsSliderWithLabel {
             id: duration

@@ -7,11 +7,9 @@ import "../../Singletons"
 
 // The schedule editor. The rows edit the GUI's own interval list in place; the list reaches
 // the server only when it is sent (on Save, and on leaving the page without overlaps).
-HsPaneWithTitle {
+HsSettingsPage {
     id: root
 
-    // Set by the settings window.
-    property bool shown: false
     property HsToast settingsToast
     property HsSnackbar settingsSnackbar
 
@@ -127,8 +125,8 @@ HsPaneWithTitle {
 
         anchors.top: parent.top
         anchors.left: parent.left
-        anchors.bottom: saveButton.top
-        anchors.bottomMargin: 20
+        anchors.bottom: buttons.top
+        anchors.bottomMargin: HsStyle.spacing
         width: parent.width + 7
         spacing: 18
         clip: true
@@ -169,102 +167,37 @@ HsPaneWithTitle {
         }
     }
 
-    Column {
+    HsPlaceholder {
         objectName: "emptyPlaceholder"
         anchors.centerIn: parent
         anchors.verticalCenterOffset: -30
         opacity: 0.8
         visible: intervalView.count === 0
-
-        HsImage {
-            anchors.horizontalCenter: parent.horizontalCenter
-            width: 180
-            height: 180
-            sourceSize.width: 180
-            sourceSize.height: 180
-            source: utils.iconPath("Placeholder_Schedule", HsStyle.nightMode)
-        }
-
-        HsVSpacer {
-            height: 10
-        }
-
-        HsLabel {
-            anchors.horizontalCenter: parent.horizontalCenter
-            text: qsTr("Schedule is empty")
-            font.pixelSize: HsStyle.mediumFontSize
-        }
+        iconName: "Placeholder_Schedule"
+        title: qsTr("Schedule is empty")
+        titleSize: HsStyle.mediumFontSize
+        titleDemiBold: false
     }
 
     HsLabel {
         objectName: "immediateBlockWarning"
         x: 5
         anchors.bottom: parent.bottom
-        anchors.bottomMargin: 10
+        anchors.bottomMargin: HsStyle.spacing050
         // Longer wording wraps before the buttons rather than running under them.
-        width: addButton.x - x - 15
+        width: buttons.x - x - 15
         wrapMode: Text.WordWrap
         text: qsTr("Blocking the app immediately after saving")
         color: HsStyle.red
         visible: root.immediateBlock
     }
 
-    HsButtonMiddle {
-        id: addButton
-        objectName: "addButton"
-        anchors.right: saveButton.left
-        anchors.rightMargin: 15
-        anchors.bottom: parent.bottom
-        width: 36
-        leftPadding: 0
-        rightPadding: 0
-        text: qsTr("Add")
-        onClicked: root.addInterval()
-
-        contentItem: Item {
-            HsImage {
-                anchors.centerIn: parent
-                width: 24
-                height: 24
-                sourceSize.width: 24
-                sourceSize.height: 24
-                source: utils.iconPath("Icon_Add", HsStyle.nightMode)
-            }
-        }
-    }
-
-    HsButtonMiddle {
-        id: saveButton
-        objectName: "saveButton"
+    HsAddSaveButtons {
+        id: buttons
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        // As wide as its content and 12 px on either side.
-        leftPadding: 12
-        rightPadding: 12
-        text: qsTr("Save")
-        enabled: root.scheduleWasChanged
-        onClicked: root.save()
-
-        contentItem: Row {
-            spacing: 5
-
-            HsImage {
-                anchors.verticalCenter: parent.verticalCenter
-                width: 24
-                height: 24
-                sourceSize.width: 24
-                sourceSize.height: 24
-                source: utils.iconPath(saveButton.enabled ? "check" : "check_disabled", HsStyle.nightMode)
-            }
-
-            // Drawn like the site list's Save: the foreground colour on a disabled button
-            // would hardly show.
-            HsLabel {
-                anchors.verticalCenter: parent.verticalCenter
-                text: saveButton.text
-                color: saveButton.enabled ? HsStyle.buttonForeground
-                                          : HsStyle.nightMode ? HsStyle.blackDisabled : HsStyle.whiteDisabled
-            }
-        }
+        saveEnabled: root.scheduleWasChanged
+        onAddClicked: root.addInterval()
+        onSaveClicked: root.save()
     }
 }

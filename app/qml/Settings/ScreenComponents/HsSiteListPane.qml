@@ -7,11 +7,9 @@ import "../../Singletons"
 
 // The site list page: the addresses to block, edited row by row. The valid rows are saved as
 // the block list on Save and whenever the page is left.
-HsPaneWithTitle {
+HsSettingsPage {
     id: root
 
-    // Set by the settings window.
-    property bool shown: false
     property HsToast settingsToast
     property HsSnackbar settingsSnackbar
 
@@ -209,8 +207,8 @@ HsPaneWithTitle {
         anchors.top: whiteListHint.bottom
         anchors.left: parent.left
         anchors.right: parent.right
-        anchors.bottom: saveButton.top
-        anchors.bottomMargin: 20
+        anchors.bottom: buttons.top
+        anchors.bottomMargin: HsStyle.spacing
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         model: rowModel
@@ -234,97 +232,34 @@ HsPaneWithTitle {
         }
     }
 
-    Column {
+    HsPlaceholder {
         objectName: "emptyPlaceholder"
         anchors.centerIn: parent
         anchors.verticalCenterOffset: -30
         opacity: 0.8
         visible: rowModel.count === 0
-
-        HsImage {
-            anchors.horizontalCenter: parent.horizontalCenter
-            width: 180
-            height: 180
-            sourceSize.width: 180
-            sourceSize.height: 180
-            source: utils.iconPath("Placeholder_Timer", HsStyle.nightMode)
-        }
-
-        HsVSpacer {
-            height: 10
-        }
-
-        HsLabel {
-            anchors.horizontalCenter: parent.horizontalCenter
-            text: qsTr("Site list is empty")
-            font.pixelSize: HsStyle.mediumFontSize
-        }
+        iconName: "Placeholder_Timer"
+        title: qsTr("Site list is empty")
+        titleSize: HsStyle.mediumFontSize
+        titleDemiBold: false
     }
 
     HsLabel {
         objectName: "incorrectAddress"
         anchors.left: parent.left
-        anchors.verticalCenter: saveButton.verticalCenter
+        anchors.verticalCenter: buttons.verticalCenter
         text: qsTr("Incorrect address")
         color: HsStyle.labelBlockTimer
         visible: root.invalidCount > 0
     }
 
-    HsButtonMiddle {
-        id: addButton
-        objectName: "addButton"
-        anchors.right: saveButton.left
-        anchors.rightMargin: 15
-        anchors.bottom: parent.bottom
-        width: 36
-        leftPadding: 0
-        rightPadding: 0
-        text: qsTr("Add")
-        onClicked: root.addRow()
-
-        contentItem: Item {
-            HsImage {
-                anchors.centerIn: parent
-                width: 24
-                height: 24
-                sourceSize.width: 24
-                sourceSize.height: 24
-                source: utils.iconPath("Icon_Add", HsStyle.nightMode)
-            }
-        }
-    }
-
-    HsButtonMiddle {
-        id: saveButton
-        objectName: "saveButton"
+    HsAddSaveButtons {
+        id: buttons
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        // As wide as its content and 12 px on either side.
-        leftPadding: 12
-        rightPadding: 12
-        text: qsTr("Save")
-        enabled: root.canSave
-        onClicked: root.save()
-
-        contentItem: Row {
-            spacing: 5
-
-            HsImage {
-                anchors.verticalCenter: parent.verticalCenter
-                width: 24
-                height: 24
-                sourceSize.width: 24
-                sourceSize.height: 24
-                source: utils.iconPath(saveButton.enabled ? "check" : "check_disabled", HsStyle.nightMode)
-            }
-
-            HsLabel {
-                anchors.verticalCenter: parent.verticalCenter
-                text: saveButton.text
-                demiBold: true
-                color: HsStyle.nightMode ? (saveButton.enabled ? HsStyle.black : HsStyle.blackDisabled)
-                                         : (saveButton.enabled ? HsStyle.white : HsStyle.whiteDisabled)
-            }
-        }
+        saveEnabled: root.canSave
+        saveTextDemiBold: true
+        onAddClicked: root.addRow()
+        onSaveClicked: root.save()
     }
 }

@@ -1,0 +1,12 @@
+import QtQuick
+import "../SimpleControls"
+
+// A label with markup (bold, line breaks), or plain text when `markup` is off. Screen readers get
+// the words without the markup.
+HsLabel {
+    property bool markup: true
+
+    textFormat: markup ? Text.StyledText : Text.AutoText
+    Accessible.name: markup ? text.replace(/<br\s*\/?>/gi, " ").replace(/<[^>]*>/g, "").replace(/\s+/g, " ").trim()
+                            : text
+}

@@ -1,0 +1,63 @@
+import QtQuick
+import "../SimpleControls"
+import "../Singletons"
+
+// The Add and Save pair at the foot of an editable list: a square Add showing a plus, and a
+// Save as wide as its tick and word, greyed out while there is nothing to save.
+Row {
+    id: root
+
+    property alias saveEnabled: saveButton.enabled
+    property bool saveTextDemiBold: false
+
+    signal addClicked()
+    signal saveClicked()
+
+    spacing: HsStyle.spacing075
+
+    HsButtonMiddle {
+        objectName: "addButton"
+        width: 36
+        leftPadding: 0
+        rightPadding: 0
+        text: qsTr("Add")
+        onClicked: root.addClicked()
+
+        contentItem: Item {
+            HsIcon {
+                anchors.centerIn: parent
+                size: 24
+                source: utils.iconPath("Icon_Add", HsStyle.nightMode)
+            }
+        }
+    }
+
+    HsButtonMiddle {
+        id: saveButton
+        objectName: "saveButton"
+        // As wide as its content and 12 px on either side.
+        leftPadding: 12
+        rightPadding: 12
+        text: qsTr("Save")
+        onClicked: root.saveClicked()
+
+        contentItem: Row {
+            spacing: HsStyle.spacing025
+
+            HsIcon {
+                anchors.verticalCenter: parent.verticalCenter
+                size: 24
+                source: utils.iconPath(saveButton.enabled ? "check" : "check_disabled", HsStyle.nightMode)
+            }
+
+            // The foreground colour on a disabled button would hardly show.
+            HsLabel {
+                anchors.verticalCenter: parent.verticalCenter
+                text: saveButton.text
+                demiBold: root.saveTextDemiBold
+                color: saveButton.enabled ? HsStyle.buttonForeground
+                                          : HsStyle.nightMode ? HsStyle.blackDisabled : HsStyle.whiteDisabled
+            }
+        }
+    }
+}
