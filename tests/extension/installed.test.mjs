@@ -203,7 +203,8 @@ describe("the extension installed like a Linux program", {
             await waitFor(async () => (await siteShown(tab)) === "false", 5000, "the page to ask for access");
             assert.equal(await browser.evaluate(tab.context, "document.getElementById('allow').textContent"),
                 message("en", "accessAllow"));
-            assert.equal((await browser.status()).connected, false);
+            // The popup hears of it through the extension's storage, a moment later.
+            await waitFor(async () => !(await browser.status()).connected, 5000, "the popup to say it is not connected");
             await sleep(1000);
             assert.equal(gui.extensionCount, 0);
 
