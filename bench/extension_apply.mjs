@@ -88,7 +88,7 @@ const browsers = [
 const CHECK_SIZES = [0, 10000];
 const LOADS = 60;
 // Each build is measured this many times, in turn with the other.
-const LOAD_ROUNDS = 3;
+const LOAD_ROUNDS = 7;
 const FREE_HOST = "free.test";
 
 // The built extension without the permissions its navigation check needs: the check stays off.
