@@ -293,8 +293,11 @@ function indexOf(state) {
 // The entry of the list that covers `url`, or null.
 export function coveringSite(state, url) {
     const address = normalizeAddress(url);
-    if (address === null)
-        return null;
+    return address === null ? null : siteCovering(state, address);
+}
+
+// The entry of the list that covers `address`, an address as normalizeAddress() gives it.
+function siteCovering(state, address) {
     const parsed = new URL(address);
     const path = parsed.pathname + parsed.search;
     const index = indexOf(state);
@@ -314,8 +317,9 @@ export function coveringSite(state, url) {
 
 // Whether a navigation to `url` goes to the blocked page while `state` holds.
 export function isBlocked(state, url) {
-    if (!state.block || normalizeAddress(url) === null)
+    const address = state.block ? normalizeAddress(url) : null;
+    if (address === null)
         return false;
-    const site = coveringSite(state, url);
+    const site = siteCovering(state, address);
     return state.isWhite ? site === null : site !== null;
 }

@@ -1,10 +1,10 @@
 #include "hsbrowsertable.h"
 #include "hsconstants.h"
+#include "hscrxfile.h"
 #include "serverprocess.h"
 #include "testfiles.h"
 
 #include <QColor>
-#include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -194,17 +194,6 @@ private:
 };
 
 namespace {
-// The id Chromium derives from a manifest's `key`.
-QString chromiumIdOf(const QString& key)
-{
-    QString id;
-    const QByteArray hash
-        = QCryptographicHash::hash(QByteArray::fromBase64(key.toLatin1()), QCryptographicHash::Sha256);
-    for (const char digit : hash.left(16).toHex())
-        id += QLatin1Char(char('a' + QByteArray("0123456789abcdef").indexOf(digit)));
-    return id;
-}
-
 // The manifest inside an xpi (a zip archive, which CMake unpacks); empty when there is none.
 QJsonObject manifestInside(const QString& xpi)
 {
@@ -327,7 +316,10 @@ void TestInstall::browsersFindTheExtensionWhereTheyLook()
     const QJsonObject chromium
         = QJsonDocument::fromJson(TestFiles::read(root + "/usr/share/chromium/extensions/hushwell/manifest.json"))
               .object();
-    QCOMPARE(chromiumIdOf(chromium.value(QStringLiteral("key")).toString()), HsConstants::chromiumExtensionId);
+    // The id Chromium derives from the manifest's `key`.
+    QCOMPARE(
+        HsCrxFile::extensionId(QByteArray::fromBase64(chromium.value(QStringLiteral("key")).toString().toLatin1())),
+        HsConstants::chromiumExtensionId);
     QVERIFY(QFile::exists(
         root + "/usr/share/chromium/extensions/hushwell/" + chromium["background"]["service_worker"].toString()));
     QVERIFY(!QFile::exists(root + "/etc/chromium.d/hushwell"));

@@ -5,29 +5,16 @@
 import { mkdtemp, rm } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import {
-    READ_PAGE, READ_POPUP, READ_RULES, chromiumExecutable, chromiumFlags, extensionDir, identity,
-} from "./extension.mjs";
+import { BrowserDriver, announcedAddress } from "./browser.mjs";
+import { READ_PAGE, chromiumExecutable, chromiumFlags, extensionDir, identity } from "./extension.mjs";
 import { RpcSocket } from "./rpc.mjs";
 import { endProcess, spawnTracked, waitFor, within } from "./server.mjs";
 
 const LOAD_TIMEOUT_MS = 10000;
 
-export class ChromiumDriver {
+export class ChromiumDriver extends BrowserDriver {
     // `sitesPort`: where the test sites listen; every *.test host leads there. `popup`: whether a
     // tab keeps the popup page open for status() and rules().
-    static async launch(options = {}) {
-        const driver = new ChromiumDriver();
-        try {
-            await driver.start(options);
-        } catch (error) {
-            // A browser left running would keep the test process alive until its time limit.
-            await driver.close();
-            throw error;
-        }
-        return driver;
-    }
-
     // `installed`: Chromium as a person starts it, through Debian's launcher /usr/bin/chromium,
     // finding the extension where the package put it. `profile`: a profile folder to use and keep
     // (by default a new one, removed on close). `args`: more flags.
@@ -48,16 +35,8 @@ export class ChromiumDriver {
                 "about:blank"],
             // A group of its own, so that its helper processes end with it (see close()).
             { env, stdio: ["ignore", "ignore", "pipe"], detached: true });
-        let output = "";
-        this.process.stderr.on("data", (chunk) => {
-            output += chunk.toString();
-        });
-        const listening = /DevTools listening on (ws:\/\/\S+)/;
-        await waitFor(() => listening.test(output) || this.process.exitCode !== null, 30000,
-            "Chromium's DevTools port");
-        if (!listening.test(output))
-            throw new Error(`Chromium did not start:\n${output}`);
-        this.cdp = await new RpcSocket().open(output.match(listening)[1]);
+        this.cdp = await new RpcSocket().open(
+            await announcedAddress(this.process, /DevTools listening on (ws:\/\/\S+)/, "Chromium", "DevTools"));
 
         // The tab the browser opened with, not one the extension may have opened beside it.
         const mainTab = (targetInfos) => (targetInfos.find((target) => target.type === "page"
@@ -82,6 +61,7 @@ export class ChromiumDriver {
     }
 
     constructor() {
+        super();
         this.targets = new Map();
     }
 
@@ -190,18 +170,6 @@ export class ChromiumDriver {
     async closeTab(tab) {
         await this.cdp.call("Target.closeTarget", { targetId: this.targets.get(tab) });
         this.targets.delete(tab);
-    }
-
-    status() {
-        return this.evaluate(this.popup, READ_POPUP);
-    }
-
-    rules() {
-        return this.evaluate(this.popup, READ_RULES);
-    }
-
-    blockedPage() {
-        return `${this.origin}/blocked.html`;
     }
 
     // Ends the browser as a person does, so that its profile is saved as after a normal session.

@@ -3,7 +3,8 @@
 import { mkdtemp, rm, writeFile } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { READ_PAGE, READ_POPUP, READ_RULES, extensionDir, firefoxExecutable, identity } from "./extension.mjs";
+import { BrowserDriver, announcedAddress } from "./browser.mjs";
+import { READ_PAGE, extensionDir, firefoxExecutable, identity } from "./extension.mjs";
 import { RpcSocket } from "./rpc.mjs";
 import { endProcess, spawnTracked, waitFor, within } from "./server.mjs";
 
@@ -16,21 +17,9 @@ function userPrefs(prefs) {
         .join("\n");
 }
 
-export class FirefoxDriver {
+export class FirefoxDriver extends BrowserDriver {
     // `hosts`: every host name the test will open, on port 80, which leads to `sitesPort`.
     // `popup`: whether a tab keeps the popup page open for status().
-    static async launch(options = {}) {
-        const driver = new FirefoxDriver();
-        try {
-            await driver.start(options);
-        } catch (error) {
-            // A browser left running would keep the test process alive until its time limit.
-            await driver.close();
-            throw error;
-        }
-        return driver;
-    }
-
     // `installed`: Firefox finds the extension where the package put it (nothing is installed
     // through the remote protocol). `profile`: a profile folder to use and keep (by default a new
     // one, removed on close). `extensionFolder`: another build of the extension than the one under
@@ -60,17 +49,9 @@ export class FirefoxDriver {
         this.process = spawnTracked(firefoxExecutable(),
             ["--headless", "--no-remote", "--remote-debugging-port=0", "--profile", this.profile],
             { stdio: ["ignore", "pipe", "pipe"] });
-        let output = "";
-        const collect = (chunk) => {
-            output += chunk.toString();
-        };
-        this.process.stdout.on("data", collect);
-        this.process.stderr.on("data", collect);
-        const listening = /WebDriver BiDi listening on (ws:\/\/\S+)/;
-        await waitFor(() => listening.test(output) || this.process.exitCode !== null, 30000, "Firefox's BiDi port");
-        if (!listening.test(output))
-            throw new Error(`Firefox did not start:\n${output}`);
-        this.bidi = await new RpcSocket().open(`${output.match(listening)[1]}/session`);
+        const address = await announcedAddress(this.process, /WebDriver BiDi listening on (ws:\/\/\S+)/, "Firefox",
+            "BiDi");
+        this.bidi = await new RpcSocket().open(`${address}/session`);
         await this.bidi.call("session.new", { capabilities: {} });
         if (installed) {
             this.extensionId = identity.firefox.id;
@@ -158,18 +139,6 @@ export class FirefoxDriver {
 
     async closeTab(tab) {
         await this.bidi.call("browsingContext.close", { context: tab });
-    }
-
-    status() {
-        return this.evaluate(this.popup, READ_POPUP);
-    }
-
-    rules() {
-        return this.evaluate(this.popup, READ_RULES);
-    }
-
-    blockedPage() {
-        return `${this.origin}/blocked.html`;
     }
 
     // The top-level tabs with their addresses.

@@ -123,7 +123,6 @@ export const scenarios = [
             await t.expectBlocked("c.test", "/", "c.test/");
             await t.expectLoads("b.test");
 
-            // Past the browsers' rule limits: what fits is applied, the rest is reported.
             // Past the browsers' rule limits: what fits goes into rules, the navigation check blocks
             // the rest, and the popup says so.
             const paths = Array.from({ length: 6000 }, (_, i) => `p.test/page${i}`);
