@@ -198,7 +198,7 @@ bool HsClientManager::checkImmediatelyBlock()
 
 int HsClientManager::scheduleBlockEnd() const
 {
-    if (m_unblockTime != 0 || !HsProtocol::hasSites(m_blockList.toObject()))
+    if (m_unblockTime != 0 || !m_hasSites)
         return -1;
     const HsInterval* running
         = HsSchedule::runningInterval(m_intervalModel->toList(), HsClock::current().localDateTime());

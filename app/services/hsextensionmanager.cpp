@@ -37,11 +37,9 @@ QQmlObjectListModelBase* HsExtensionManager::browserModel() const
 void HsExtensionManager::checkInstalled()
 {
     bool strict = false;
-    for (int i = 0; i < m_model->count(); ++i) {
-        if (auto* browser = qobject_cast<HsBrowser*>(m_model->get(i))) {
-            check(browser);
-            strict = strict || browser->managed();
-        }
+    for (HsBrowser* browser : *m_model) {
+        check(browser);
+        strict = strict || browser->managed();
     }
     HsProperty::set(this, m_strictMode, strict, &HsExtensionManager::strictModeChanged);
 }

@@ -88,12 +88,9 @@ HsServerKeeper::HsServerKeeper(HsClientManager* link, const QString& serverPath,
     connect(m_link, &HsClientManager::connectedChanged, this, &HsServerKeeper::onConnectedChanged);
     connect(m_retryTimer, &QTimer::timeout, this, &HsServerKeeper::onRetry);
     connect(m_watchTimer, &QTimer::timeout, this, &HsServerKeeper::onWatch);
-    if (m_serverPath.isEmpty() || m_link->connected())
-        return;
     // As on a first run: a server that is not running is started now, not at the first retry.
-    if (startIfFree())
-        m_delayMs = qMin(2 * m_delayMs, longestDelayMs);
-    m_retryTimer->start(m_delayMs);
+    if (!m_serverPath.isEmpty())
+        onRetry();
 }
 
 QString HsServerKeeper::logFile()

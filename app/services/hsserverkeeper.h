@@ -49,7 +49,6 @@ private:
     void onWatch();
     // Starts the server when no process holds its lock; true when it did (or tried).
     bool startIfFree();
-    void scheduleRetry();
 
     HsClientManager* m_link = nullptr;
     QString m_serverPath;

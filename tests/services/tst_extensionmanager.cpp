@@ -574,7 +574,6 @@ void TestExtensionManager::repeatedChecksAreQuiet()
     QCOMPARE(operaManaged.count(), 0);
 }
 
-// The row's button opens a page of ours, written for that browser, in that very browser.
 void TestExtensionManager::connectedExtensionCountsAsInstalled()
 {
     // Loaded by hand from a folder of its own: nothing on disk tells, the connection does.
@@ -594,6 +593,7 @@ void TestExtensionManager::connectedExtensionCountsAsInstalled()
     QVERIFY(!chromium->extensionInstalled());
 }
 
+// The row's button opens a page of ours, written for that browser, in that very browser.
 void TestExtensionManager::opensAPageOfOursInTheBrowser()
 {
     FakeTree tree;
