@@ -646,6 +646,22 @@ class Session:
         except (OSError, ValueError):
             return {}
 
+    def wait_for_rules(self, predicate, message):
+        """Waits until predicate holds for the rules file; predicate's value."""
+        return wait_until(lambda: predicate(self.rules()), message=message)
+
+    def give_rules(self, sites, intervals=None):
+        """Another program, a client of the server, gives it a black list of `sites` and, when
+        given, a schedule; returns once the rules file holds them, the client gone again."""
+        other = Peer("client")
+        other.send("blockList-" + json.dumps({"isWhite": False, "sites": sites}))
+        if intervals is not None:
+            other.send("intervals-" + json.dumps(intervals))
+        self.wait_for_rules(lambda rules: rules.get("blockList", {}).get("sites") == sites
+                            and (intervals is None or rules.get("intervalList") == intervals),
+                            "the rules in the rules file")
+        other.close()
+
     def close(self):
         end_processes(self._processes)
         # A server the GUI started on its own is not a child of this session.

@@ -22,9 +22,6 @@ class Keyboard(hsgui.GuiTestCase):
 
         hsgui.wait_until(holds, message="%s %r in focus" % (role, name))
 
-    def wait_for_rules(self, predicate, message):
-        return hsgui.wait_until(lambda: predicate(self.session.rules()), message=message)
-
     def test_a_site_a_schedule_and_a_block_with_keys_only(self):
         s = self.session
         s.register_server()
@@ -50,8 +47,8 @@ class Keyboard(hsgui.GuiTestCase):
         s.type("news.example.org")
         s.tab_to("push button", "Save", settings)
         s.key("space")
-        self.wait_for_rules(lambda rules: rules.get("blockList", {}).get("sites") == ["news.example.org"],
-                            "the site in the rules file")
+        s.wait_for_rules(lambda rules: rules.get("blockList", {}).get("sites") == ["news.example.org"],
+                         "the site in the rules file")
 
         # Up and Down go through the menu and its pages: from Mode down to Schedule.
         s.tab_to("push button", "Mode", settings)
@@ -87,9 +84,9 @@ class Keyboard(hsgui.GuiTestCase):
                          message="Monday and Wednesday chosen")
         s.tab_to("push button", "Save", settings)
         s.key("Return")
-        self.wait_for_rules(lambda rules: rules.get("intervalList") == [{"start": 12 * 3600, "end": 24 * 3600,
-                                                                          "days": "13"}],
-                            "the schedule row in the rules file")
+        s.wait_for_rules(lambda rules: rules.get("intervalList") == [{"start": 12 * 3600, "end": 24 * 3600,
+                                                                       "days": "13"}],
+                         "the schedule row in the rules file")
 
         # Escape closes the settings window; the keyboard is back in the main window.
         extension = hsgui.Peer("extension")
@@ -104,7 +101,7 @@ class Keyboard(hsgui.GuiTestCase):
         s.key("space")
         pushed = extension.wait_for_text(lambda t: t.startswith("{"), message="the block list at the extension")
         self.assertEqual(json.loads(pushed)["sites"], ["news.example.org"])
-        self.wait_for_rules(lambda rules: rules.get("unblockTime", 0) > 0, "the block in the rules file")
+        s.wait_for_rules(lambda rules: rules.get("unblockTime", 0) > 0, "the block in the rules file")
         end = s.rules()["unblockTime"]
         self.assertTrue(before + 3600 <= end <= int(time.time()) + 3600, end)
         s.find("label", "Timer mode, time to unlock:")

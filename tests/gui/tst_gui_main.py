@@ -31,11 +31,7 @@ class MainWindow(hsgui.GuiTestCase):
         # Another program gives the server a site list. The server pushes the rules to a GUI
         # when it connects: the GUI sees them after the server has restarted, which it does by
         # itself a few seconds after the server went.
-        other = hsgui.Peer("client")
-        other.send("blockList-" + json.dumps({"isWhite": False, "sites": ["news.example.org"]}))
-        hsgui.wait_until(lambda: "news.example.org" in open(s.data_folder + "/hushwell-server.json").read(),
-                         message="the site list in the rules file")
-        other.close()
+        s.give_rules(["news.example.org"])
         first = s.server_pid()
         s.stop_any_server()
         s.find("label", "No server connection")

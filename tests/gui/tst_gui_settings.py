@@ -77,11 +77,8 @@ class SettingsWindow(hsgui.GuiTestCase):
     def site_rows(self):
         return [n.text() for n in self.page_nodes("text", "Site address")]
 
-    def wait_for_rules(self, predicate, message):
-        return hsgui.wait_until(lambda: predicate(self.session.rules()), message=message)
-
     def wait_for_mode(self, mode):
-        self.wait_for_rules(lambda rules: rules.get("appMode") == mode, "mode %d in the rules file" % mode)
+        self.session.wait_for_rules(lambda rules: rules.get("appMode") == mode, "mode %d in the rules file" % mode)
 
     # --- the scenarios --------------------------------------------------------------------
 
@@ -104,8 +101,8 @@ class SettingsWindow(hsgui.GuiTestCase):
         s.type("news.example.org")
         self.press_on_page("push button", "Save")
         s.find("label", "Saved", self.settings())
-        self.wait_for_rules(lambda rules: rules.get("blockList", {}).get("sites") == ["news.example.org"],
-                            "the site in the rules file")
+        s.wait_for_rules(lambda rules: rules.get("blockList", {}).get("sites") == ["news.example.org"],
+                         "the site in the rules file")
         # With a site to block the main window shows its home page, under the veil.
         s.find("label", "Set time:")
 
@@ -113,10 +110,10 @@ class SettingsWindow(hsgui.GuiTestCase):
         s.find("label", "A white list blocks every site except the ones listed", self.settings())
         self.press_on_page("check box", "White list")
         self.press_on_page("push button", "Save")
-        self.wait_for_rules(lambda rules: rules["blockList"]["isWhite"] is True, "the white list in the rules file")
+        s.wait_for_rules(lambda rules: rules["blockList"]["isWhite"] is True, "the white list in the rules file")
         self.press_on_page("check box", "White list")
         self.press_on_page("push button", "Save")
-        self.wait_for_rules(lambda rules: rules["blockList"]["isWhite"] is False, "the black list again")
+        s.wait_for_rules(lambda rules: rules["blockList"]["isWhite"] is False, "the black list again")
 
         # A removed site comes back with the snackbar's action.
         self.press_on_page("push button", "Remove")
@@ -137,7 +134,7 @@ class SettingsWindow(hsgui.GuiTestCase):
         s.find("push button", "Cancel", self.settings())
         self.press_in_settings("push button", "Yes")
         self.wait_for_page("Mode")
-        self.wait_for_rules(
+        s.wait_for_rules(
             lambda rules: rules["blockList"]["sites"] == ["news.example.org", "video.example.com"],
             "the valid sites in the rules file")
 
@@ -199,11 +196,7 @@ class SettingsWindow(hsgui.GuiTestCase):
         s.register_server()
         s.start_server()
         now = {"start": 12 * 3600, "end": 16 * 3600, "days": str(today.isoweekday())}
-        other = hsgui.Peer("client")
-        other.send("blockList-" + json.dumps({"isWhite": False, "sites": ["news.example.org"]}))
-        other.send("intervals-" + json.dumps([now]))
-        self.wait_for_rules(lambda rules: rules.get("intervalList") == [now], "the schedule in the rules file")
-        other.close()
+        s.give_rules(["news.example.org"], [now])
         s.start_gui()
 
         # Schedule would block at once: the page asks first, and Cancel keeps Timer.
@@ -222,7 +215,7 @@ class SettingsWindow(hsgui.GuiTestCase):
         s.find("label", question, self.settings())
         self.press_in_settings("push button", "Yes")
         self.wait_for_mode(1)
-        self.wait_for_rules(lambda rules: rules.get("unblockTime") == block_end, "the block until 16:00")
+        s.wait_for_rules(lambda rules: rules.get("unblockTime") == block_end, "the block until 16:00")
         s.window_hidden(SETTINGS_WIDTH)
         s.find("label", "Schedule mode, time to unlock:")
 
@@ -234,12 +227,7 @@ class SettingsWindow(hsgui.GuiTestCase):
         s.start_server()
         # A site list, and a block this evening.
         evening = {"start": 20 * 3600, "end": 21 * 3600, "days": str(today.isoweekday())}
-        other = hsgui.Peer("client")
-        other.send("blockList-" + json.dumps({"isWhite": False, "sites": ["news.example.org"]}))
-        other.send("intervals-" + json.dumps([evening]))
-        self.wait_for_rules(lambda rules: rules.get("blockList", {}).get("sites") == ["news.example.org"]
-                            and rules.get("intervalList") == [evening], "the rules in the rules file")
-        other.close()
+        s.give_rules(["news.example.org"], [evening])
         extension = hsgui.Peer("extension")
         s.start_gui()
 

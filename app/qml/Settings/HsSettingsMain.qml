@@ -32,7 +32,7 @@ Window {
     property int leavingTab: -1
     // The rows of the mode page whose link has been opened.
     property alias openedLinks: modePane.openedLinks
-    // What "Yes" does for a question a page asked (ask()); null for the questions about bad input.
+    // What "Yes" does for the open question (ask()); null for the questions about bad input.
     property var pendingAnswer: null
 
     function changeTab(tab) {
@@ -57,8 +57,8 @@ Window {
         root.hide()
     }
 
-    // A page's own question; `onYes` runs when the user answers "Yes". An empty title leaves
-    // the description alone.
+    // Opens a question; `onYes` runs when the user answers "Yes" (see pendingAnswer). An empty
+    // title leaves the description alone.
     function ask(title, description, onYes) {
         root.pendingAnswer = onYes
         root.questionPending = true
@@ -83,21 +83,15 @@ Window {
 
     // Opens the question when the shown page holds bad input; true when it did.
     function askBeforeLeaving(exit, tab) {
-        if (pageView.currentIndex === HsSettingsPages.siteList && siteListPane.hasErrors()) {
-            root.wasExit = exit
-            root.moveToTab = tab
-            root.questionPending = true
-            errorPopup.show(qsTr("Close site list settings?"), qsTr("All incorrect data will be removed"))
-            return true
-        }
-        if (pageView.currentIndex === HsSettingsPages.schedule && schedulePane.checkIntervals()) {
-            root.wasExit = exit
-            root.moveToTab = tab
-            root.questionPending = true
-            errorPopup.show(qsTr("Close schedule settings?"), qsTr("All overlapping intervals will be autocorrected"))
-            return true
-        }
-        return false
+        if (pageView.currentIndex === HsSettingsPages.siteList && siteListPane.hasErrors())
+            root.ask(qsTr("Close site list settings?"), qsTr("All incorrect data will be removed"), null)
+        else if (pageView.currentIndex === HsSettingsPages.schedule && schedulePane.checkIntervals())
+            root.ask(qsTr("Close schedule settings?"), qsTr("All overlapping intervals will be autocorrected"), null)
+        else
+            return false
+        root.wasExit = exit
+        root.moveToTab = tab
+        return true
     }
 
     function updateEnteredTab() {

@@ -1,5 +1,4 @@
 import QtQuick
-import "../SimpleControls"
 
 // A label with markup (bold, line breaks), or plain text when `markup` is off. Screen readers get
 // the words without the markup.

@@ -18,6 +18,7 @@ HsSettingsPage {
     // For tests: the rows' view.
     readonly property alias list: modeView
 
+    // A mode's name, as its row and the question show it.
     function modeTitle(mode) {
         return [qsTr("Timer"), qsTr("Schedule"), qsTr("Pomodoro")][mode]
     }
@@ -94,7 +95,7 @@ HsSettingsPage {
             objectName: "modeRow" + index
             readonly property bool current: ListView.isCurrentItem
             readonly property string icon: ["settings/Icon_Timer", "settings/Icon_Schedule", "settings/Icon_Pomodoro"][index]
-            readonly property string title: [qsTr("Timer"), qsTr("Schedule"), qsTr("Pomodoro")][index]
+            readonly property string title: root.modeTitle(row.index)
             readonly property string text: [
                 qsTr("In this mode, you can block sites for an arbitrary period of time. The schedule is ignored"),
                 qsTr("In this mode, sites are blocked automatically, according to a schedule. You can configure it on the appropriate tab"),
