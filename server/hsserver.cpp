@@ -104,14 +104,9 @@ bool HsServer::listen(HsAcceptor* acceptor, const QHostAddress& address)
     return false;
 }
 
-bool HsServer::isAllowedOrigin(const QString& origin)
-{
-    return HsPeerRights::mayConnect(origin);
-}
-
 void HsServer::onOriginAuthenticationRequired(QWebSocketCorsAuthenticator* authenticator)
 {
-    const bool allowed = isAllowedOrigin(authenticator->origin());
+    const bool allowed = HsPeerRights::mayConnect(authenticator->origin());
     authenticator->setAllowed(allowed);
     if (!allowed)
         qDebug() << QStringLiteral("Refused connection from origin: %1").arg(authenticator->origin());

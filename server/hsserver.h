@@ -49,8 +49,6 @@ public:
     // The listening port once start() succeeded.
     quint16 serverPort() const { return port; }
 
-    // Whether a WebSocket handshake carrying this Origin header may go on.
-    static bool isAllowedOrigin(const QString& origin);
     // The browsers of the registered extension sockets that came from a browser, each with its
     // number of sockets.
     QMap<QString, int> extensionBrowsers() const;
