@@ -354,19 +354,6 @@ bool measureBigPush(QWebSocket& gui, const QString& url, const QStringList& comm
     return true;
 }
 
-// The process's resident memory in kB, -1 when it cannot be read.
-qint64 residentKb(qint64 pid)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    }
-    return -1;
-}
-
 void printRow(const char* label, const Figures& s, const Figures& r)
 {
     std::printf("%-24s | %13.3f %13.3f | %13.3f %13.3f | %12.2f %12.2f\n", label, s.medianMs, s.p99Ms, r.medianMs,
@@ -479,9 +466,8 @@ int main(int argc, char* argv[])
     // Memory the server keeps after a burst: 1000 extensions, each pushed a 1000-site list,
     // then gone. The freed heap is handed back a moment after the crowd leaves.
     {
-        const qint64 pid = server.process().processId();
         settle();
-        const qint64 before = residentKb(pid);
+        const qint64 before = server.memoryKb("VmRSS");
         ExtensionPeers crowd;
         if (!crowd.open(ServerProcess::url(), 1000))
             return fail("the crowd did not connect");
@@ -492,12 +478,12 @@ int main(int argc, char* argv[])
             std::fprintf(stderr, "%d of 1000 still waiting\n", crowd.pending());
             return fail("the crowd did not get the long list");
         }
-        const qint64 during = residentKb(pid);
+        const qint64 during = server.memoryKb("VmRSS");
         crowd.close();
         if (!spinUntil([&] { return lastGuiText == HsProtocol::extensionCountMessage(0); }))
             return fail("the server kept the crowd's sockets");
         QTest::qWait(3000);
-        const qint64 after = residentKb(pid);
+        const qint64 after = server.memoryKb("VmRSS");
         std::printf("\nResident memory: %.1f MB before 1000 extensions, %.1f MB with them and a 1000-site list, "
                     "%.1f MB 3 s after they left\n",
             before / 1024.0, during / 1024.0, after / 1024.0);

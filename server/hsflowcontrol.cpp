@@ -74,7 +74,7 @@ void HsFlowControl::update(HsPeerSocket* socket)
         socket->abortConnection(QStringLiteral("does not read: %1 bytes unsent").arg(socket->unsentBytes()));
         return;
     }
-    if (m_heldBytes > m_budgetBytes)
+    if (m_heldBytes > budgetBytes)
         enforceBudget();
 }
 
@@ -101,7 +101,7 @@ void HsFlowControl::enforceBudget()
     if (m_enforcing)
         return;
     m_enforcing = true;
-    while (m_heldBytes > m_budgetBytes) {
+    while (m_heldBytes > budgetBytes) {
         HsPeerSocket* largest = nullptr;
         for (HsPeerSocket* socket : std::as_const(m_sockets)) {
             if (socket->state() != QAbstractSocket::ConnectedState)

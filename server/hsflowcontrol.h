@@ -19,7 +19,7 @@ class HsFlowControl : public QObject {
 
 public:
     // Room for a few peers with a full rules file (32 MB) each unread.
-    static constexpr qint64 defaultBudgetBytes = 256 * 1024 * 1024;
+    static constexpr qint64 budgetBytes = 256 * 1024 * 1024;
     // Descriptors kept free for the process itself (files, pipes, listeners) and for a GUI.
     static constexpr int reservedDescriptors = 48;
     // A socket's own share: a peer that leaves two full rules' worth unread is not reading.
@@ -39,9 +39,6 @@ public:
     // The GUI's sockets are served first and closed last.
     void markGui(QWebSocket* socket);
 
-    qint64 heldBytes() const { return m_heldBytes; }
-    qint64 budgetBytes() const { return m_budgetBytes; }
-    int socketCount() const { return int(m_sockets.size()); }
     qint64 elapsedMs() const { return m_clock.elapsed(); }
 
     // Called by a socket whenever what it holds may have changed.
@@ -59,7 +56,6 @@ private:
     QList<HsPeerSocket*> m_sockets;
     QHash<HsPeerSocket*, qint64> m_counted;
     qint64 m_heldBytes = 0;
-    qint64 m_budgetBytes = defaultBudgetBytes;
     qint64 m_maxFrameBytes;
     bool m_enforcing = false;
     QElapsedTimer m_clock;

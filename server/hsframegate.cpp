@@ -104,7 +104,7 @@ bool HsFrameGate::hasWholeFrame() const
         && (!header.sound || qint64(m_in.size() - m_pos) >= header.headerBytes + qint64(header.payloadBytes));
 }
 
-qint64 HsFrameGate::takeHandshake(QByteArray* out)
+void HsFrameGate::takeHandshake(QByteArray* out)
 {
     const qsizetype end = m_in.indexOf(headerEnd, qMax<qsizetype>(m_pos, m_scanned - 3));
     m_scanned = m_in.size();
@@ -117,10 +117,8 @@ qint64 HsFrameGate::takeHandshake(QByteArray* out)
         m_inHandshake = false;
         m_passThrough = true;
     }
-    const qint64 taken = upTo - m_pos;
-    out->append(m_in.constData() + m_pos, taken);
+    out->append(m_in.constData() + m_pos, upTo - m_pos);
     m_pos = upTo;
-    return taken;
 }
 
 int HsFrameGate::take(QByteArray* out, qint64 maxBytes, int maxMessages)

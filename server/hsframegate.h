@@ -43,7 +43,7 @@ private:
         bool sound = false;
     };
     Header readHeader() const;
-    qint64 takeHandshake(QByteArray* out);
+    void takeHandshake(QByteArray* out);
     void takeFrame(const Header& header, QByteArray* out);
     void countControlFrame();
     void compact();

@@ -62,11 +62,6 @@ void HsLogSink::install()
     qInstallMessageHandler(&HsLogSink::handleMessage);
 }
 
-quint64 HsLogSink::droppedLines()
-{
-    return dropped.load();
-}
-
 void HsLogSink::handleMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     const QByteArray line = (qFormatLogMessage(type, context, message) + QLatin1Char('\n')).toUtf8();

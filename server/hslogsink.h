@@ -15,7 +15,6 @@ public:
 
     // Sets up the non-waiting descriptor and installs the message handler.
     static void install();
-    static quint64 droppedLines();
 
 private:
     static void handleMessage(QtMsgType type, const QMessageLogContext& context, const QString& message);

@@ -104,14 +104,9 @@ bool HsServer::listen(HsAcceptor* acceptor, const QHostAddress& address)
     return false;
 }
 
-bool HsServer::isAllowedOrigin(const QString& origin)
-{
-    return HsPeerRights::mayConnect(origin);
-}
-
 void HsServer::onOriginAuthenticationRequired(QWebSocketCorsAuthenticator* authenticator)
 {
-    const bool allowed = isAllowedOrigin(authenticator->origin());
+    const bool allowed = HsPeerRights::mayConnect(authenticator->origin());
     authenticator->setAllowed(allowed);
     if (!allowed)
         qDebug() << QStringLiteral("Refused connection from origin: %1").arg(authenticator->origin());
@@ -232,12 +227,8 @@ void HsServer::send(QWebSocket* socket, const QString& text)
     // A socket let go keeps its roles until it is deleted on the next turn of the event loop.
     if (socket->state() != QAbstractSocket::ConnectedState)
         return;
+    // A peer that leaves too much unread is let go by the flow control, as the bytes go out.
     socket->sendTextMessage(text);
-    // Whatever a peer leaves unread is held here; one that stops reading is let go.
-    if (socket->bytesToWrite() <= maxUnsentBytes)
-        return;
-    qDebug() << QStringLiteral("Closing a socket that does not read: %1 bytes unsent").arg(socket->bytesToWrite());
-    socket->abort();
 }
 
 void HsServer::sendToClients(const QString& text)

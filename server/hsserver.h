@@ -27,10 +27,9 @@ class HsServer : public QObject {
 
 public:
     static constexpr quint16 defaultPort = 40000;
-    // What one peer may cost the others. A message may carry a 100 000-site list (about 4 MB)
-    // several times over; a peer that leaves two full rules' worth unread is not reading.
+    // What one peer may send at once: a message may carry a 100 000-site list (about 4 MB)
+    // several times over.
     static constexpr quint64 maxIncomingBytes = 16 * 1024 * 1024;
-    static constexpr qint64 maxUnsentBytes = 64 * 1024 * 1024;
     // Every real peer says its hello at once; a socket that does not only holds a descriptor.
     static constexpr int helloTimeoutMs = 5000;
     static constexpr int loggedCharacters = 300;
@@ -50,8 +49,6 @@ public:
     // The listening port once start() succeeded.
     quint16 serverPort() const { return port; }
 
-    // Whether a WebSocket handshake carrying this Origin header may go on.
-    static bool isAllowedOrigin(const QString& origin);
     // The browsers of the registered extension sockets that came from a browser, each with its
     // number of sockets.
     QMap<QString, int> extensionBrowsers() const;

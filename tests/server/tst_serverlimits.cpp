@@ -32,17 +32,11 @@ constexpr qint64 memoryFactor = 1;
 // What the server lets one peer leave unread before it closes the connection.
 constexpr qint64 unsentLimitMb = 64;
 
-// The process's peak resident memory in MB, -1 when it cannot be read.
-qint64 peakMemoryMb(qint64 pid)
+// The server's peak resident memory in MB, -1 when it cannot be read.
+qint64 peakMemoryMb(const ServerProcess& server)
 {
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong() / 1024;
-    }
-    return -1;
+    const qint64 kb = server.memoryKb("VmHWM");
+    return kb < 0 ? -1 : kb / 1024;
 }
 
 // The CPU time the process has used so far, in seconds.
@@ -233,7 +227,7 @@ private slots:
         QCOMPARE(after != before, stored);
         // Long messages are logged cut short, with their length.
         QVERIFY(server->output().size() < 64 * 1024);
-        const qint64 peak = peakMemoryMb(serverPid());
+        const qint64 peak = peakMemoryMb(*server);
         QVERIFY2(peak > 0 && peak < 400 * memoryFactor, qPrintable(QStringLiteral("peak %1 MB").arg(peak)));
         QVERIFY(server->isRunning());
     }
@@ -269,7 +263,7 @@ private slots:
         QTRY_VERIFY(gui.texts().contains(QStringLiteral("extensionCount-1")));
         // The reading extension heard every push.
         QVERIFY(reader.last().contains(QStringLiteral("%1aaaa").arg(pushes - 1)));
-        const qint64 peak = peakMemoryMb(serverPid());
+        const qint64 peak = peakMemoryMb(*server);
         QVERIFY2(peak > 0 && peak < (unsentLimitMb + 120) * memoryFactor,
             qPrintable(QStringLiteral("peak %1 MB").arg(peak)));
     }
@@ -341,7 +335,7 @@ private slots:
                 flooder.socket().write(burst);
             flooder.socket().waitForBytesWritten(5);
         }
-        const qint64 peak = peakMemoryMb(serverPid());
+        const qint64 peak = peakMemoryMb(*server);
         QVERIFY2(peak > 0 && peak < 150 * memoryFactor, qPrintable(QStringLiteral("peak %1 MB").arg(peak)));
         QVERIFY2(
             server->waitForOutput(QStringLiteral("floods control frames")), qPrintable(server->output().right(2000)));
@@ -415,7 +409,7 @@ private slots:
             }
             runEventsFor(1000);
         }
-        const qint64 peak = peakMemoryMb(serverPid());
+        const qint64 peak = peakMemoryMb(*server);
         QVERIFY2(peak > 0 && peak < 500 * memoryFactor, qPrintable(QStringLiteral("peak %1 MB").arg(peak)));
         QVERIFY2(server->output().contains(QLatin1String("holds the most")), qPrintable(server->output().right(2000)));
         // The GUI that was there all along is still served, and so is a new one.

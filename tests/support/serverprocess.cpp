@@ -121,6 +121,19 @@ bool ServerProcess::isRunning() const
     return m_process.state() != QProcess::NotRunning;
 }
 
+qint64 ServerProcess::memoryKb(const char* field) const
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(m_process.processId()));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray key = QByteArray(field) + ':';
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
 bool ServerProcess::waitForOutput(const QString& text, int timeoutMs)
 {
     // The caller's sockets run too while the log is awaited.

@@ -29,6 +29,9 @@ public:
     // Runs the binary through `launcher` (a program and its arguments, such as setpriv).
     void setLauncher(const QStringList& launcher) { m_launcher = launcher; }
     bool isRunning() const;
+    // A memory figure of the running process in kB ("VmRSS" now, "VmHWM" its peak), from its
+    // /proc status; -1 when it cannot be read.
+    qint64 memoryKb(const char* field) const;
     bool waitForOutput(const QString& text, int timeoutMs = 5000);
 
     QString output() const { return m_output; }
