@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Corvantis
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Time from a GUI's block command until the extension's rules are in force, in Debian's Chromium
 // and Firefox ESR, for 10, 1 000 and 10 000 sites; beside it, in the same runs, the time until a
 // bare extension socket has the server's push. "In force" is read back through the extension:

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Corvantis
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Start-up and idle cost of the real hushwell GUI beside a minimal Qt Quick window (one
 // Rectangle) measured in the same run: time from process start to the first frame on screen,
 // memory after 5 s, and processor time and frames drawn while idle from 5 s to 15 s. Then the

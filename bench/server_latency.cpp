@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Corvantis
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Time from a GUI's command until every extension socket holds the push, for the real
 // hushwell-server and for a bare relay in this process (the same client sockets and measurement,
 // no parsing, no save), in four cases: block commands to N extensions; the first push after an

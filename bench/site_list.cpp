@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Corvantis
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The site list page of the settings window with block lists of 10, 1 000 and 10 000 sites:
 // the time from choosing the page until its rows are drawn, to add a row and type an address
 // into it, to scroll to the middle of the list, and to save, each the median of a few rounds. The server link points at

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Corvantis
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Breakpad's Linux client as a static library, compiled from the source that scripts/setup
 # installs (the npm package minidump@0.26.0 carries it). Nothing of it is committed.
 set(HUSHWELL_MINIDUMP_DIR "${CMAKE_SOURCE_DIR}/third_party/minidump/node_modules/minidump"

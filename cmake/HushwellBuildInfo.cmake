@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Corvantis
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Writes the build facts that change with the source revision into a header:
 #   cmake -DSOURCE_DIR=<checkout> -DOUTPUT=<header> [-DGIT_EXECUTABLE=<git>] -P HushwellBuildInfo.cmake
 # Run on every build. The header is rewritten only when its text changes, so a build after

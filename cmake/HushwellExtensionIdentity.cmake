@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Corvantis
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The browser extension's identities. The gecko id is fixed in extension/identity.json; the
 # Chromium id follows from the key that signs the packed extension, so one key gives one id to
 # the manifest's `key`, the packed extension, its update manifest, the policy files, the server's

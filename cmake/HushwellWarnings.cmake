@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Corvantis
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Warnings and Qt API hygiene for the project's own targets (never for third-party code).
 function(hushwell_target_defaults target)
     target_compile_options(${target} PRIVATE

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Corvantis
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Lays out the extension where the browsers look for it, at install time (included from the
 # install script with the HS_* settings of extension/CMakeLists.txt). HS_PART default: Debian's
 # Chromium loads every folder of /usr/share/chromium/extensions, Firefox every package under

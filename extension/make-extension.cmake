@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Corvantis
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Writes the loadable extension folders from src/ and the build's identities:
 #   OUT/chromium, OUT/firefox (unpacked, each with its browser's manifest), OUT/hushwell-firefox.xpi,
 #   OUT/hushwell-chromium.zip (what the signed Chromium package holds) and OUT/identity.json (the

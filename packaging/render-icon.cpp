@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Corvantis
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Renders an SVG image to a square PNG of the given size, for the icon theme's fixed sizes.
 // Usage: render-icon <source.svg> <size> <target.png>
 

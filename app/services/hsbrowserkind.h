@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Corvantis
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // What a browser is built on. It decides where a profile keeps the extension, which policies

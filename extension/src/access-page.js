@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Corvantis
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The page the background opens while the extension may not act on web sites (or, once, may not
 // run in private windows): one button grants site access; private windows are allowed in the
 // browser's own settings, which the page names.

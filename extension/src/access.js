@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Corvantis
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What the extension may do in this browser profile. Without access to web sites its rules block
 // nothing: Firefox grants none to a copy installed for the whole system into a profile that existed
 // before, and a person may take it back in either browser. Private windows are a separate grant.

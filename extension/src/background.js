@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Corvantis
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Listens to hushwell-server and carries out every block-state text in two layers: the browser's
 // declarativeNetRequest rules, which stop most listed pages before they load, and the navigation
 // check (navigation.js), which sees every page and frame the browser commits and sends a listed

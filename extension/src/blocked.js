@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Corvantis
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The page a blocked navigation lands on: it names the list entry that blocks the address and
 // unlocks nothing. Its address carries the blocked address after "#". When the block ends (or no
 // longer covers the address) it goes on to that address by itself.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Corvantis
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What a block-state text from the server means, and the declarativeNetRequest rules that carry
 // it out. Pure functions only: the background, the blocked page and the tests all use them.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Corvantis
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The navigation check: the layer behind the declarative rules. It sees every document the
 // browser commits in a page or a frame — back/forward-cache restores, pages a site's service
 // worker answers, wrapper pages (Reader View, view-source:) and addresses the rules do not read

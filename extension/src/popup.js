@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Corvantis
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Shows what the background holds: the link to Hushwell, the block, the number of sites, the
 // problems with the last state received, and the gaps the user can close (private windows,
 // access to sites, the browser's blocking rules switched off).

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Corvantis
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Adds our extension's entry to Firefox's policies file, or takes it out again:
 //   hushwell-firefox-policy add|remove <policies.json> [--seed <policies.json Firefox reads otherwise>]
 // Run by the strict package's maintainer scripts and by `cmake --install --component strict`.

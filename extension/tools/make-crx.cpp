@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Corvantis
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Packs the Chromium extension for a policy install:
 //   hushwell-crx <openssl> <private key.pem> <extension.zip> <out.crx>
 // openssl does the key work (the public half, the signature); this program lays out the file.

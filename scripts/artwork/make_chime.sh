@@ -1,4 +1,8 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Corvantis
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Writes app/sounds/notification.mp3: a short rising two-tone chime (G5 then C6, bell-like
 # partials with a quick decay and a little room), MPEG layer III, 44.1 kHz joint stereo,
 # 192 kbit/s. Needs sox and lame (scripts/setup artwork).

@@ -1,4 +1,8 @@
 #!/usr/bin/env python3
+
+# SPDX-FileCopyrightText: 2026 Corvantis
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Writes the browser extension's PNG icons: the brand mark of make_icons.py at the sizes the
 browsers ask for (they take no SVG in every place), and its blocked form for the blocked page.
 

@@ -1,4 +1,8 @@
 #!/usr/bin/env python3
+
+# SPDX-FileCopyrightText: 2026 Corvantis
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Writes every SVG icon of the GUI into app/icons/ (and app/icons/settings/).
 
 Themed icons come as a light file and a "_dark" file; menu and mode icons also

@@ -1,4 +1,8 @@
 #!/usr/bin/env python3
+
+# SPDX-FileCopyrightText: 2026 Corvantis
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Writes the GUI's PNG images: the two glossy capsules and the nine-patch shadow images.
 
 Pure standard library (zlib + struct); shapes are drawn from signed distances, which gives

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Corvantis
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The build-facts step against a throw-away repository:
 #   cmake -DSCRIPT=<HushwellBuildInfo.cmake> -DWORK=<empty folder> -DGIT_EXECUTABLE=<git> -P tst_buildinfo.cmake
 cmake_minimum_required(VERSION 3.25)

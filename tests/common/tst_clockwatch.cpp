@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Corvantis
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The clock watch both programs use, driven by the fake clock.
 #include "fakeclock.h"
 #include "hsclockwatch.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Corvantis
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The protocol unit on its own: every wire text as built, and what the readers make of texts.
 #include "hsconstants.h"
 #include "hsprotocol.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Corvantis
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The schedule rules on their own, over plain lists of rows: no model, no clock, no socket.
 #include "hsinterval.h"
 #include "hsschedule.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Corvantis
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The schedule as the GUI's link holds it: the rules applied to its rows through the model, the
 // preview and the mode page's question in their modes, and the triggers of today's list.
 #include "fakeclock.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Corvantis
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The scenario table in one real browser: node --test browser.test.mjs -- chromium|firefox
 import assert from "node:assert/strict";
 import { after, before, beforeEach, describe, it } from "node:test";

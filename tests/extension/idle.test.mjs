@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Corvantis
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A block that starts after the browsers sat idle for longer than they let an extension's
 // background live without events is applied at once: node --test idle.test.mjs
 // Both browsers idle side by side against one server, so the wait is spent once.

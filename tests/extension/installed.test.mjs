@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Corvantis
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The extension as the packages install it, in Debian's real browsers started the way a person
 // starts them: the installed tree is laid over /usr and /etc inside a private mount namespace,
 // Chromium runs through /usr/bin/chromium and Firefox ESR finds the system-wide package, with

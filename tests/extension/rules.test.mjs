@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Corvantis
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The extension's reading of block-state texts and the rules it makes of them, and its navigation
 // check against a stand-in browser, without a real one; and the facts its files must agree on
 // (catalogues, identity).

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Corvantis
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Drives the real hushwell GUI as a person does, for end-to-end tests.
 
 A Desktop is a virtual X display with a tray host and the accessibility bus, one per test

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Corvantis
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """What a person sees when a browser is not covered by the block: the real hushwell and
 hushwell-server on a virtual desktop, a program that runs as Firefox, and an extension-like peer
 that connects the way Firefox's extension does and then goes away during the block."""

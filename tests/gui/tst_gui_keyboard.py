@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Corvantis
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Both windows from the keyboard alone: the real hushwell and hushwell-server on a virtual
 desktop, driven by keys only (nothing is clicked), watched through the accessibility tree, the
 rules file and an extension. Tab walks the controls in reading order, Enter and Space press,

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Corvantis
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """The main window as a person meets it: the real hushwell and hushwell-server on a virtual
 desktop with a tray, driven through the accessibility tree, watched by an extension."""
 

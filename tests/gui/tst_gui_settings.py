@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Corvantis
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """The settings window as a person reaches it from the main window: the real hushwell and
 hushwell-server on a virtual desktop, driven through the accessibility tree, watched by an
 extension and through the rules file."""

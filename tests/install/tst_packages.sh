@@ -1,4 +1,8 @@
 #!/bin/sh
+
+# SPDX-FileCopyrightText: 2026 Corvantis
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The two Debian packages as dpkg installs and removes them: the browsers' files where the browsers
 # look, strict mode's links and its entry merged into an administrator's Firefox policies file, and
 # each removal taking out what its package put in. Everything runs in a mount namespace of its own

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Corvantis
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The once-a-second check, driven by a fake clock on an in-process server; what matters is what
 // the extension and the GUI connected to it are told.
 #include "fakeclock.h"

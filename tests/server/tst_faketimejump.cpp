@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Corvantis
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A running timed block on the real server follows the system clock when it is set forward and
 // back. libfaketime stands in for the system clock: the test rewrites its offset file.
 #include "serverprocess.h"

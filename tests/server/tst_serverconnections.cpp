@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Corvantis
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Connection bookkeeping observed inside the server: when sockets go and when the count drops.
 #include "hsserver.h"
 #include "wspeer.h"

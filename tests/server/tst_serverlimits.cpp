@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Corvantis
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What one local peer can cost the real hushwell-server: huge or deeply nested messages, a socket
 // that never reads, a crowd of connections that never say a hello. Each time the server's memory
 // stays bounded and the next GUI is served.

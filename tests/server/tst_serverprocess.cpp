@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Corvantis
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The hushwell-server process: start-up failures, the single-instance lock, the rules file across
 // restarts, on a full disk and in the hands of other users.
 #include "filemode.h"

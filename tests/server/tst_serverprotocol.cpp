@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Corvantis
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The wire protocol of hushwell-server, driven from outside over WebSockets: every case against
 // the server's logic in this process on a free port, and a few of them again against the real
 // binary on port 40000 (HUSHWELL_TEST_REAL_SERVER set; the run tst_serverprotocol_binary).

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Corvantis
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What the real hushwell-server keeps: every change across an orderly stop, only rules that read
 // back at the next start, its rules file whatever stands at its path, and its service whoever
 // reads its log.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Corvantis
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Which browsers a running block reaches: the programs this user runs (a fake /proc here), the
 // browsers the server says extensions are connected from, and what is announced once per block.
 #include "hsbrowser.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Corvantis
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "hsbrowser.h"
 #include "hsbrowsertable.h"
 #include "hsconstants.h"

@@ -1,4 +1,8 @@
 #!/bin/sh
+
+# SPDX-FileCopyrightText: 2026 Corvantis
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Runs a program on the current X display (under xvfb-run), waits for its first visible window,
 # presses Return until the program ends, and exits with the program's exit status.
 "$@" &

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Corvantis
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 import QtQuick
 
 // A label with markup (bold, line breaks), or plain text when `markup` is off. Screen readers get

@@ -1,4 +1,8 @@
 #!/usr/bin/env python3
+
+# SPDX-FileCopyrightText: 2026 Corvantis
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Lints the scenes with qmllint and fails on every message it prints.
 
 What the scenes are given by design, and qmllint 6.4 cannot be told otherwise, is declared to it

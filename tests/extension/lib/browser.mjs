@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Corvantis
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What the Chromium and Firefox drivers share: starting, the popup's readings and the blocked page.
 import { READ_POPUP, READ_RULES } from "./extension.mjs";
 import { waitFor } from "./server.mjs";

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Corvantis
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Chromium with the extension loaded, driven over its DevTools protocol with `ws` alone (the
 // browser is Debian's, never a download). A tab is the session id of one page target; the
 // extension's service worker is never attached, so the browser stops and revives it as it

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Corvantis
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What the tests know of the built extension: where it lies, its ids, its catalogues, and how
 // its popup is read.
 import { accessSync, constants, readFileSync } from "node:fs";

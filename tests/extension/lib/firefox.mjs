@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Corvantis
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Firefox ESR with the extension installed through its built-in WebDriver BiDi (Debian has no
 // geckodriver). Host names resolve to the loopback through the network.dns.localDomains pref.
 import { mkdtemp, rm, writeFile } from "node:fs/promises";

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Corvantis
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The installed tree laid over this machine's /usr and /etc, as `cmake --install` and the
 // packages put it there, and only ever inside a private mount namespace of this process
 // (`unshare -m --propagation private`): the real /usr and /etc are never written. /usr is laid

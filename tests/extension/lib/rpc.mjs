@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Corvantis
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // JSON commands over a WebSocket, answered by id: the framing that both the Chrome DevTools
 // protocol and WebDriver BiDi use. Events go to the listeners.
 import WebSocket from "ws";

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Corvantis
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What a person sees in either browser, one table for both. Each scenario starts from a
 // connected extension with no block running.
 import assert from "node:assert/strict";

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Corvantis
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The real hushwell-server in a throw-away home, and a GUI-like peer that drives it.
 import { spawn } from "node:child_process";
 import { mkdtemp, mkdir, rm } from "node:fs/promises";

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Corvantis
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A local web server standing in for every test host: each page names its host and path. The
 // browsers send every test host's port 80 to it, so that addresses look like real ones. A few
 // paths are pages of their own, for the ways round a block that a person tries:

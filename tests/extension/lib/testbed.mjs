@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Corvantis
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // One browser with the extension, a real hushwell-server, a GUI-like peer and the test sites:
 // what every scenario works with, and the checks they share.
 import assert from "node:assert/strict";

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Corvantis
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Helpers of the settings tests. Not a library: the functions see the context objects
 // ("harness", "clientManager") of the test file that imports them.
 
