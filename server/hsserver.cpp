@@ -216,13 +216,14 @@ void HsServer::registerExtension(QWebSocket* socket)
 
 void HsServer::subscribeClient(QWebSocket* socket)
 {
+    // Before the state goes out: a GUI's socket is kept over others while it is written.
+    flow->markGui(socket);
     send(socket, config->toJson());
     send(socket, HsProtocol::extensionCountMessage(extensionCount()));
     if (!toldBrowsers.isEmpty())
         send(socket, HsProtocol::extensionBrowsersMessage(toldBrowsers));
     if (!clientSockets.contains(socket))
         clientSockets.append(socket);
-    flow->markGui(socket);
 }
 
 void HsServer::send(QWebSocket* socket, const QString& text)

@@ -423,6 +423,59 @@ private slots:
         QVERIFY(stateForNewGui(20000).startsWith(QLatin1Char('{')));
     }
 
+    // Sockets that say their hello and never read, each sent a 9 MB state or block list, more
+    // than the budget in all; then GUIs that read come. The ones that do not read are closed, every
+    // GUI that reads is served, and what they hold stays near the budget.
+    void stalledPeers_data()
+    {
+        QTest::addColumn<QByteArray>("hello");
+        QTest::newRow("GUIs that never read") << QByteArray("client");
+        QTest::newRow("extensions that never read, during a block") << QByteArray("extension");
+    }
+    void stalledPeers()
+    {
+        QFETCH(QByteArray, hello);
+        const qint64 budgetMb = 256;
+        server = std::make_unique<ServerProcess>();
+        QVERIFY2(server->start(), qPrintable(server->output()));
+        WsPeer gui;
+        QVERIFY(gui.open());
+        gui.send(QStringLiteral("client"));
+        QVERIFY(gui.waitForTexts(2));
+        gui.send(bigBlockList(9, QStringLiteral("s")));
+        gui.send(QStringLiteral("block-4102444800"));
+        QVERIFY(gui.sync(20000));
+        // What a 9 MB list costs by itself: a few copies of it, and one more for each hello.
+        QVERIFY(stateForNewGui(20000).startsWith(QLatin1Char('{')));
+        const qint64 baseline = peakMemoryMb(*server);
+
+        std::vector<std::unique_ptr<StalledPeer>> crowd;
+        for (int n = 0; n < 60; ++n) {
+            crowd.push_back(std::make_unique<StalledPeer>());
+            QVERIFY(crowd.back()->open(hello));
+        }
+        runEventsFor(1500);
+        for (int n = 0; n < 5; ++n) {
+            WsPeer fresh;
+            QVERIFY(fresh.open());
+            QSignalSpy disconnected(&fresh.socket(), &QWebSocket::disconnected);
+            fresh.send(QStringLiteral("client"));
+            QVERIFY2(fresh.waitForTexts(2, 20000), qPrintable(server->output().right(1000)));
+            QVERIFY(fresh.texts().first().startsWith(QLatin1Char('{')));
+            QVERIFY(fresh.sync(20000));
+            QVERIFY2(disconnected.isEmpty(), qPrintable(server->output().right(1000)));
+        }
+        // The GUI that was there all along is served too.
+        gui.takeTexts();
+        gui.send(QStringLiteral("client"));
+        QVERIFY(gui.waitForTexts(2, 20000));
+        QVERIFY(gui.texts().first().startsWith(QLatin1Char('{')));
+        QVERIFY(server->output().contains(QLatin1String("holds the most")));
+        const qint64 peak = peakMemoryMb(*server);
+        QVERIFY2(peak > 0 && peak - baseline < (budgetMb + 48) * memoryFactor,
+            qPrintable(QStringLiteral("peak %1 MB, %2 MB before the crowd").arg(peak).arg(baseline)));
+    }
+
     // One peer floods the server with small commands; a GUI that connects meanwhile is served at
     // once, not after the flood.
     void starvation()
