@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QWebSocket>
 
+#include <csignal>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -98,14 +99,15 @@ QByteArray clientFrame(int opCode, bool fin, const QByteArray& payload)
 // A peer over a bare TCP socket that says its hello and then never reads again.
 class StalledPeer {
 public:
-    bool open(const QByteArray& hello = "extension")
+    bool open(const QByteArray& hello = "extension", const QByteArray& origin = QByteArray())
     {
         m_socket.setReadBufferSize(4096);
         m_socket.connectToHost(QStringLiteral("127.0.0.1"), 40000);
         if (!m_socket.waitForConnected(3000))
             return false;
         m_socket.write("GET / HTTP/1.1\r\nHost: localhost:40000\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
-                       "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n");
+                       "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n"
+            + (origin.isEmpty() ? QByteArray() : "Origin: " + origin + "\r\n") + "\r\n");
         QByteArray response;
         // Only the response is read, a byte at a time, so that nothing of what follows is.
         while (!response.contains("\r\n\r\n")) {
@@ -421,6 +423,61 @@ private slots:
         QVERIFY2(gui.waitForTexts(2, 20000), qPrintable(server->output().right(1000)));
         QVERIFY(gui.texts().first().startsWith(QLatin1Char('{')));
         QVERIFY(stateForNewGui(20000).startsWith(QLatin1Char('{')));
+    }
+
+    // A frame that the WebSocket layer refuses, with more bytes behind it in the same write (here
+    // a client hello, which must not be obeyed): that socket alone is closed, and the server goes
+    // on serving at once, idle, with a short log, and stops when told.
+    void refusedFrames_data()
+    {
+        QTest::addColumn<QByteArray>("frame");
+        QTest::addColumn<QByteArray>("origin");
+        QByteArray reservedBits = clientFrame(0x1, true, "x");
+        reservedBits[0] = char(reservedBits.at(0) | 0x40);
+        const QByteArray overLimit = clientFrame(0x1, true, QByteArray(17 * 1024 * 1024, 'a'));
+        QTest::newRow("bad UTF-8") << clientFrame(0x1, true, "\xff\xfe") << QByteArray();
+        QTest::newRow("200-byte ping") << clientFrame(0x9, true, QByteArray(200, 'p')) << QByteArray();
+        QTest::newRow("opcode 3") << clientFrame(0x3, true, "x") << QByteArray();
+        QTest::newRow("reserved bits") << reservedBits << QByteArray();
+        QTest::newRow("continuation first") << clientFrame(0x0, true, "x") << QByteArray();
+        QTest::newRow("close 1000") << clientFrame(0x8, true, "\x03\xe8") << QByteArray();
+        QTest::newRow("one frame over the limit") << overLimit << QByteArray();
+        QTest::newRow("one frame over the limit from a Firefox extension")
+            << overLimit << QByteArray("moz-extension://5e3f1c9a-0b4d-4e7f-9a2c-6d8e1f3b7a90");
+    }
+    void refusedFrames()
+    {
+        QFETCH(QByteArray, frame);
+        QFETCH(QByteArray, origin);
+        server = std::make_unique<ServerProcess>();
+        QVERIFY2(server->start(), qPrintable(server->output()));
+        WsPeer gui;
+        QVERIFY(gui.open());
+        gui.send(QStringLiteral("client"));
+        QVERIFY(gui.waitForTexts(2));
+
+        StalledPeer sender;
+        QVERIFY(sender.open(QByteArray(), origin));
+        QByteArray received;
+        sender.socket().setReadBufferSize(0);
+        connect(&sender.socket(), &QTcpSocket::readyRead, this, [&] { received += sender.socket().readAll(); });
+        sender.socket().write(frame + clientFrame(0x1, true, "client"));
+        QVERIFY2(waitUntil([&] { return !sender.isOpen(); }, 5000), qPrintable(server->output().right(1000)));
+        QVERIFY(!received.contains("appMode"));
+
+        // Served at once, the GUI that was there and a new one.
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(stateForNewGui(3000).startsWith(QLatin1Char('{')));
+        QVERIFY(gui.sync(1000));
+        QVERIFY2(clock.elapsed() < 1000, qPrintable(QStringLiteral("%1 ms").arg(clock.elapsed())));
+        const double cpuBefore = cpuSeconds(serverPid());
+        runEventsFor(1000);
+        const double cpuUsed = cpuSeconds(serverPid()) - cpuBefore;
+        QVERIFY2(cpuUsed < 0.2, qPrintable(QStringLiteral("%1 s of CPU in 1 s").arg(cpuUsed)));
+        QVERIFY(server->waitForOutput(QStringLiteral("New socket connected"), 100));
+        QVERIFY2(server->output().size() < 4096, qPrintable(server->output().left(2000)));
+        QCOMPARE(server->stopWith(SIGTERM, 3000), 0);
     }
 
     // Sockets that say their hello and never read, each sent a 9 MB state or block list, more
