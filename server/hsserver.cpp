@@ -62,7 +62,11 @@ bool HsServer::start()
 {
     instanceLock = std::make_unique<QLockFile>(HsPrivateFiles::serverLockFile());
     if (!instanceLock->tryLock(100)) {
-        qDebug() << "Server already running";
+        // Only a lock that another process holds means a server runs.
+        if (instanceLock->error() == QLockFile::LockFailedError)
+            qDebug() << "Server already running";
+        else
+            qDebug() << QStringLiteral("Could not make the lock file %1").arg(HsPrivateFiles::serverLockFile());
         return false;
     }
 

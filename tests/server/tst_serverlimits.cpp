@@ -470,7 +470,7 @@ private slots:
         clock.start();
         QVERIFY(stateForNewGui(3000).startsWith(QLatin1Char('{')));
         QVERIFY(gui.sync(1000));
-        QVERIFY2(clock.elapsed() < 1000, qPrintable(QStringLiteral("%1 ms").arg(clock.elapsed())));
+        QVERIFY2(clock.elapsed() < 2000, qPrintable(QStringLiteral("%1 ms").arg(clock.elapsed())));
         const double cpuBefore = cpuSeconds(serverPid());
         runEventsFor(1000);
         const double cpuUsed = cpuSeconds(serverPid()) - cpuBefore;

@@ -374,6 +374,20 @@ private slots:
         QVERIFY(second.output().contains(QLatin1String("Server already running")));
     }
 
+    // Without a runtime folder and without a cache folder to put the lock in, the server says so
+    // rather than that another one runs.
+    void noFolderForTheLock()
+    {
+        ServerProcess server;
+        server.environment().remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        QFile cache(server.root() + QStringLiteral("/home/.cache"));
+        QVERIFY(cache.open(QIODevice::WriteOnly));
+        cache.close();
+        QCOMPARE(server.runToExit(), 1);
+        QVERIFY2(server.output().contains(QLatin1String("Could not make the lock file")), qPrintable(server.output()));
+        QVERIFY(!server.output().contains(QLatin1String("Server already running")));
+    }
+
     void rulesArePrivate()
     {
         ServerProcess server;
