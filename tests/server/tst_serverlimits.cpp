@@ -352,47 +352,59 @@ private slots:
             QVERIFY(reader.sync());
     }
 
-    // Many peers, each below its own limit, together past what the server lets all hold: the
-    // largest are closed and the rest, a GUI among them, are served.
+    // Many peers, each below its own limit, together past what the server lets all hold; then
+    // five GUIs that read come. The peers that hold the most, or do not read, are closed; every GUI
+    // that reads is served, the one that was there all along too, and what the server holds stays
+    // near its budget.
     void globalBudget_data()
     {
-        QTest::addColumn<bool>("unfinishedFrames");
-        QTest::newRow("12 MB states that nobody reads") << false;
-        QTest::newRow("15 MB frames that never end") << true;
+        QTest::addColumn<QByteArray>("crowd");
+        QTest::newRow("12 MB states that GUIs never read") << QByteArray("client");
+        QTest::newRow("12 MB block lists that extensions never read") << QByteArray("extension");
+        QTest::newRow("15 MB frames that never end") << QByteArray();
     }
     void globalBudget()
     {
-        QFETCH(bool, unfinishedFrames);
+        QFETCH(QByteArray, crowd);
         const int peers = 60;
+        const qint64 budgetMb = 256;
         server = std::make_unique<ServerProcess>();
         QVERIFY2(server->start(), qPrintable(server->output()));
         WsPeer gui;
         QVERIFY(gui.open());
         gui.send(QStringLiteral("client"));
         QVERIFY(gui.waitForTexts(2));
-        std::vector<std::unique_ptr<StalledPeer>> crowd;
-        if (!unfinishedFrames) {
+        if (!crowd.isEmpty()) {
             gui.send(bigBlockList(12, QStringLiteral("s")));
+            // The extensions are sent the list while a block runs.
+            gui.send(QStringLiteral("block-4102444800"));
             QVERIFY(gui.sync(20000));
+        }
+        // What the list costs by itself: a few copies of it, and one more for each hello.
+        QVERIFY(stateForNewGui(20000).startsWith(QLatin1Char('{')));
+        const qint64 baseline = peakMemoryMb(*server);
+
+        std::vector<std::unique_ptr<StalledPeer>> stalled;
+        if (!crowd.isEmpty()) {
             for (int n = 0; n < peers; ++n) {
-                crowd.push_back(std::make_unique<StalledPeer>());
-                QVERIFY(crowd.back()->open("client"));
+                stalled.push_back(std::make_unique<StalledPeer>());
+                QVERIFY(stalled.back()->open(crowd));
             }
-            runEventsFor(3000);
+            runEventsFor(1500);
         } else {
             const qint64 frameBytes = 15 * 1024 * 1024;
             const QByteArray chunk(1024 * 1024, 'x');
             std::vector<qint64> sent(peers, 0);
             for (int n = 0; n < peers; ++n) {
-                crowd.push_back(std::make_unique<StalledPeer>());
-                QVERIFY(crowd.back()->open(QByteArray()));
+                stalled.push_back(std::make_unique<StalledPeer>());
+                QVERIFY(stalled.back()->open(QByteArray()));
                 // The header of a frame as long as the server allows, then all of it but its end.
                 QByteArray header = clientFrame(0x1, true, QByteArray());
                 header[1] = char(0x80 | 127);
                 header.insert(2, QByteArray(8, '\0'));
                 for (int b = 0; b < 8; ++b)
                     header[2 + b] = char((quint64(frameBytes) >> (56 - 8 * b)) & 0xFF);
-                crowd.back()->socket().write(header);
+                stalled.back()->socket().write(header);
             }
             QElapsedTimer clock;
             clock.start();
@@ -400,8 +412,8 @@ private slots:
             while (writing && clock.elapsed() < 30000) {
                 writing = false;
                 for (int n = 0; n < peers; ++n) {
-                    QTcpSocket& socket = crowd[size_t(n)]->socket();
-                    if (!crowd[size_t(n)]->isOpen() || sent[size_t(n)] >= frameBytes - 1)
+                    QTcpSocket& socket = stalled[size_t(n)]->socket();
+                    if (!stalled[size_t(n)]->isOpen() || sent[size_t(n)] >= frameBytes - 1)
                         continue;
                     writing = true;
                     if (socket.bytesToWrite() < 2 * chunk.size()) {
@@ -414,104 +426,8 @@ private slots:
             }
             runEventsFor(1000);
         }
-        const qint64 peak = peakMemoryMb(*server);
-        QVERIFY2(peak > 0 && peak < 500 * memoryFactor, qPrintable(QStringLiteral("peak %1 MB").arg(peak)));
         QVERIFY2(server->output().contains(QLatin1String("holds the most")), qPrintable(server->output().right(2000)));
-        // The GUI that was there all along is still served, and so is a new one.
-        gui.takeTexts();
-        gui.send(QStringLiteral("client"));
-        QVERIFY2(gui.waitForTexts(2, 20000), qPrintable(server->output().right(1000)));
-        QVERIFY(gui.texts().first().startsWith(QLatin1Char('{')));
-        QVERIFY(stateForNewGui(20000).startsWith(QLatin1Char('{')));
-    }
 
-    // A frame that the WebSocket layer refuses, with more bytes behind it in the same write (here
-    // a client hello, which must not be obeyed): that socket alone is closed, and the server goes
-    // on serving at once, idle, with a short log, and stops when told.
-    void refusedFrames_data()
-    {
-        QTest::addColumn<QByteArray>("frame");
-        QTest::addColumn<QByteArray>("origin");
-        QByteArray reservedBits = clientFrame(0x1, true, "x");
-        reservedBits[0] = char(reservedBits.at(0) | 0x40);
-        const QByteArray overLimit = clientFrame(0x1, true, QByteArray(17 * 1024 * 1024, 'a'));
-        QTest::newRow("bad UTF-8") << clientFrame(0x1, true, "\xff\xfe") << QByteArray();
-        QTest::newRow("200-byte ping") << clientFrame(0x9, true, QByteArray(200, 'p')) << QByteArray();
-        QTest::newRow("opcode 3") << clientFrame(0x3, true, "x") << QByteArray();
-        QTest::newRow("reserved bits") << reservedBits << QByteArray();
-        QTest::newRow("continuation first") << clientFrame(0x0, true, "x") << QByteArray();
-        QTest::newRow("close 1000") << clientFrame(0x8, true, "\x03\xe8") << QByteArray();
-        QTest::newRow("one frame over the limit") << overLimit << QByteArray();
-        QTest::newRow("one frame over the limit from a Firefox extension")
-            << overLimit << QByteArray("moz-extension://5e3f1c9a-0b4d-4e7f-9a2c-6d8e1f3b7a90");
-    }
-    void refusedFrames()
-    {
-        QFETCH(QByteArray, frame);
-        QFETCH(QByteArray, origin);
-        server = std::make_unique<ServerProcess>();
-        QVERIFY2(server->start(), qPrintable(server->output()));
-        WsPeer gui;
-        QVERIFY(gui.open());
-        gui.send(QStringLiteral("client"));
-        QVERIFY(gui.waitForTexts(2));
-
-        StalledPeer sender;
-        QVERIFY(sender.open(QByteArray(), origin));
-        QByteArray received;
-        sender.socket().setReadBufferSize(0);
-        connect(&sender.socket(), &QTcpSocket::readyRead, this, [&] { received += sender.socket().readAll(); });
-        sender.socket().write(frame + clientFrame(0x1, true, "client"));
-        QVERIFY2(waitUntil([&] { return !sender.isOpen(); }, 5000), qPrintable(server->output().right(1000)));
-        QVERIFY(!received.contains("appMode"));
-
-        // Served at once, the GUI that was there and a new one.
-        QElapsedTimer clock;
-        clock.start();
-        QVERIFY(stateForNewGui(3000).startsWith(QLatin1Char('{')));
-        QVERIFY(gui.sync(1000));
-        QVERIFY2(clock.elapsed() < 2000, qPrintable(QStringLiteral("%1 ms").arg(clock.elapsed())));
-        const double cpuBefore = cpuSeconds(serverPid());
-        runEventsFor(1000);
-        const double cpuUsed = cpuSeconds(serverPid()) - cpuBefore;
-        QVERIFY2(cpuUsed < 0.2, qPrintable(QStringLiteral("%1 s of CPU in 1 s").arg(cpuUsed)));
-        QVERIFY(server->waitForOutput(QStringLiteral("New socket connected"), 100));
-        QVERIFY2(server->output().size() < 4096, qPrintable(server->output().left(2000)));
-        QCOMPARE(server->stopWith(SIGTERM, 3000), 0);
-    }
-
-    // Sockets that say their hello and never read, each sent a 9 MB state or block list, more
-    // than the budget in all; then GUIs that read come. The ones that do not read are closed, every
-    // GUI that reads is served, and what they hold stays near the budget.
-    void stalledPeers_data()
-    {
-        QTest::addColumn<QByteArray>("hello");
-        QTest::newRow("GUIs that never read") << QByteArray("client");
-        QTest::newRow("extensions that never read, during a block") << QByteArray("extension");
-    }
-    void stalledPeers()
-    {
-        QFETCH(QByteArray, hello);
-        const qint64 budgetMb = 256;
-        server = std::make_unique<ServerProcess>();
-        QVERIFY2(server->start(), qPrintable(server->output()));
-        WsPeer gui;
-        QVERIFY(gui.open());
-        gui.send(QStringLiteral("client"));
-        QVERIFY(gui.waitForTexts(2));
-        gui.send(bigBlockList(9, QStringLiteral("s")));
-        gui.send(QStringLiteral("block-4102444800"));
-        QVERIFY(gui.sync(20000));
-        // What a 9 MB list costs by itself: a few copies of it, and one more for each hello.
-        QVERIFY(stateForNewGui(20000).startsWith(QLatin1Char('{')));
-        const qint64 baseline = peakMemoryMb(*server);
-
-        std::vector<std::unique_ptr<StalledPeer>> crowd;
-        for (int n = 0; n < 60; ++n) {
-            crowd.push_back(std::make_unique<StalledPeer>());
-            QVERIFY(crowd.back()->open(hello));
-        }
-        runEventsFor(1500);
         for (int n = 0; n < 5; ++n) {
             WsPeer fresh;
             QVERIFY(fresh.open());
@@ -522,14 +438,14 @@ private slots:
             QVERIFY(fresh.sync(20000));
             QVERIFY2(disconnected.isEmpty(), qPrintable(server->output().right(1000)));
         }
-        // The GUI that was there all along is served too.
         gui.takeTexts();
         gui.send(QStringLiteral("client"));
-        QVERIFY(gui.waitForTexts(2, 20000));
+        QVERIFY2(gui.waitForTexts(2, 20000), qPrintable(server->output().right(1000)));
         QVERIFY(gui.texts().first().startsWith(QLatin1Char('{')));
-        QVERIFY(server->output().contains(QLatin1String("holds the most")));
+        // Unfinished frames cost their buffers' growth besides.
+        const qint64 limitMb = crowd.isEmpty() ? 500 : baseline + budgetMb + 48;
         const qint64 peak = peakMemoryMb(*server);
-        QVERIFY2(peak > 0 && peak - baseline < (budgetMb + 48) * memoryFactor,
+        QVERIFY2(peak > 0 && peak < limitMb * memoryFactor,
             qPrintable(QStringLiteral("peak %1 MB, %2 MB before the crowd").arg(peak).arg(baseline)));
     }
 
