@@ -341,7 +341,9 @@ private slots:
             flood.send(sameText ? QStringLiteral("hello?") : QStringLiteral("hello %1?").arg(n).leftJustified(250));
         QVERIFY(flood.sync(30000));
         QVERIFY(stateOnHello().startsWith(QLatin1Char('{')));
-        // The note of what was left out comes with the next line that is written.
+        // Past the flood the rate lets lines through again; the note of what was left out comes
+        // with the next line.
+        runEventsFor(500);
         QVERIFY(stateOnHello().startsWith(QLatin1Char('{')));
 
         const QByteArray written = log().mid(guiLogFile ? filler.size() : 0);
@@ -360,7 +362,7 @@ private slots:
         }
         QCOMPARE(server.stopWith(SIGTERM), 0);
         if (guiLogFile)
-            QVERIFY(TestFiles::read(logFile).contains("Stopping on SIGTERM"));
+            QVERIFY2(TestFiles::read(logFile).contains("Stopping on SIGTERM"), TestFiles::read(logFile).right(500).constData());
     }
 };
 
