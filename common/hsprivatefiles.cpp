@@ -5,12 +5,16 @@
 
 #include "hsconstants.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QStandardPaths>
+#include <QSysInfo>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -48,35 +52,52 @@ bool HsPrivateFiles::isOwnPrivateFolder(const QString& path)
     return ::chmod(QFile::encodeName(path).constData(), 0700) == 0;
 }
 
-QString HsPrivateFiles::ownTemporaryFolder(const QString& temporaryFolder)
+bool HsPrivateFiles::saveWhole(QSaveFile& file, QByteArrayView data, QString* error)
 {
-    const QString base = temporaryFolder + QStringLiteral("/hushwell-") + QString::number(::geteuid());
-    // Somebody else may have taken the name first; the next free or own name is used, the same
-    // one for every program of this user, since each tries them in the same order.
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        const QString candidate = attempt == 0 ? base : base + QLatin1Char('.') + QString::number(attempt);
-        if (::mkdir(QFile::encodeName(candidate).constData(), 0700) != 0 && errno != EEXIST)
-            continue;
-        if (isOwnPrivateFolder(candidate))
-            return candidate;
+    QString reason;
+    qint64 done = 0;
+    while (reason.isEmpty() && done < data.size()) {
+        const qint64 written = file.write(data.data() + done, data.size() - done);
+        if (written <= 0)
+            reason = file.errorString();
+        done += qMax<qint64>(written, 0);
     }
-    return QString();
+    if (reason.isEmpty() && !file.flush())
+        reason = file.errorString();
+    // Some file systems find the disk full only when the blocks are allocated.
+    if (reason.isEmpty() && ::fsync(file.handle()) != 0)
+        reason = QString::fromLocal8Bit(std::strerror(errno));
+    if (!reason.isEmpty()) {
+        file.cancelWriting();
+    } else if (!file.commit()) {
+        reason = file.errorString();
+    }
+    if (error)
+        *error = reason;
+    return reason.isEmpty();
 }
 
 QString HsPrivateFiles::lockFolder()
 {
     // Looked up once: Qt warns each time it has to fall back.
     static const QString folder = [] {
-        // Qt takes XDG_RUNTIME_DIR only when it is this user's alone.
-        if (qEnvironmentVariableIsSet("XDG_RUNTIME_DIR")) {
+        // Qt takes XDG_RUNTIME_DIR only when it is this user's alone; otherwise it falls back to
+        // a name in the shared temporary folder, which is not taken either.
+        const QString variable = qEnvironmentVariable("XDG_RUNTIME_DIR");
+        if (!variable.isEmpty()) {
             const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-            if (!runtime.isEmpty())
+            if (!runtime.isEmpty() && QDir::cleanPath(runtime) == QDir::cleanPath(variable))
                 return runtime;
         }
-        // The shared temporary folder only through a folder of this user's own, so that no other
-        // user's file of the same name can stand in for a lock.
-        const QString own = ownTemporaryFolder(QDir::tempPath());
-        return own.isEmpty() ? QDir::tempPath() : own;
+        // Not the shared temporary folder: any name there can be taken first by another user.
+        // One folder per machine, since a home may be shared between machines and each runs a
+        // server of its own.
+        const QString own = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QLatin1Char('/')
+            + HsConstants::organisationName + QLatin1Char('/') + HsConstants::applicationName
+            + QStringLiteral("/runtime-") + QSysInfo::machineHostName();
+        if (!makeFolder(own) || !isOwnPrivateFolder(own))
+            qDebug() << QStringLiteral("No private folder for the locks at %1").arg(own);
+        return own;
     }();
     return folder;
 }
@@ -89,4 +110,9 @@ QString HsPrivateFiles::serverLockFile()
 QString HsPrivateFiles::guiLockFile()
 {
     return lockFolder() + QLatin1Char('/') + HsConstants::applicationName + QStringLiteral(".lock");
+}
+
+QString HsPrivateFiles::serverLogFile()
+{
+    return lockFolder() + QLatin1Char('/') + HsConstants::applicationName + QStringLiteral("Server.log");
 }

@@ -82,11 +82,13 @@ bool HsConfigHandler::load()
         return false;
     case HsRulesFile::Outcome::NotRegular:
     case HsRulesFile::Outcome::TooLarge:
+    case HsRulesFile::Outcome::Folder:
         // Nothing that could be ours stands there. Started empty, the rules are saved as a file
-        // in its place at the first change; a file too large to read is moved aside then.
+        // in its place at the first change; a file too large to read, or a folder, which the
+        // file could not replace, is moved aside then.
         qDebug() << QStringLiteral("Rules file %1 was not read (%2); starting with empty rules")
                         .arg(filePath(), file.reason);
-        m_moveAside = file.outcome == HsRulesFile::Outcome::TooLarge;
+        m_moveAside = file.outcome != HsRulesFile::Outcome::NotRegular;
         break;
     }
 

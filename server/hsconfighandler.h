@@ -97,7 +97,7 @@ private:
     int m_failedSaves = 0;
     int m_retryDelayMs = firstRetryMs;
     QString m_lastSaveError;
-    // A file too large to read, moved aside before the first save replaces it.
+    // A file too large to read, or a folder, moved aside before the first save replaces it.
     bool m_moveAside = false;
     // Bytes of a file that did not read back whole, saved aside before the first save replaces them.
     QByteArray m_unreadableContent;

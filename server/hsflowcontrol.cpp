@@ -109,10 +109,14 @@ void HsFlowControl::enforceBudget()
         for (HsPeerSocket* socket : std::as_const(m_sockets)) {
             if (socket->state() != QAbstractSocket::ConnectedState)
                 continue;
-            // Not a GUI's before a GUI's, one that has not been reading before one that reads,
-            // then the one that holds the most.
+            // One whose peer does not read before any whose peer does, whoever it is; then one
+            // whose closing frees something worth it (not one still in its handshake), not a
+            // GUI's before a GUI's, the one that has waited longest for its peer, the one that
+            // holds the most.
             const auto weight = [](HsPeerSocket* s) {
-                return std::make_tuple(!s->isGui(), s->stalledMs() >= stalledAfterMs, s->heldBytes());
+                const qint64 waited = s->stalledMs();
+                const qint64 held = s->heldBytes();
+                return std::make_tuple(waited >= stalledAfterMs, held >= worthClosingBytes, !s->isGui(), waited, held);
             };
             if (!largest || weight(socket) > weight(largest))
                 largest = socket;

@@ -14,9 +14,10 @@ class QTimer;
 class QWebSocket;
 
 // What all connections together may cost the server. Every socket's unsent and unfinished bytes
-// count against one budget; past it the socket that holds the most is closed first, a GUI's
-// last. Descriptors are kept in reserve so that a GUI can always connect: past the limit the
-// longest idle socket that is not a GUI's is closed. After bursts the freed heap is given back.
+// count against one budget; past it a socket whose peer does not read is closed first, then one
+// that is not a GUI's, a reading GUI's last. Descriptors are kept in reserve so that a GUI can
+// always connect: past the limit the longest idle socket that is not a GUI's is closed. After
+// bursts the freed heap is given back.
 class HsFlowControl : public QObject {
     Q_OBJECT
 
@@ -30,8 +31,11 @@ public:
     // Freed heap above this is handed back to the system, a moment after a burst ends.
     static constexpr qint64 trimAboveBytes = 4 * 1024 * 1024;
     static constexpr int trimDelayMs = 1000;
-    // A socket whose unsent bytes have been waiting this long is not reading.
+    // A socket whose peer has taken none of its unsent bytes for this long is not reading.
     static constexpr qint64 stalledAfterMs = 500;
+    // A reading socket that holds less is closed only after every one that holds more: closing
+    // it would free next to nothing.
+    static constexpr qint64 worthClosingBytes = 256 * 1024;
 
     explicit HsFlowControl(qint64 maxFrameBytes, QObject* parent = nullptr);
 

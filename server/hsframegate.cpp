@@ -200,6 +200,16 @@ void HsFrameGate::takeFrame(const Header& header, QByteArray* out)
     }
 }
 
+void HsFrameGate::clear()
+{
+    m_in.clear();
+    m_pos = 0;
+    m_scanned = 0;
+    m_messageOpCode = 0;
+    m_messageBytes = 0;
+    m_carry.clear();
+}
+
 void HsFrameGate::countControlFrame()
 {
     if (m_controlWindow.elapsed() >= 1000) {

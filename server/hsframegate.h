@@ -23,6 +23,8 @@ public:
     // `maxMessages` whole messages are reached; returns the number of messages.
     int take(QByteArray* out, qint64 maxBytes, int maxMessages);
     bool hasWholeFrame() const;
+    // Forgets everything fed and every message under way.
+    void clear();
 
     // Bytes fed but not yet taken: the start of a frame, or frames beyond the last take.
     qint64 heldBytes() const { return m_in.size() - m_pos; }

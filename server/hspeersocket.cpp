@@ -29,8 +29,8 @@ HsPeerSocket::HsPeerSocket(QTcpSocket* connection, qint64 maxFrameBytes, HsFlowC
 
     connect(m_connection, &QTcpSocket::readyRead, this, &HsPeerSocket::schedulePump);
     connect(m_connection, &QTcpSocket::bytesWritten, this, [this](qint64 bytes) {
-        if (m_connection->bytesToWrite() == 0)
-            m_unsentSinceMs = -1;
+        // The peer took some: what is left has waited since now.
+        m_waitingSinceMs = m_connection->bytesToWrite() == 0 || !m_flow ? -1 : m_flow->elapsedMs();
         if (m_flow)
             m_flow->update(this);
         emit bytesWritten(bytes);
@@ -58,9 +58,9 @@ qint64 HsPeerSocket::unsentBytes() const
 
 qint64 HsPeerSocket::stalledMs() const
 {
-    if (m_unsentSinceMs < 0 || !m_flow || m_connection->bytesToWrite() == 0)
+    if (m_waitingSinceMs < 0 || !m_flow || m_connection->bytesToWrite() == 0)
         return 0;
-    return m_flow->elapsedMs() - m_unsentSinceMs;
+    return m_flow->elapsedMs() - m_waitingSinceMs;
 }
 
 qint64 HsPeerSocket::unfinishedBytes() const
@@ -79,6 +79,9 @@ void HsPeerSocket::abortConnection(const QString& why)
 
 qint64 HsPeerSocket::bytesAvailable() const
 {
+    // Qt's reader loops while bytes are available; a closed device has none to give.
+    if (!isOpen())
+        return 0;
     // QIODevice's own part holds what a peek took.
     return QIODevice::bytesAvailable() + (m_ready.size() - m_readyPos);
 }
@@ -90,7 +93,7 @@ qint64 HsPeerSocket::bytesToWrite() const
 
 bool HsPeerSocket::canReadLine() const
 {
-    return QIODevice::canReadLine() || m_ready.indexOf('\n', m_readyPos) >= 0;
+    return QIODevice::canReadLine() || (isOpen() && m_ready.indexOf('\n', m_readyPos) >= 0);
 }
 
 void HsPeerSocket::close()
@@ -98,6 +101,12 @@ void HsPeerSocket::close()
     // QAbstractSocket::abort() gives up the write channel before it closes.
     const bool aborting = writeChannelCount() == 0;
     QIODevice::close();
+    // Qt closes the device when it refuses a frame; what the peer sent after it is never read.
+    m_ready.clear();
+    m_readyPos = 0;
+    m_gate.clear();
+    if (m_flow)
+        m_flow->update(this);
     if (aborting) {
         m_connection->abort();
         return;
@@ -145,13 +154,21 @@ qint64 HsPeerSocket::writeData(const char* data, qint64 size)
 {
     if (m_connection->state() != ConnectedState)
         return -1;
-    if (m_unsentSinceMs < 0 && m_flow)
-        m_unsentSinceMs = m_flow->elapsedMs();
-    const qint64 written = m_connection->write(data, size);
+    if (m_waitingSinceMs < 0 && m_flow)
+        m_waitingSinceMs = m_flow->elapsedMs();
+    // The connection keeps each piece it is handed until the last byte of it has gone out, so
+    // small pieces keep what a slow peer costs close to what it has yet to take.
+    qint64 written = 0;
+    while (written < size) {
+        const qint64 piece = m_connection->write(data + written, qMin(writePieceBytes, size - written));
+        if (piece <= 0)
+            break;
+        written += piece;
+    }
     // Pongs and close frames count as well as the messages.
     if (m_flow)
         m_flow->update(this);
-    return written;
+    return written > 0 || size == 0 ? written : -1;
 }
 
 void HsPeerSocket::schedulePump()
@@ -165,7 +182,7 @@ void HsPeerSocket::schedulePump()
 void HsPeerSocket::pump()
 {
     m_pumpScheduled = false;
-    if (!m_flow || state() != ConnectedState || m_readyPos < m_ready.size())
+    if (!m_flow || !isOpen() || state() != ConnectedState || m_readyPos < m_ready.size())
         return;
     const qint64 incoming = m_connection->bytesAvailable();
     if (incoming > 0) {

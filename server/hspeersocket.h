@@ -24,6 +24,8 @@ public:
     static constexpr int sliceMessages = 32;
     // Control frames a peer may send within a second; a flood of pings costs a pong each.
     static constexpr int maxControlFramesPerSecond = 200;
+    // Outgoing bytes go to the real socket in pieces of this size.
+    static constexpr qint64 writePieceBytes = 64 * 1024;
     // How long a closed connection may take to send what it still has.
     static constexpr int closeGraceMs = 3000;
 
@@ -36,7 +38,7 @@ public:
     // When the peer last sent anything (ms since the flow control started).
     qint64 lastInputMs() const { return m_lastInputMs; }
     bool isGui() const { return m_isGui; }
-    // How long bytes have been waiting to go out without the peer taking them all, 0 when none wait.
+    // How long bytes have been waiting to go out without the peer taking any, 0 when none wait.
     qint64 stalledMs() const;
     void markGui() { m_isGui = true; }
     // Closes the real connection at once, dropping what it holds, with one log line.
@@ -67,5 +69,5 @@ private:
     bool m_pumpScheduled = false;
     bool m_isGui = false;
     qint64 m_lastInputMs = 0;
-    qint64 m_unsentSinceMs = -1;
+    qint64 m_waitingSinceMs = -1;
 };

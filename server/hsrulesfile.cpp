@@ -21,19 +21,6 @@ QString systemError(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-// Writes all of `data`, or stops at the first write that fails, whose error the file then holds.
-bool writeAll(QSaveFile& file, const QByteArray& data)
-{
-    qint64 done = 0;
-    while (done < data.size()) {
-        const qint64 written = file.write(data.constData() + done, data.size() - done);
-        if (written <= 0)
-            return false;
-        done += written;
-    }
-    return true;
-}
-
 // The rename is only durable once the folder that holds the new name is on disk too.
 void syncFolder(const QString& path)
 {
@@ -66,7 +53,7 @@ HsRulesFile::Reading HsRulesFile::read(const QString& path, qint64 maxBytes)
     struct stat info { };
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         const bool folder = S_ISDIR(info.st_mode);
-        reading.outcome = folder ? Outcome::Unreadable : Outcome::NotRegular;
+        reading.outcome = folder ? Outcome::Folder : Outcome::NotRegular;
         reading.reason = folder ? QStringLiteral("a folder") : QStringLiteral("not a regular file");
         ::close(fd);
         return reading;
@@ -131,16 +118,8 @@ bool HsRulesFile::replace(const QString& path, const QByteArray& data, QString* 
         return false;
     }
     file.setPermissions(HsPrivateFiles::fileMode);
-    if (!writeAll(file, data)) {
-        // A short write must not be renamed over the old file.
-        *error = file.errorString();
-        file.cancelWriting();
+    if (!HsPrivateFiles::saveWhole(file, data, error))
         return false;
-    }
-    if (!file.commit()) {
-        *error = file.errorString();
-        return false;
-    }
     syncFolder(path);
     return true;
 }

@@ -18,7 +18,8 @@ public:
         Missing, // nothing at the path
         NotRegular, // a FIFO, a device, a socket or a dangling link: nothing to read
         TooLarge, // a regular file larger than the limit, left unread
-        Unreadable, // a folder, or a file that cannot be opened
+        Folder, // a folder, left as it is
+        Unreadable, // a file that cannot be opened
     };
     struct Reading {
         Outcome outcome = Outcome::Missing;

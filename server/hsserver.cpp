@@ -62,7 +62,11 @@ bool HsServer::start()
 {
     instanceLock = std::make_unique<QLockFile>(HsPrivateFiles::serverLockFile());
     if (!instanceLock->tryLock(100)) {
-        qDebug() << "Server already running";
+        // Only a lock that another process holds means a server runs.
+        if (instanceLock->error() == QLockFile::LockFailedError)
+            qDebug() << "Server already running";
+        else
+            qDebug() << QStringLiteral("Could not make the lock file %1").arg(HsPrivateFiles::serverLockFile());
         return false;
     }
 
@@ -216,13 +220,14 @@ void HsServer::registerExtension(QWebSocket* socket)
 
 void HsServer::subscribeClient(QWebSocket* socket)
 {
+    // Before the state goes out: a GUI's socket is kept over others while it is written.
+    flow->markGui(socket);
     send(socket, config->toJson());
     send(socket, HsProtocol::extensionCountMessage(extensionCount()));
     if (!toldBrowsers.isEmpty())
         send(socket, HsProtocol::extensionBrowsersMessage(toldBrowsers));
     if (!clientSockets.contains(socket))
         clientSockets.append(socket);
-    flow->markGui(socket);
 }
 
 void HsServer::send(QWebSocket* socket, const QString& text)

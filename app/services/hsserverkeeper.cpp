@@ -98,7 +98,7 @@ HsServerKeeper::HsServerKeeper(HsClientManager* link, const QString& serverPath,
 
 QString HsServerKeeper::logFile()
 {
-    return HsPrivateFiles::lockFolder() + QStringLiteral("/HushwellServer.log");
+    return HsPrivateFiles::serverLogFile();
 }
 
 bool HsServerKeeper::set_starting(bool starting)

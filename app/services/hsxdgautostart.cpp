@@ -3,6 +3,8 @@
 
 #include "hsxdgautostart.h"
 
+#include "hsprivatefiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -95,8 +97,8 @@ bool HsXdgAutostart::write(const QString& executablePath)
     QSaveFile file(m_filePath);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    file.write(desktopEntry(m_name, executablePath, m_hidden));
-    return file.commit();
+    // An entry cut short by a full disk would start nothing at the next log-in.
+    return HsPrivateFiles::saveWhole(file, desktopEntry(m_name, executablePath, m_hidden));
 }
 
 bool HsXdgAutostart::remove()

@@ -213,7 +213,8 @@ private slots:
 
     void loadFailsWhenFileCannotBeRead()
     {
-        QVERIFY(QDir().mkpath(rulesFile()));
+        // A file where the data folder should be: nothing can be read or made below it.
+        write(folder().chopped(1), "not a folder");
         HsConfigHandler rules(folder(), nullptr);
         QVERIFY(quickSaves(rules));
         QVERIFY(!rules.load());

@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QWebSocket>
 
+#include <csignal>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -98,14 +99,15 @@ QByteArray clientFrame(int opCode, bool fin, const QByteArray& payload)
 // A peer over a bare TCP socket that says its hello and then never reads again.
 class StalledPeer {
 public:
-    bool open(const QByteArray& hello = "extension")
+    bool open(const QByteArray& hello = "extension", const QByteArray& origin = QByteArray())
     {
         m_socket.setReadBufferSize(4096);
         m_socket.connectToHost(QStringLiteral("127.0.0.1"), 40000);
         if (!m_socket.waitForConnected(3000))
             return false;
         m_socket.write("GET / HTTP/1.1\r\nHost: localhost:40000\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
-                       "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n");
+                       "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n"
+            + (origin.isEmpty() ? QByteArray() : "Origin: " + origin + "\r\n") + "\r\n");
         QByteArray response;
         // Only the response is read, a byte at a time, so that nothing of what follows is.
         while (!response.contains("\r\n\r\n")) {
@@ -350,47 +352,59 @@ private slots:
             QVERIFY(reader.sync());
     }
 
-    // Many peers, each below its own limit, together past what the server lets all hold: the
-    // largest are closed and the rest, a GUI among them, are served.
+    // Many peers, each below its own limit, together past what the server lets all hold; then
+    // five GUIs that read come. The peers that hold the most, or do not read, are closed; every GUI
+    // that reads is served, the one that was there all along too, and what the server holds stays
+    // near its budget.
     void globalBudget_data()
     {
-        QTest::addColumn<bool>("unfinishedFrames");
-        QTest::newRow("12 MB states that nobody reads") << false;
-        QTest::newRow("15 MB frames that never end") << true;
+        QTest::addColumn<QByteArray>("crowd");
+        QTest::newRow("12 MB states that GUIs never read") << QByteArray("client");
+        QTest::newRow("12 MB block lists that extensions never read") << QByteArray("extension");
+        QTest::newRow("15 MB frames that never end") << QByteArray();
     }
     void globalBudget()
     {
-        QFETCH(bool, unfinishedFrames);
+        QFETCH(QByteArray, crowd);
         const int peers = 60;
+        const qint64 budgetMb = 256;
         server = std::make_unique<ServerProcess>();
         QVERIFY2(server->start(), qPrintable(server->output()));
         WsPeer gui;
         QVERIFY(gui.open());
         gui.send(QStringLiteral("client"));
         QVERIFY(gui.waitForTexts(2));
-        std::vector<std::unique_ptr<StalledPeer>> crowd;
-        if (!unfinishedFrames) {
+        if (!crowd.isEmpty()) {
             gui.send(bigBlockList(12, QStringLiteral("s")));
+            // The extensions are sent the list while a block runs.
+            gui.send(QStringLiteral("block-4102444800"));
             QVERIFY(gui.sync(20000));
+        }
+        // What the list costs by itself: a few copies of it, and one more for each hello.
+        QVERIFY(stateForNewGui(20000).startsWith(QLatin1Char('{')));
+        const qint64 baseline = peakMemoryMb(*server);
+
+        std::vector<std::unique_ptr<StalledPeer>> stalled;
+        if (!crowd.isEmpty()) {
             for (int n = 0; n < peers; ++n) {
-                crowd.push_back(std::make_unique<StalledPeer>());
-                QVERIFY(crowd.back()->open("client"));
+                stalled.push_back(std::make_unique<StalledPeer>());
+                QVERIFY(stalled.back()->open(crowd));
             }
-            runEventsFor(3000);
+            runEventsFor(1500);
         } else {
             const qint64 frameBytes = 15 * 1024 * 1024;
             const QByteArray chunk(1024 * 1024, 'x');
             std::vector<qint64> sent(peers, 0);
             for (int n = 0; n < peers; ++n) {
-                crowd.push_back(std::make_unique<StalledPeer>());
-                QVERIFY(crowd.back()->open(QByteArray()));
+                stalled.push_back(std::make_unique<StalledPeer>());
+                QVERIFY(stalled.back()->open(QByteArray()));
                 // The header of a frame as long as the server allows, then all of it but its end.
                 QByteArray header = clientFrame(0x1, true, QByteArray());
                 header[1] = char(0x80 | 127);
                 header.insert(2, QByteArray(8, '\0'));
                 for (int b = 0; b < 8; ++b)
                     header[2 + b] = char((quint64(frameBytes) >> (56 - 8 * b)) & 0xFF);
-                crowd.back()->socket().write(header);
+                stalled.back()->socket().write(header);
             }
             QElapsedTimer clock;
             clock.start();
@@ -398,8 +412,8 @@ private slots:
             while (writing && clock.elapsed() < 30000) {
                 writing = false;
                 for (int n = 0; n < peers; ++n) {
-                    QTcpSocket& socket = crowd[size_t(n)]->socket();
-                    if (!crowd[size_t(n)]->isOpen() || sent[size_t(n)] >= frameBytes - 1)
+                    QTcpSocket& socket = stalled[size_t(n)]->socket();
+                    if (!stalled[size_t(n)]->isOpen() || sent[size_t(n)] >= frameBytes - 1)
                         continue;
                     writing = true;
                     if (socket.bytesToWrite() < 2 * chunk.size()) {
@@ -412,15 +426,27 @@ private slots:
             }
             runEventsFor(1000);
         }
-        const qint64 peak = peakMemoryMb(*server);
-        QVERIFY2(peak > 0 && peak < 500 * memoryFactor, qPrintable(QStringLiteral("peak %1 MB").arg(peak)));
         QVERIFY2(server->output().contains(QLatin1String("holds the most")), qPrintable(server->output().right(2000)));
-        // The GUI that was there all along is still served, and so is a new one.
+
+        for (int n = 0; n < 5; ++n) {
+            WsPeer fresh;
+            QVERIFY(fresh.open());
+            QSignalSpy disconnected(&fresh.socket(), &QWebSocket::disconnected);
+            fresh.send(QStringLiteral("client"));
+            QVERIFY2(fresh.waitForTexts(2, 20000), qPrintable(server->output().right(1000)));
+            QVERIFY(fresh.texts().first().startsWith(QLatin1Char('{')));
+            QVERIFY(fresh.sync(20000));
+            QVERIFY2(disconnected.isEmpty(), qPrintable(server->output().right(1000)));
+        }
         gui.takeTexts();
         gui.send(QStringLiteral("client"));
         QVERIFY2(gui.waitForTexts(2, 20000), qPrintable(server->output().right(1000)));
         QVERIFY(gui.texts().first().startsWith(QLatin1Char('{')));
-        QVERIFY(stateForNewGui(20000).startsWith(QLatin1Char('{')));
+        // Unfinished frames cost their buffers' growth besides.
+        const qint64 limitMb = crowd.isEmpty() ? 500 : baseline + budgetMb + 48;
+        const qint64 peak = peakMemoryMb(*server);
+        QVERIFY2(peak > 0 && peak < limitMb * memoryFactor,
+            qPrintable(QStringLiteral("peak %1 MB, %2 MB before the crowd").arg(peak).arg(baseline)));
     }
 
     // One peer floods the server with small commands; a GUI that connects meanwhile is served at

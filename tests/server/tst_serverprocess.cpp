@@ -5,6 +5,7 @@
 // restarts, on a full disk and in the hands of other users.
 #include "filemode.h"
 #include "serverprocess.h"
+#include "smalldisk.h"
 #include "wspeer.h"
 
 #include <QDir>
@@ -15,16 +16,14 @@
 #include <QJsonObject>
 #include <QNetworkInterface>
 #include <QStandardPaths>
+#include <QSysInfo>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
 #include <pwd.h>
-#include <sched.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace {
@@ -32,59 +31,6 @@ QString lockFile(const ServerProcess& server)
 {
     return server.lockFile();
 }
-
-// Mounts made from here on are this process's and its children's alone. Needs root (CI runs as root).
-bool privateMounts()
-{
-    static const bool made
-        = ::unshare(CLONE_NEWNS) == 0 && ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
-    return made;
-}
-
-// A small file system on `folder` for as long as it lives, with a filler that takes all of it
-// but `spare` bytes until it is freed.
-class SmallDisk {
-public:
-    SmallDisk(const QString& folder, qint64 bytes)
-        : m_folder(folder)
-    {
-        QDir().mkpath(folder);
-        const QByteArray options = "size=" + QByteArray::number(bytes) + ",mode=0700";
-        m_mounted = ::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, options.constData()) == 0;
-    }
-    ~SmallDisk()
-    {
-        if (m_mounted)
-            ::umount2(QFile::encodeName(m_folder).constData(), MNT_DETACH);
-    }
-    bool isMounted() const { return m_mounted; }
-
-    qint64 freeBytes() const
-    {
-        struct statvfs info { };
-        if (::statvfs(QFile::encodeName(m_folder).constData(), &info) != 0)
-            return -1;
-        return qint64(info.f_bavail) * qint64(info.f_frsize);
-    }
-    bool fill(qint64 spare)
-    {
-        QFile filler(fillerPath());
-        if (!filler.open(QIODevice::Append))
-            return false;
-        const QByteArray block(4096, 'x');
-        while (freeBytes() > spare) {
-            if (filler.write(block) != block.size() || !filler.flush())
-                break;
-        }
-        return freeBytes() <= spare;
-    }
-    bool free() { return QFile::remove(fillerPath()); }
-
-private:
-    QString fillerPath() const { return m_folder + QStringLiteral("filler"); }
-    QString m_folder;
-    bool m_mounted = false;
-};
 
 QString blockListCommand(int sites, const QString& name)
 {
@@ -212,15 +158,49 @@ private slots:
         QVERIFY(!server.output().contains(QLatin1String("Server is up")));
     }
 
-    void unreadableRulesFile()
+    // Nothing can be made or read where the data folder should be: the server does not start.
+    void unreadableDataFolder()
     {
         ServerProcess server;
-        // Runs as root in CI, where permissions do not stop reading; a folder cannot be read as a file.
-        QVERIFY(QDir().mkpath(server.rulesFile()));
+        QVERIFY(QDir().mkpath(QFileInfo(server.dataFolder().chopped(1)).path()));
+        QFile file(server.dataFolder().chopped(1));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
         QCOMPARE(server.runToExit(), 1);
         QVERIFY2(server.output().contains(QLatin1String("Failed to load config")), qPrintable(server.output()));
         QVERIFY(!server.output().contains(QLatin1String("Server is up")));
-        QVERIFY(QFileInfo(server.rulesFile()).isDir());
+    }
+
+    // A folder where the rules file should be is set aside at the first change, whole, and the
+    // server runs with empty rules meanwhile.
+    void folderInPlaceOfRulesFile()
+    {
+        ServerProcess server;
+        QVERIFY(QDir().mkpath(server.rulesFile()));
+        QFile inside(server.rulesFile() + QStringLiteral("/kept.txt"));
+        QVERIFY(inside.open(QIODevice::WriteOnly));
+        inside.write("inside");
+        inside.close();
+        QVERIFY2(server.start(), qPrintable(server.output()));
+        QVERIFY(server.output().contains(QLatin1String("starting with empty rules")));
+        QVERIFY(stateOnHello().contains(QLatin1String("\"unblockTime\": 0")));
+
+        WsPeer gui;
+        QVERIFY(gui.open());
+        gui.send(QStringLiteral("client"));
+        gui.send(QStringLiteral("block-4102444800"));
+        QVERIFY(gui.waitForTexts(3));
+        QTRY_VERIFY(server.readRulesFile().contains("4102444800"));
+        QVERIFY(QFileInfo(server.rulesFile()).isFile());
+        const QStringList aside
+            = QDir(server.dataFolder()).entryList({ QStringLiteral("hushwell-server.json.corrupt-*") }, QDir::Dirs);
+        QCOMPARE(aside.size(), 1);
+        QFile kept(server.dataFolder() + aside.first() + QStringLiteral("/kept.txt"));
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("inside"));
+        server.stop();
+        QVERIFY2(server.start(), qPrintable(server.output()));
+        QVERIFY(stateOnHello().contains(QLatin1String("\"unblockTime\": 4102444800")));
     }
 
     void corruptFileIsKeptAside()
@@ -311,61 +291,77 @@ private slots:
         QCOMPARE(foreign.size(), 0);
     }
 
-    // Without XDG_RUNTIME_DIR the lock lies in a folder of this user's own in the temporary
-    // folder, which another user cannot take: another user's server, or another user's folder of
-    // that name, does not keep this user's server from starting, and the lock still guards.
+    // Without a runtime folder of its own the lock lies below this user's own cache folder, where
+    // no other user can take a name first: another user's server, every name another user made in
+    // the shared temporary folder, or a runtime folder that is another user's does not keep this
+    // user's server from starting, and the lock still guards.
     void lockFallback_data()
     {
-        QTest::addColumn<bool>("folderTaken");
-        QTest::newRow("another user's server runs") << false;
-        QTest::newRow("another user took the folder's name") << true;
+        QTest::addColumn<bool>("namesTaken");
+        QTest::addColumn<bool>("foreignRuntime");
+        QTest::newRow("another user's server runs") << false << false;
+        QTest::newRow("another user took the names in the temporary folder") << true << false;
+        QTest::newRow("the runtime folder is another user's") << true << true;
     }
     void lockFallback()
     {
-        QFETCH(bool, folderTaken);
+        QFETCH(bool, namesTaken);
+        QFETCH(bool, foreignRuntime);
         if (QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty() || ::geteuid() != 0)
-            QSKIP("needs setpriv and root, to run a server as a second user");
+            QSKIP("needs setpriv and root, to act as a second user");
         // A temporary folder that both users share: /tmp itself, for the test's own folder may lie
         // where the second user cannot reach (a build tree under /root).
         QTemporaryDir shared(QStringLiteral("/tmp/tst_serverprocess-shared-XXXXXX"));
         QVERIFY(shared.isValid());
         QVERIFY(::chmod(QFile::encodeName(shared.path()).constData(), 01777) == 0);
-        const uid_t other = 4242;
-        const QString ownFolder = shared.path() + QStringLiteral("/hushwell-") + QString::number(::geteuid());
-        if (folderTaken) {
-            QVERIFY(QDir().mkdir(ownFolder));
-            QVERIFY(::chown(QFile::encodeName(ownFolder).constData(), other, other) == 0);
+        const QStringList asOther { QStringLiteral("setpriv"), QStringLiteral("--reuid=4242"),
+            QStringLiteral("--regid=4242"), QStringLiteral("--clear-groups"), QStringLiteral("--") };
+        const auto runAsOther = [&asOther](const QString& script) {
+            QProcess shell;
+            shell.start(asOther.first(), asOther.mid(1) << QStringLiteral("sh") << QStringLiteral("-ec") << script);
+            return shell.waitForFinished() && shell.exitStatus() == QProcess::NormalExit && shell.exitCode() == 0;
+        };
+        const QString user = QString::fromLocal8Bit(::getpwuid(::geteuid())->pw_name);
+        if (namesTaken) {
+            // Every name this user's programs ever looked for there, and Qt's own fallback.
+            QVERIFY(
+                runAsOther(QStringLiteral("cd '%1'; for n in '' .1 .2 .3 .4 .5 .6 .7 .8 .9 .10 .11 .12 .13 .14 .15; "
+                                          "do mkdir -m 0777 hushwell-%2$n; done; "
+                                          "mkdir -m 0777 runtime-%3; touch HushwellServer; chmod 0666 HushwellServer")
+                               .arg(shared.path())
+                               .arg(::geteuid())
+                               .arg(user)));
         }
 
         ServerProcess server;
         server.environment().remove(QStringLiteral("XDG_RUNTIME_DIR"));
         server.environment().insert(QStringLiteral("TMPDIR"), shared.path());
-        // The second user's server, with a home of its own that it may write.
-        const QString otherHome = shared.path() + QStringLiteral("/other-home");
-        QVERIFY(QDir().mkpath(otherHome));
-        QVERIFY(::chown(QFile::encodeName(otherHome).constData(), other, other) == 0);
-        QProcessEnvironment otherEnv = ServerProcess::homeEnvironment(otherHome);
-        otherEnv.remove(QStringLiteral("XDG_RUNTIME_DIR"));
-        otherEnv.insert(QStringLiteral("TMPDIR"), shared.path());
-        QProcess chown;
-        chown.start(QStringLiteral("chown"), { QStringLiteral("-R"), QStringLiteral("4242:4242"), otherHome });
-        QVERIFY(chown.waitForFinished() && chown.exitCode() == 0);
-        ServerProcess otherServer;
-        otherServer.environment() = otherEnv;
-        otherServer.setLauncher({ QStringLiteral("setpriv"), QStringLiteral("--reuid=4242"),
-            QStringLiteral("--regid=4242"), QStringLiteral("--clear-groups"), QStringLiteral("--") });
+        if (foreignRuntime) {
+            const QString runtime = shared.path() + QStringLiteral("/other-runtime");
+            QVERIFY(runAsOther(QStringLiteral("mkdir -m 0700 '%1'").arg(runtime)));
+            server.environment().insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+        }
+        QVERIFY2(server.start(), qPrintable(server.output()));
+        const QString ownFolder
+            = server.root() + QStringLiteral("/home/.cache/Corvantis/Hushwell/runtime-") + QSysInfo::machineHostName();
+        QCOMPARE(unixMode(ownFolder), 0700);
+        QFile lock(ownFolder + QStringLiteral("/HushwellServer"));
+        QVERIFY2(lock.open(QIODevice::ReadOnly), qPrintable(server.output()));
+        QCOMPARE(lock.readLine().trimmed().toLongLong(), server.process().processId());
 
-        if (folderTaken) {
-            QVERIFY2(server.start(), qPrintable(server.output()));
-            QVERIFY2(QFileInfo::exists(ownFolder + QStringLiteral(".1/HushwellServer")), qPrintable(server.output()));
-            QCOMPARE(unixMode(ownFolder + QStringLiteral(".1")), 0700);
-        } else {
-            QVERIFY2(server.start(), qPrintable(server.output()));
-            QCOMPARE(unixMode(ownFolder), 0700);
-            QFile lock(ownFolder + QStringLiteral("/HushwellServer"));
-            QVERIFY(lock.open(QIODevice::ReadOnly));
-            QCOMPARE(lock.readLine().trimmed().toLongLong(), server.process().processId());
-            // Past the lock, the second user's server only finds the port taken.
+        if (!namesTaken) {
+            // The second user's server, with a home of its own: past its own lock, it only finds
+            // the port taken.
+            const QString otherHome = shared.path() + QStringLiteral("/other-home");
+            QProcessEnvironment otherEnv = ServerProcess::homeEnvironment(otherHome);
+            otherEnv.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+            otherEnv.insert(QStringLiteral("TMPDIR"), shared.path());
+            QProcess chown;
+            chown.start(QStringLiteral("chown"), { QStringLiteral("-R"), QStringLiteral("4242:4242"), otherHome });
+            QVERIFY(chown.waitForFinished() && chown.exitCode() == 0);
+            ServerProcess otherServer;
+            otherServer.environment() = otherEnv;
+            otherServer.setLauncher(asOther);
             QCOMPARE(otherServer.runToExit(), 1);
             QVERIFY2(!otherServer.output().contains(QLatin1String("Server already running")),
                 qPrintable(otherServer.output()));
@@ -376,6 +372,20 @@ private slots:
         ServerProcess second(server);
         QCOMPARE(second.runToExit(), 1);
         QVERIFY(second.output().contains(QLatin1String("Server already running")));
+    }
+
+    // Without a runtime folder and without a cache folder to put the lock in, the server says so
+    // rather than that another one runs.
+    void noFolderForTheLock()
+    {
+        ServerProcess server;
+        server.environment().remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        QFile cache(server.root() + QStringLiteral("/home/.cache"));
+        QVERIFY(cache.open(QIODevice::WriteOnly));
+        cache.close();
+        QCOMPARE(server.runToExit(), 1);
+        QVERIFY2(server.output().contains(QLatin1String("Could not make the lock file")), qPrintable(server.output()));
+        QVERIFY(!server.output().contains(QLatin1String("Server already running")));
     }
 
     void rulesArePrivate()
@@ -407,23 +417,29 @@ private slots:
     }
 
     // A save that does not fit on the disk leaves the old file whole and keeps the change, which
-    // is saved once there is room: by a retry of its own, at the next change or at a stop. So does
-    // the copy of an unreadable file.
+    // is saved once there is room: by a retry of its own, at the next change or at a stop, and
+    // reads back at the next start. So does the copy of an unreadable file. A small file meets
+    // the full disk only when its buffer is written out, a large one at its first write.
     void fullDisk_data()
     {
         QTest::addColumn<bool>("unreadableFile");
+        QTest::addColumn<bool>("small");
         QTest::addColumn<QString>("recovery");
-        QTest::newRow("rules file, retried") << false << QStringLiteral("retry");
-        QTest::newRow("rules file, next change") << false << QStringLiteral("change");
-        QTest::newRow("rules file, stop") << false << QStringLiteral("stop");
-        QTest::newRow("copy of an unreadable file, retried") << true << QStringLiteral("retry");
-        QTest::newRow("copy of an unreadable file, next change") << true << QStringLiteral("change");
+        QTest::newRow("rules file, retried") << false << false << QStringLiteral("retry");
+        QTest::newRow("rules file, next change") << false << false << QStringLiteral("change");
+        QTest::newRow("rules file, stop") << false << false << QStringLiteral("stop");
+        QTest::newRow("copy of an unreadable file, retried") << true << false << QStringLiteral("retry");
+        QTest::newRow("copy of an unreadable file, next change") << true << false << QStringLiteral("change");
+        QTest::newRow("small rules file, retried") << false << true << QStringLiteral("retry");
+        QTest::newRow("small rules file, stop") << false << true << QStringLiteral("stop");
+        QTest::newRow("small copy of an unreadable file, retried") << true << true << QStringLiteral("retry");
     }
     void fullDisk()
     {
         QFETCH(bool, unreadableFile);
+        QFETCH(bool, small);
         QFETCH(QString, recovery);
-        if (!privateMounts())
+        if (!SmallDisk::privateMounts())
             QSKIP("no private mount namespace (needs root)");
         ServerProcess server;
         SmallDisk disk(server.dataFolder(), 2 * 1024 * 1024);
@@ -431,7 +447,7 @@ private slots:
         // The old file: a small list, or bytes that do not parse and must be copied aside first.
         QByteArray before;
         if (unreadableFile) {
-            before = "{\"blockList\": " + QByteArray(400 * 1024, '[');
+            before = "{\"blockList\": " + QByteArray(small ? 2048 : 400 * 1024, '[');
             QVERIFY(server.writeRulesFile(before));
         }
         QVERIFY2(server.start(), qPrintable(server.output()));
@@ -445,21 +461,21 @@ private slots:
             before = server.readRulesFile();
         }
 
-        // Room for the old file, not for a new one of about 400 KB.
-        QVERIFY(disk.fill(64 * 1024));
-        gui.send(blockListCommand(12000, QStringLiteral("new")));
-        const bool logged
-            = server.waitForOutput(unreadableFile ? QStringLiteral("Could not keep the unreadable rules file")
-                                                  : QStringLiteral("Could not save the rules"));
+        // Room for the old file, not for a new one of about 400 KB, or none at all for one of 4 KB.
+        QVERIFY(disk.fill(small ? 0 : 64 * 1024));
+        const int sites = small ? 100 : 12000;
+        const QString lastSite = QStringLiteral("new-%1.example.com").arg(sites - 1);
+        gui.send(blockListCommand(sites, QStringLiteral("new")));
+        const QString refusal = unreadableFile ? QStringLiteral("Could not keep the unreadable rules file")
+                                               : QStringLiteral("Could not save the rules");
+        const bool logged = server.waitForOutput(refusal);
         QCOMPARE(server.readRulesFile().size(), before.size());
         QCOMPARE(server.readRulesFile(), before);
         // The change stands in memory.
-        QVERIFY(stateOnHello().contains(QLatin1String("new-11999.example.com")));
+        QVERIFY(stateOnHello().contains(lastSite));
 
         // Tried again meanwhile, said once.
         QTest::qWait(3500);
-        const QString refusal = unreadableFile ? QStringLiteral("Could not keep the unreadable rules file")
-                                               : QStringLiteral("Could not save the rules");
         QCOMPARE(server.output().count(refusal), 1);
         QCOMPARE(server.readRulesFile(), before);
 
@@ -470,15 +486,15 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(server.readRulesFile().contains("4102444800"), 5000);
         } else if (recovery == QLatin1String("stop")) {
             QCOMPARE(server.stopWith(SIGTERM), 0);
-            QVERIFY(server.readRulesFile().contains("new-11999.example.com"));
+            QVERIFY(server.readRulesFile().contains(lastSite.toUtf8()));
             QVERIFY2(server.start(), qPrintable(server.output()));
         } else {
             // The back-off has reached a few seconds by now.
-            QTRY_VERIFY_WITH_TIMEOUT(server.readRulesFile().contains("new-11999.example.com"), 15000);
+            QTRY_VERIFY_WITH_TIMEOUT(server.readRulesFile().contains(lastSite.toUtf8()), 15000);
             QVERIFY2(server.waitForOutput(QStringLiteral("Saved the rules")), qPrintable(server.output()));
         }
         const QString saved = QString::fromUtf8(server.readRulesFile());
-        QVERIFY(saved.contains(QLatin1String("new-11999.example.com")));
+        QVERIFY(saved.contains(lastSite));
         QCOMPARE(saved, stateOnHello());
         if (unreadableFile) {
             const QStringList copies
@@ -492,6 +508,10 @@ private slots:
         QVERIFY2(logged || recovery == QLatin1String("stop"), qPrintable(server.output()));
         if (recovery != QLatin1String("stop"))
             QVERIFY2(server.output().contains(QLatin1String("No space left on device")), qPrintable(server.output()));
+        // What was saved is what the next start reads.
+        server.stop();
+        QVERIFY2(server.start(), qPrintable(server.output()));
+        QCOMPARE(stateOnHello(), saved);
         server.stop();
     }
 };

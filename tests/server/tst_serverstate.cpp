@@ -4,11 +4,13 @@
 // What the real hushwell-server keeps: every change across an orderly stop, only rules that read
 // back at the next start, its rules file whatever stands at its path, and its service whoever
 // reads its log.
+#include "eventwait.h"
 #include "serverprocess.h"
 #include "testfiles.h"
 #include "wspeer.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -290,6 +292,77 @@ private slots:
             ::close(reader);
         }
         QCOMPARE(server.stopWith(SIGTERM), 0);
+    }
+
+    // However a peer floods the log, it grows by a bounded amount: repeats are folded into a
+    // count, a flood of different texts is cut to a rate. The file the GUI gives a server it
+    // starts (in the runtime folder, which is memory) is kept below its cap: the full file moves
+    // to ".old" and a new one begins.
+    void boundedLog_data()
+    {
+        QTest::addColumn<bool>("sameText");
+        QTest::addColumn<bool>("guiLogFile");
+        QTest::newRow("the same text again and again") << true << false;
+        QTest::newRow("different texts without end") << false << false;
+        QTest::newRow("different texts, into the GUI's log file nearly full") << false << true;
+    }
+    void boundedLog()
+    {
+        QFETCH(bool, sameText);
+        QFETCH(bool, guiLogFile);
+        const qint64 cap = 1024 * 1024;
+        ServerProcess server;
+        const QString logFile = server.runtimeFolder() + QStringLiteral("/HushwellServer.log");
+        const QByteArray filler = QByteArray("an older line\n").repeated(int((cap - 100 * 1024) / 14));
+        const auto log = [&] {
+            return guiLogFile ? TestFiles::read(logFile + QStringLiteral(".old")) + TestFiles::read(logFile)
+                              : server.output().toUtf8();
+        };
+        QElapsedTimer clock;
+        clock.start();
+        if (guiLogFile) {
+            // As the GUI starts it, with a file that an earlier run has almost filled.
+            QVERIFY(TestFiles::write(logFile, filler));
+            QProcess& process = server.process();
+            process.setProcessEnvironment(server.environment());
+            process.setProcessChannelMode(QProcess::SeparateChannels);
+            process.setStandardOutputFile(logFile, QIODevice::Append);
+            process.setStandardErrorFile(logFile, QIODevice::Append);
+            process.start(ServerProcess::binary(), {});
+            QVERIFY(waitUntil([&] { return log().contains("Server is up!"); }, 10000));
+        } else {
+            QVERIFY2(server.start(), qPrintable(server.output()));
+        }
+
+        WsPeer flood;
+        QVERIFY(flood.open());
+        const int texts = 20000;
+        for (int n = 0; n < texts; ++n)
+            flood.send(sameText ? QStringLiteral("hello?") : QStringLiteral("hello %1?").arg(n).leftJustified(250));
+        QVERIFY(flood.sync(30000));
+        QVERIFY(stateOnHello().startsWith(QLatin1Char('{')));
+        // Past the flood the rate lets lines through again; the note of what was left out comes
+        // with the next line.
+        runEventsFor(500);
+        QVERIFY(stateOnHello().startsWith(QLatin1Char('{')));
+
+        const QByteArray written = log().mid(guiLogFile ? filler.size() : 0);
+        const qint64 bound = 256 * 1024 + 4 * 1024 * (clock.elapsed() / 1000 + 1) + 4096;
+        QVERIFY2(written.size() < bound, qPrintable(QStringLiteral("%1 bytes logged").arg(written.size())));
+        if (sameText) {
+            QCOMPARE(written.count("\"hello?\""), 1);
+            QVERIFY2(written.contains("more times)"), written.right(1000).constData());
+        } else {
+            QVERIFY2(written.contains("log lines dropped: too many in a short time"), written.right(1000).constData());
+        }
+        if (guiLogFile) {
+            QVERIFY(TestFiles::read(logFile + QStringLiteral(".old")).startsWith(filler));
+            QVERIFY(QFileInfo(logFile).size() < cap);
+            QVERIFY(QFileInfo(logFile + QStringLiteral(".old")).size() < cap + 64 * 1024);
+        }
+        QCOMPARE(server.stopWith(SIGTERM), 0);
+        if (guiLogFile)
+            QVERIFY2(TestFiles::read(logFile).contains("Stopping on SIGTERM"), TestFiles::read(logFile).right(500).constData());
     }
 };
 

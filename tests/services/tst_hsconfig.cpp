@@ -5,12 +5,14 @@
 #include "hsconfig.h"
 #include "hsconstants.h"
 #include "hsxdgautostart.h"
+#include "smalldisk.h"
 #include "testfiles.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QProcess>
 #include <QSettings>
@@ -103,6 +105,7 @@ private slots:
     void desktopEntryStartsAPathWithSpecialCharacters_data();
     void desktopEntryStartsAPathWithSpecialCharacters();
     void hiddenEntryForTheServer();
+    void fullDiskKeepsTheEntry();
     void programOfAForeignEntry_data();
     void programOfAForeignEntry();
 };
@@ -372,6 +375,25 @@ void TestHsConfig::hiddenEntryForTheServer()
         QByteArray("[Desktop Entry]\nType=Application\nName=Hushwell-server\nExec=\"/opt/hushwell/hushwell-server\"\n"
                    "NoDisplay=true\n"));
     QVERIFY(entry.remove());
+}
+
+// A disk too full for the new entry keeps the old one whole (a small entry meets the full disk
+// only when its buffer is written out); once there is room it is written.
+void TestHsConfig::fullDiskKeepsTheEntry()
+{
+    if (!SmallDisk::privateMounts())
+        QSKIP("no private mount namespace (needs root)");
+    HsXdgAutostart entry(QStringLiteral("Hushwell-server"), true);
+    SmallDisk disk(QFileInfo(entry.filePath()).absolutePath(), 256 * 1024);
+    QVERIFY(disk.isMounted());
+    QVERIFY(entry.write(QStringLiteral("/opt/old/hushwell-server")));
+    const QByteArray before = TestFiles::read(entry.filePath());
+    QVERIFY(disk.fill(0));
+    QVERIFY(!entry.write(QStringLiteral("/opt/new/hushwell-server")));
+    QCOMPARE(TestFiles::read(entry.filePath()), before);
+    QVERIFY(disk.free());
+    QVERIFY(entry.write(QStringLiteral("/opt/new/hushwell-server")));
+    QCOMPARE(entry.executablePath(), QStringLiteral("/opt/new/hushwell-server"));
 }
 
 void TestHsConfig::programOfAForeignEntry_data()

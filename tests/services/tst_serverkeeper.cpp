@@ -5,6 +5,7 @@
 #include "hsclientmanager.h"
 #include "hsprivatefiles.h"
 #include "hsserverkeeper.h"
+#include "serverprocess.h"
 #include "testfiles.h"
 
 #include <QDir>
@@ -20,6 +21,7 @@
 // What the keeper does with a server program that cannot come up, in-process: the program is a
 // script in a throw-away folder, and the link talks to a port nobody listens on, so it never
 // comes up. (That it starts the real server, and again after a kill, is the start-up test's.)
+// Where the real server's lock lies, it looks too.
 class TestServerKeeper : public QObject {
     Q_OBJECT
 
@@ -28,6 +30,7 @@ private slots:
     void failedStartGivesTheReason_data();
     void failedStartGivesTheReason();
     void serverHoldingItsLockIsLeftAlone();
+    void realServerHoldsTheLockTheKeeperSees();
 
 private:
     QString script(const QByteArray& body);
@@ -97,6 +100,26 @@ void TestServerKeeper::serverHoldingItsLockIsLeftAlone()
     QVERIFY(!keeper.starting());
     QVERIFY(keeper.failure().isEmpty());
     QCOMPARE(starting.count(), 0);
+    QVERIFY(!QFile::exists(started));
+}
+
+// The real server, started for the same user, takes the very lock the keeper looks at, whether
+// there is a runtime folder or not (the second run has none).
+void TestServerKeeper::realServerHoldsTheLockTheKeeperSees()
+{
+    ServerProcess server;
+    server.environment() = QProcessEnvironment::systemEnvironment();
+    QVERIFY2(server.start(), qPrintable(server.output()));
+    QLockFile lock(HsPrivateFiles::serverLockFile());
+    QVERIFY(!lock.tryLock(0));
+    qint64 pid = 0;
+    QVERIFY(lock.getLockInfo(&pid, nullptr, nullptr));
+    QCOMPARE(pid, server.process().processId());
+
+    const QString started = m_folder.filePath(QStringLiteral("started-too"));
+    HsServerKeeper keeper(m_link.get(), script("touch '" + started.toUtf8() + "'\n"), nullptr);
+    QTest::qWait(300);
+    QVERIFY(!keeper.starting());
     QVERIFY(!QFile::exists(started));
 }
 

@@ -150,7 +150,9 @@ bool ServerProcess::waitForOutput(const QString& text, int timeoutMs)
 
 void ServerProcess::collect()
 {
-    m_output += QString::fromUtf8(m_process.readAll());
+    // Nothing to read when the output went to files.
+    if (m_process.openMode() & QIODevice::ReadOnly)
+        m_output += QString::fromUtf8(m_process.readAll());
 }
 
 QString ServerProcess::dataFolder() const
