@@ -376,14 +376,15 @@ int HsCtl::removeSites(const QStringList& sites)
     // would keep the block from ever ending.
     if (blocking())
         return refuse(tr("Sites can be removed once it has ended."));
+    // As typed, or in the form an import gives it: "news.example.org" also removes an entry
+    // typed as "https://news.example.org/".
+    const auto form = [](const QString& site) { return HsSiteListFile::read(site).sites.value(0, site); };
     QStringList kept = m_link->sites();
     QStringList missing;
     for (const QString& site : sites) {
-        // As typed, or in the form an import gives it.
-        const QStringList forms = HsSiteListFile::read(site).sites;
-        qsizetype removed = kept.removeAll(site);
-        if (!forms.isEmpty() && forms.first() != site)
-            removed += kept.removeAll(forms.first());
+        const QString wanted = form(site);
+        const qsizetype removed
+            = kept.removeIf([&](const QString& listed) { return listed == site || form(listed) == wanted; });
         if (removed == 0)
             missing.append(site);
     }
