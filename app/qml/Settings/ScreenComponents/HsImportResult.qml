@@ -43,7 +43,8 @@ Popup {
         }
     }
 
-    contentItem: Column {
+    Column {
+        width: parent.width
         spacing: 15
 
         HsLabel {

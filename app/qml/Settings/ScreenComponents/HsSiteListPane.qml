@@ -220,6 +220,16 @@ HsSettingsPage {
         id: rowModel
     }
 
+    // Another program (hushwellctl) changed the list while the page is open: the rows follow,
+    // unless the user has changes of their own, which Save would send.
+    Connections {
+        target: clientManager
+        function onBlockListChanged() {
+            if (root.shown && root.isSiteListLoaded && !root.isSiteListChanged)
+                root.init()
+        }
+    }
+
     Connections {
         target: root.settingsSnackbar
         function onConfirmButtonClicked() {
