@@ -241,6 +241,9 @@ class SettingsWindow(hsgui.GuiTestCase):
                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         clipboard.stdin.write("shop.example.com\nhttps://forum.example.org/\n".encode())
         clipboard.stdin.close()
+        hsgui.wait_until(lambda: subprocess.run(["xclip", "-selection", "clipboard", "-o"], env=s.env,
+                                                capture_output=True, timeout=10).stdout.startswith(b"shop."),
+                         message="the lines on the clipboard")
         self.press_on_page("push button", "Add")
         s.key("ctrl+v")
         hsgui.wait_until(lambda: self.site_rows()[-2:] == ["shop.example.com", "forum.example.org"],
