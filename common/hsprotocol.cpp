@@ -75,6 +75,16 @@ QString HsProtocol::unblockTimeMessage(qint64 unblockTime)
     return indented(QJsonObject { { unblockTimeKey, unblockTime } });
 }
 
+QString HsProtocol::appModeMessage(int appMode)
+{
+    return indented(QJsonObject { { appModeKey, appMode } });
+}
+
+QString HsProtocol::blockListMessage(const QJsonObject& blockList)
+{
+    return indented(QJsonObject { { blockListKey, blockList } });
+}
+
 QString HsProtocol::blockStateText(qint64 unblockTime, const QJsonObject& blockList)
 {
     return blockStateText(unblockTime, unblockTime > 0 ? indented(blockList) : QString());

@@ -62,6 +62,10 @@ public:
     // The object after the prefix; entries that are not counts above 0 are left out.
     static QMap<QString, int> readExtensionBrowsers(QStringView payload);
     static QString unblockTimeMessage(qint64 unblockTime); // Indented {"unblockTime": t}
+    // What the GUIs hear when another program changed the mode or the block list: Indented
+    // {"appMode": m} and {"blockList": {...}}, read as parts of the full state text.
+    static QString appModeMessage(int appMode);
+    static QString blockListMessage(const QJsonObject& blockList);
     // The block list (Indented) while a block runs, else the empty text.
     static QString blockStateText(qint64 unblockTime, const QJsonObject& blockList);
     // The same from the block list's Indented text, kept by a caller that sends it often.

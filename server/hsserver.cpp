@@ -199,11 +199,19 @@ void HsServer::processTextMessage(const QString& message, QWebSocket* socket)
     } else if (HsProtocol::splitCommand(message, HsConstants::blockPrefix, &payload)) {
         config->setUnblockTime(HsProtocol::toNumber64(payload));
     } else if (HsProtocol::splitCommand(message, HsConstants::switchModePrefix, &payload)) {
+        const int mode = config->appMode();
         config->setAppMode(HsProtocol::toNumber(payload));
+        // Another program (hushwellctl) may steer too: the GUIs' mirrors follow. Not back to the
+        // sender, whose echo of its own change could otherwise cross a newer one.
+        if (config->appMode() != mode)
+            tellOtherClients(socket, [this] { return HsProtocol::appModeMessage(config->appMode()); });
         if (config->appMode() == HsAppModeClass::Schedule)
             checkTime();
     } else if (HsProtocol::splitCommand(message, HsConstants::blockListPrefix, &payload)) {
+        const QString blockList = config->blockListJson();
         config->setBlockList(payload);
+        if (config->blockListJson() != blockList)
+            tellOtherClients(socket, [this] { return HsProtocol::blockListMessage(config->blockList()); });
     } else if (HsProtocol::splitCommand(message, HsConstants::intervalsPrefix, &payload)) {
         config->setIntervals(payload);
     }
@@ -243,6 +251,19 @@ void HsServer::sendToClients(const QString& text)
 {
     for (QWebSocket* socket : std::as_const(clientSockets))
         send(socket, text);
+}
+
+void HsServer::tellOtherClients(QWebSocket* sender, const std::function<QString()>& text)
+{
+    QString built;
+    for (QWebSocket* socket : std::as_const(clientSockets)) {
+        if (socket == sender)
+            continue;
+        // Built once, and only when someone listens: a block list may be megabytes long.
+        if (built.isNull())
+            built = text();
+        send(socket, built);
+    }
 }
 
 void HsServer::emitExtensionCount()

@@ -11,6 +11,7 @@
 #include <QMap>
 #include <QObject>
 
+#include <functional>
 #include <memory>
 
 class HsAcceptor;
@@ -72,6 +73,8 @@ private:
     void subscribeClient(QWebSocket* socket);
     void forget(QWebSocket* socket);
     void sendToClients(const QString& text);
+    // The subscribed GUIs but `sender`, with a text made only when there is one.
+    void tellOtherClients(QWebSocket* sender, const std::function<QString()>& text);
     void send(QWebSocket* socket, const QString& text);
     void emitExtensionCount();
     static void logMessage(const QString& message);

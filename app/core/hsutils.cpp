@@ -5,11 +5,12 @@
 
 #include "hsclock.h"
 #include "hsschedule.h"
+#include "hssiteaddress.h"
+#include "hssitelistfile.h"
 
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QLocale>
-#include <QRegularExpression>
 #include <QUrl>
 
 namespace {
@@ -121,16 +122,37 @@ QString HsUtils::fromAce(const QByteArray& ba)
 
 bool HsUtils::isValidSiteAddress(const QString& address)
 {
-    static const QRegularExpression rule = [] {
-        // A label character: a to z, a digit or anything from U+0080 to U+FFFF; inner ones may also be "-".
-        const QString edge = QStringLiteral("[a-z0-9\\x{0080}-\\x{FFFF}]");
-        const QString inner = QStringLiteral("[-a-z0-9\\x{0080}-\\x{FFFF}]");
-        const QString longLabel = edge + inner + QStringLiteral("{0,61}") + edge; // 2 to 63
-        const QString anyLabel = QStringLiteral("(?:%1|%2)").arg(edge, longLabel); // 1 to 63
-        const QString pattern
-            = QStringLiteral("\\A(?:(?:https?|ftp)://)?(?:%1\\.)*%2\\.%2(?:/.*)?\\z").arg(anyLabel, longLabel);
-        return QRegularExpression(
-            pattern, QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-    }();
-    return rule.match(address).hasMatch();
+    return HsSiteAddress::isValid(address);
+}
+
+QVariantMap HsUtils::readSiteListFile(const QUrl& file, const QStringList& existing)
+{
+    HsSiteListFile::Reading reading;
+    QString error;
+    if (!HsSiteListFile::readFile(file.toLocalFile(), existing, &reading, &error))
+        return { { QStringLiteral("ok"), false }, { QStringLiteral("error"), error } };
+    QStringList skipped;
+    for (const HsSiteListFile::Skipped& line : std::as_const(reading.skipped))
+        skipped.append(HsSiteListFile::skippedText(line));
+    return {
+        { QStringLiteral("ok"), true },
+        { QStringLiteral("sites"), reading.sites },
+        { QStringLiteral("skipped"), skipped },
+        { QStringLiteral("summary"), HsSiteListFile::summary(int(reading.sites.size()), int(skipped.size())) },
+    };
+}
+
+QVariantMap HsUtils::readSiteListText(const QString& text, const QStringList& existing)
+{
+    const HsSiteListFile::Reading reading = HsSiteListFile::read(text, existing);
+    QStringList invalid;
+    for (const HsSiteListFile::Skipped& line : std::as_const(reading.skipped))
+        invalid.append(line.text);
+    return { { QStringLiteral("sites"), reading.sites }, { QStringLiteral("invalid"), invalid } };
+}
+
+QString HsUtils::writeSiteListFile(const QUrl& file, const QStringList& sites)
+{
+    QString error;
+    return HsSiteListFile::writeFile(file.toLocalFile(), sites, &error) ? QString() : error;
 }

@@ -191,6 +191,13 @@
     </message>
 </context>
 <context>
+    <name>HsImportResult</name>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>HsInitManager</name>
     <message>
         <source>Application already running.
@@ -588,6 +595,55 @@ blocked by firewall</source>
     </message>
 </context>
 <context>
+    <name>HsSiteListFile</name>
+    <message>
+        <source>%1 is a folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 cannot be read: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is larger than %2 MB</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 cannot be written: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>not a site address</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>more than one address on the line</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>an IP address without a host name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Line %1: %2 (%3)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n sites added</source>
+        <translation>
+            <numerusform>%n site added</numerusform>
+            <numerusform>%n sites added</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n lines skipped</source>
+        <translation>
+            <numerusform>%n line skipped</numerusform>
+            <numerusform>%n lines skipped</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>HsSiteListPane</name>
     <message>
         <source>Site %1 removed</source>
@@ -615,6 +671,45 @@ blocked by firewall</source>
     </message>
     <message>
         <source>A white list blocks every site except the ones listed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n sites exported</source>
+        <translation>
+            <numerusform>%n site exported</numerusform>
+            <numerusform>%n sites exported</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Import…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Import a site list</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Site lists (*.txt *.list *.hosts hosts)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export the site list</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Text files (*.txt)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>sites</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

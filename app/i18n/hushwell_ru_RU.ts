@@ -191,6 +191,13 @@
     </message>
 </context>
 <context>
+    <name>HsImportResult</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
     <name>HsInitManager</name>
     <message>
         <source>Application already running.
@@ -594,6 +601,57 @@ blocked by firewall</source>
     </message>
 </context>
 <context>
+    <name>HsSiteListFile</name>
+    <message>
+        <source>%1 is a folder</source>
+        <translation>%1 — это папка</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read: %2</source>
+        <translation>%1 не читается: %2</translation>
+    </message>
+    <message>
+        <source>%1 is larger than %2 MB</source>
+        <translation>%1 больше %2 МБ</translation>
+    </message>
+    <message>
+        <source>%1 cannot be written: %2</source>
+        <translation>%1 не записывается: %2</translation>
+    </message>
+    <message>
+        <source>not a site address</source>
+        <translation>не адрес сайта</translation>
+    </message>
+    <message>
+        <source>more than one address on the line</source>
+        <translation>больше одного адреса в строке</translation>
+    </message>
+    <message>
+        <source>an IP address without a host name</source>
+        <translation>IP-адрес без имени сайта</translation>
+    </message>
+    <message>
+        <source>Line %1: %2 (%3)</source>
+        <translation>Строка %1: %2 (%3)</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n sites added</source>
+        <translation>
+            <numerusform>%n сайт добавлен</numerusform>
+            <numerusform>%n сайта добавлено</numerusform>
+            <numerusform>%n сайтов добавлено</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n lines skipped</source>
+        <translation>
+            <numerusform>%n строка пропущена</numerusform>
+            <numerusform>%n строки пропущено</numerusform>
+            <numerusform>%n строк пропущено</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>HsSiteListPane</name>
     <message>
         <source>Site %1 removed</source>
@@ -622,6 +680,46 @@ blocked by firewall</source>
     <message>
         <source>A white list blocks every site except the ones listed</source>
         <translation>Белый список блокирует все сайты, кроме перечисленных</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n sites exported</source>
+        <translation>
+            <numerusform>%n сайт экспортирован</numerusform>
+            <numerusform>%n сайта экспортировано</numerusform>
+            <numerusform>%n сайтов экспортировано</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Import…</source>
+        <translation>Импорт…</translation>
+    </message>
+    <message>
+        <source>Export…</source>
+        <translation>Экспорт…</translation>
+    </message>
+    <message>
+        <source>Import a site list</source>
+        <translation>Импорт списка сайтов</translation>
+    </message>
+    <message>
+        <source>Site lists (*.txt *.list *.hosts hosts)</source>
+        <translation>Списки сайтов (*.txt *.list *.hosts hosts)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Все файлы (*)</translation>
+    </message>
+    <message>
+        <source>Export the site list</source>
+        <translation>Экспорт списка сайтов</translation>
+    </message>
+    <message>
+        <source>Text files (*.txt)</source>
+        <translation>Текстовые файлы (*.txt)</translation>
+    </message>
+    <message>
+        <source>sites</source>
+        <translation>сайты</translation>
     </message>
 </context>
 <context>

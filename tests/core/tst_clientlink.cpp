@@ -124,6 +124,29 @@ private slots:
         QCOMPARE(manager.extensionCount(), 0);
     }
 
+    // Another local program (hushwellctl) changes the mode and the list: the mirror follows, and
+    // its echo changes nothing.
+    void followsAnotherProgram()
+    {
+        ServerProcess server;
+        QVERIFY(server.start());
+        HsClientManager manager;
+        QVERIFY(waitUntil([&] { return manager.connected() && manager.blockList().isObject(); }));
+
+        WsPeer other;
+        QVERIFY(other.open());
+        other.send(QStringLiteral("switchMode-2"));
+        other.send(HsProtocol::blockListCommand(blockList()));
+        QVERIFY(waitUntil([&] { return manager.appMode() == 2 && manager.blockList() == QJsonValue(blockList()); }));
+        QVERIFY(manager.hasSites());
+        QVERIFY(waitUntil([&] { return received(server).count(QStringLiteral("\"switchMode-2\"")) == 2; }));
+        // Saved a moment after the change.
+        QVERIFY(waitUntil([&] {
+            const QJsonObject rules = rulesOf(server);
+            return rules.value("appMode").toInt() == 2 && rules.value("blockList") == QJsonValue(blockList());
+        }));
+    }
+
     void sendsReachTheServer()
     {
         ServerProcess server;

@@ -7,6 +7,8 @@ extension and through the rules file."""
 
 import datetime
 import json
+import os
+import subprocess
 import time
 
 import hsgui
@@ -180,6 +182,82 @@ class SettingsWindow(hsgui.GuiTestCase):
         pushed = extension.wait_for_text(lambda t: t.startswith("{"), message="the block list at the extension")
         self.assertEqual(json.loads(pushed)["sites"], ["news.example.org", "video.example.com"])
         extension.close()
+
+    def file_dialog(self, title):
+        """The program's file dialog of that title (Qt's own, drawn by Qt Widgets)."""
+
+        def find():
+            for frame in self.session.frames():
+                if frame is not None and hsgui.showing(frame) and frame.name == title:
+                    return hsgui.Node(frame)
+            return None
+
+        return hsgui.wait_until(find, message="the file dialog " + title)
+
+    def choose_file(self, title, path):
+        """Types the path into the file dialog's name field, which holds the focus, and accepts.
+        Then clicks the settings window once where nothing reacts: on this display without a
+        window manager the first click after Qt's file dialog has closed is lost."""
+        dialog = self.file_dialog(title)
+        field = hsgui.wait_until(lambda: self.session.focus(dialog), message="the focus in the file dialog")
+        self.assertEqual(field.role, "text")
+        self.session.key("ctrl+a")
+        self.session.type(path)
+        self.session.key("Return")
+        hsgui.wait_until(lambda: not any(f is not None and hsgui.showing(f) and f.name == title
+                                         for f in self.session.frames()), message="the file dialog to close")
+        x, y, width, _ = self.settings().extents()
+        self.session.click(x + width // 2, y + 8)
+
+    def test_site_list_import_export_and_pasted_lines(self):
+        s = self.session
+        s.register_server()
+        s.start_server()
+        s.give_rules(["news.example.org"])
+        s.start_gui()
+        self.open_settings("Settings", "Site list")
+
+        # Import: a list from another blocker, with a hosts-file line, a URL and a line that is
+        # no address; the result names the skipped line.
+        imported = os.path.join(s.root, "blocklist.txt")
+        with open(imported, "w", encoding="utf-8") as out:
+            out.write("# from another blocker\nhttps://video.example.com/watch/\n0.0.0.0 ads.example.net\nab\n"
+                      "news.example.org\nпример.рф\n")
+        self.press_on_page("push button", "Import…")
+        self.choose_file("Import a site list", imported)
+        s.find("label", "3 sites added, 1 line skipped", self.settings())
+        s.find("label", "Line 4: ab (not a site address)", self.settings())
+        self.press_in_settings("push button", "OK")
+        s.absent("label", "3 sites added, 1 line skipped", self.settings())
+        hsgui.wait_until(lambda: self.site_rows() == ["news.example.org", "video.example.com/watch",
+                                                      "ads.example.net", "пример.рф"], message="the imported rows")
+        self.press_on_page("push button", "Save")
+        s.wait_for_rules(lambda rules: rules["blockList"]["sites"] == ["news.example.org", "video.example.com/watch",
+                                                                      "ads.example.net", "пример.рф"],
+                         "the imported sites in the rules file")
+
+        # Several lines pasted into a new row: a row for each.
+        clipboard = s._start(["xclip", "-selection", "clipboard", "-quiet"], stdin=subprocess.PIPE,
+                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        clipboard.stdin.write("shop.example.com\nhttps://forum.example.org/\n".encode())
+        clipboard.stdin.close()
+        hsgui.wait_until(lambda: subprocess.run(["xclip", "-selection", "clipboard", "-o"], env=s.env,
+                                                capture_output=True, timeout=10).stdout.startswith(b"shop."),
+                         message="the lines on the clipboard")
+        self.press_on_page("push button", "Add")
+        s.key("ctrl+v")
+        hsgui.wait_until(lambda: self.site_rows()[-2:] == ["shop.example.com", "forum.example.org"],
+                         message="a row for each pasted line")
+        hsgui.end_processes([clipboard])
+
+        # Export: the valid rows, one a line, names as typed.
+        exported = os.path.join(s.root, "exported.txt")
+        self.press_on_page("push button", "Export…")
+        self.choose_file("Export the site list", exported)
+        s.find("label", "6 sites exported", self.settings())
+        with open(exported, encoding="utf-8") as written:
+            self.assertEqual(written.read(), "news.example.org\nvideo.example.com/watch\nads.example.net\n"
+                                             "пример.рф\nshop.example.com\nforum.example.org\n")
 
     def zone_where_it_is_afternoon(self):
         """Puts the session in a zone where it is now between 14:00 and 15:00, so that 12:00 to

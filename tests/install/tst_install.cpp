@@ -223,7 +223,8 @@ void TestInstall::initTestCase()
             { QStringLiteral("--install"), QStringLiteral(HUSHWELL_BUILD_DIR), QStringLiteral("--prefix"), m_prefix },
             &output),
         0);
-    for (const QString& program : { QStringLiteral("bin/hushwell"), QStringLiteral("bin/hushwell-server") })
+    for (const QString& program :
+        { QStringLiteral("bin/hushwell"), QStringLiteral("bin/hushwell-server"), QStringLiteral("bin/hushwellctl") })
         QVERIFY2(QFileInfo(installed(program)).isExecutable(), qPrintable(program + QLatin1Char('\n') + output));
 }
 
@@ -288,8 +289,12 @@ void TestInstall::desktopEntryAndMetainfoNameTheInstalledFiles()
     QVERIFY(info.contains(QStringLiteral("<id>") + appId + QStringLiteral("</id>")));
     QVERIFY(info.contains(QStringLiteral("<launchable type=\"desktop-id\">") + appId + ".desktop</launchable>"));
     QVERIFY(info.contains(QStringLiteral("<release version=\"" HUSHWELL_VERSION "\"")));
-    for (const QString& page : { QStringLiteral("hushwell.1.gz"), QStringLiteral("hushwell-server.1.gz") })
+    for (const QString& page :
+        { QStringLiteral("hushwell.1.gz"), QStringLiteral("hushwell-server.1.gz"), QStringLiteral("hushwellctl.1.gz") })
         QVERIFY2(QFile::exists(installed(QStringLiteral("share/man/man1/") + page)), qPrintable(page));
+    // Where Debian's bash-completion looks for a command's completion, named after the command.
+    QVERIFY(TestFiles::read(installed(QStringLiteral("share/bash-completion/completions/hushwellctl")))
+                .contains("complete -F _hushwellctl hushwellctl"));
 }
 
 void TestInstall::extensionIsInstalledForEachBrowser()

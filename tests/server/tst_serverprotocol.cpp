@@ -47,6 +47,19 @@ QString unblockTimeMessage(qint64 time)
     return QStringLiteral("{\n    \"unblockTime\": %1\n}\n").arg(time);
 }
 
+QString appModeMessage(int mode)
+{
+    return QStringLiteral("{\n    \"appMode\": %1\n}\n").arg(mode);
+}
+
+// {"blockList": ...} around an Indented block list.
+QString blockListMessage(const QString& indentedBlockList)
+{
+    QString inner = indentedBlockList.trimmed();
+    inner.replace(QLatin1Char('\n'), QStringLiteral("\n    "));
+    return QStringLiteral("{\n    \"blockList\": %1\n}\n").arg(inner);
+}
+
 // The state a GUI is told once the block list holds a.com.
 QString stateWithSitesA()
 {
@@ -237,10 +250,13 @@ private slots:
         WsPeer* stranger = peer();
         QVERIFY(stranger);
 
-        // Block list without a running block: the extensions hear the empty text, the GUI nothing.
+        // Block list without a running block: the extensions hear the empty text, the GUI the
+        // new list, which another program set.
         stranger->send(QStringLiteral("blockList-") + sitesA);
         QVERIFY(extension->waitForTexts(1));
         QCOMPARE(extension->takeTexts(), QStringList(QString()));
+        QVERIFY(gui->waitForTexts(1));
+        QCOMPARE(gui->takeTexts(), QStringList(blockListMessage(sitesAJson)));
 
         stranger->send(QStringLiteral("block-4102444800"));
         QVERIFY(gui->waitForTexts(1));
@@ -249,22 +265,36 @@ private slots:
         QCOMPARE(extension->takeTexts(), QStringList(sitesAJson));
         nextBarrier = 4102444801;
 
-        // Unchanged values, mode and intervals push nothing.
+        // Unchanged values and intervals push nothing; a new mode reaches the GUIs only.
         sendThenBarrier(stranger, QStringLiteral("block-4102444800"), gui, extension, {}, {}, sitesAJson);
         sendThenBarrier(stranger, QStringLiteral(R"(blockList-{ "sites": ["a.com"], "isWhite": false })"), gui,
             extension, {}, {}, sitesAJson);
         // Binary messages are not part of the protocol.
         stranger->socket().sendBinaryMessage("block-0");
+        sendThenBarrier(
+            stranger, QStringLiteral("switchMode-2"), gui, extension, { appModeMessage(2) }, {}, sitesAJson);
         sendThenBarrier(stranger, QStringLiteral("switchMode-2"), gui, extension, {}, {}, sitesAJson);
-        sendThenBarrier(stranger, QStringLiteral("switchMode-0"), gui, extension, {}, {}, sitesAJson);
+        sendThenBarrier(
+            stranger, QStringLiteral("switchMode-0"), gui, extension, { appModeMessage(0) }, {}, sitesAJson);
         sendThenBarrier(stranger, QStringLiteral(R"(intervals-[{"days":"1","end":2,"start":1}])"), gui, extension, {},
             {}, sitesAJson);
         QCOMPARE(fileState().value(QLatin1String("intervalList")).toArray().size(), 1);
 
-        // A new block list reaches the extensions only.
+        // A new block list reaches the extensions and the GUIs.
         const QString sitesB = QStringLiteral(R"({"isWhite":true,"sites":["b.org/x"]})");
-        sendThenBarrier(stranger, QStringLiteral("blockList-") + sitesB, gui, extension, {}, { indented(sitesB) },
-            indented(sitesB));
+        sendThenBarrier(stranger, QStringLiteral("blockList-") + sitesB, gui, extension,
+            { blockListMessage(indented(sitesB)) }, { indented(sitesB) }, indented(sitesB));
+
+        // The GUI that makes a change is not told it back; the other GUIs are.
+        WsPeer* other = peer(QStringLiteral("client"));
+        QVERIFY(other);
+        gui->send(QStringLiteral("switchMode-1"));
+        gui->send(QStringLiteral("blockList-") + sitesA);
+        QVERIFY(other->waitForTexts(2));
+        QCOMPARE(other->takeTexts(), QStringList({ appModeMessage(1), blockListMessage(sitesAJson) }));
+        QVERIFY(extension->waitForTexts(1));
+        QCOMPARE(extension->takeTexts(), QStringList(sitesAJson));
+        QVERIFY(gui->receivesNothingMore());
 
         stranger->send(QStringLiteral("block-0"));
         QVERIFY(gui->waitForTexts(1));

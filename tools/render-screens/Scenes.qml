@@ -326,6 +326,16 @@ QtObject {
         scenes.settingsScene("settings-site-list-saved", HsSettingsPages.siteList, {
             act: () => scenes.object("settingsToast").show()
         }),
+        // The result of an import that skipped lines.
+        scenes.settingsScene("settings-site-list-imported", HsSettingsPages.siteList, {
+            act: () => scenes.object("importResult").show(
+                qsTranslate("HsSiteListFile", "%n sites added", "", 12) + ", "
+                    + qsTranslate("HsSiteListFile", "%n lines skipped", "", 2),
+                [qsTranslate("HsSiteListFile", "Line %1: %2 (%3)").arg(3).arg("ab")
+                    .arg(qsTranslate("HsSiteListFile", "not a site address")),
+                 qsTranslate("HsSiteListFile", "Line %1: %2 (%3)").arg(17).arg("news.example.org video.example.com")
+                    .arg(qsTranslate("HsSiteListFile", "more than one address on the line"))])
+        }),
         scenes.settingsScene("settings-site-list-question", HsSettingsPages.siteList, {
             prepare: () => scenes.sendSites(scenes.invalidSites),
             ready: () => scenes.hasSites(scenes.invalidSites.length),

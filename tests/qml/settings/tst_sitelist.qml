@@ -17,6 +17,12 @@ Item {
         HsSettingsMain {}
     }
 
+    // Puts text on the clipboard, as another program's copy does.
+    TextEdit {
+        id: clipboardSource
+        visible: false
+    }
+
     TestCase {
         name: "SiteList"
         when: windowShown
@@ -145,6 +151,44 @@ Item {
             tryVerify(() => (Settings.rules().blockList || {}).isWhite === true, 5000)
             compare(Settings.storedSites(), JSON.stringify(["news.example.org", "News.example.org", "video.example.com"]))
             compare(clientManager.blockList.sites, ["news.example.org", "News.example.org", "video.example.com"])
+        }
+
+        function rowTexts() {
+            const texts = []
+            for (let i = 0; i < pane.rows.count; ++i)
+                texts.push(pane.rows.get(i).value)
+            return texts
+        }
+
+        // A list pasted into a row: one row for each entry, read as an import reads it; a line
+        // that is no address stays as typed, marked.
+        function test_pasting_several_lines_adds_a_row_for_each() {
+            clipboardSource.text = "https://www.example.org/forum/\n# ads\n0.0.0.0 ads.example.net tracker.example.net\n"
+                + "ab\nnews.example.org\n\nпример.рф"
+            clipboardSource.selectAll()
+            clipboardSource.copy()
+            const added = addRow()
+            added.textField.paste()
+            compare(rowTexts(), ["news.example.org", "video.example.com", "www.example.org/forum", "ads.example.net",
+                                 "tracker.example.net", "пример.рф", "ab"])
+            verify(pane.hasErrors())
+            verify(!saveButton().enabled)
+            compare(row(2).url, "www.example.org/forum")
+            // Mending the one invalid row is all Save waits for.
+            row(6).url = "ab.example.com"
+            verify(saveButton().enabled)
+        }
+
+        // Another program changed the list while the page is open: the rows follow, unless the
+        // user has changes of their own.
+        function test_rows_follow_a_list_changed_elsewhere() {
+            clientManager.blockList = { isWhite: false, sites: ["other.example.com"] }
+            compare(rowTexts(), ["other.example.com"])
+            verify(!saveButton().enabled)
+            row(0).url = "mine.example.com"
+            clientManager.blockList = { isWhite: false, sites: ["third.example.com"] }
+            compare(rowTexts(), ["mine.example.com"])
+            verify(saveButton().enabled)
         }
 
         function test_remove_and_undo() {

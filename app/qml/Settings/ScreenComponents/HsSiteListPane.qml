@@ -4,6 +4,8 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
+import Qt.labs.platform as Platform
 import "../../SimpleControls"
 import "../../SpecialControls"
 import "../../Singletons"
@@ -77,15 +79,66 @@ HsSettingsPage {
         isSiteListLoaded = true
     }
 
-    function saveOnlyCorrect() {
+    // The rows that Save keeps: valid, each text once.
+    function validValues() {
         const valid = []
         for (let i = 0; i < rowModel.count; ++i) {
             const value = rowModel.get(i).value
             if (urlValidator.test(value))
                 valid.push(value)
         }
-        clientManager.blockList = { isWhite: whiteList.checked, sites: getUniqueValues(valid) }
+        return getUniqueValues(valid)
+    }
+
+    function saveOnlyCorrect() {
+        clientManager.blockList = { isWhite: whiteList.checked, sites: validValues() }
         isSiteListChanged = false
+    }
+
+    // Every row's text but the one at `except`.
+    function values(except) {
+        const found = []
+        for (let i = 0; i < rowModel.count; ++i) {
+            if (i !== except)
+                found.push(rowModel.get(i).value)
+        }
+        return found
+    }
+
+    // Rows for the entries of a file, after the others; a change like any other.
+    function importFile(file) {
+        const result = utils.readSiteListFile(file, values(-1))
+        if (!result.ok) {
+            importResult.show(result.error, [])
+            return
+        }
+        for (const site of result.sites)
+            rowModel.append({ value: site })
+        if (result.sites.length > 0 && isSiteListLoaded)
+            isSiteListChanged = true
+        siteView.positionViewAtEnd()
+        settingsSnackbar.hide()
+        importResult.show(result.summary, result.skipped)
+    }
+
+    function exportFile(file) {
+        const sites = validValues()
+        const error = utils.writeSiteListFile(file, sites)
+        settingsSnackbar.show(error !== "" ? error : qsTr("%n sites exported", "", sites.length), "", "", true)
+    }
+
+    // Several lines pasted into a row: one row for each entry they hold, read as an import reads
+    // them (URLs give their host and path, hosts-file lines their names), in place of that row
+    // and after it; a line that is no address stays as typed, marked, for the user to mend.
+    function pasteRows(index, text) {
+        const result = utils.readSiteListText(text, values(index))
+        const rows = result.sites.concat(result.invalid)
+        editRow(index, rows.length > 0 ? rows[0] : "")
+        for (let i = 1; i < rows.length; ++i) {
+            rowModel.insert(index + i, { value: rows[i] })
+            if (isInvalid(rows[i]))
+                invalidCount += 1
+        }
     }
 
     function addRow() {
@@ -167,11 +220,68 @@ HsSettingsPage {
         id: rowModel
     }
 
+    // Another program (hushwellctl) changed the list while the page is open: the rows follow,
+    // unless the user has changes of their own, which Save would send.
+    Connections {
+        target: clientManager
+        function onBlockListChanged() {
+            if (root.shown && root.isSiteListLoaded && !root.isSiteListChanged)
+                root.init()
+        }
+    }
+
     Connections {
         target: root.settingsSnackbar
         function onConfirmButtonClicked() {
             root.undoRemove()
         }
+    }
+
+    // Import and Export, level with the page's title.
+    Row {
+        anchors.right: parent.right
+        y: -root.topPadding + 14
+        spacing: HsStyle.spacing050
+
+        HsButton {
+            objectName: "importButton"
+            flat: true
+            Material.foreground: HsStyle.label
+            text: qsTr("Import…")
+            onClicked: importDialog.open()
+        }
+
+        HsButton {
+            objectName: "exportButton"
+            flat: true
+            Material.foreground: HsStyle.label
+            text: qsTr("Export…")
+            onClicked: exportDialog.open()
+        }
+    }
+
+    Platform.FileDialog {
+        id: importDialog
+        title: qsTr("Import a site list")
+        fileMode: Platform.FileDialog.OpenFile
+        nameFilters: [qsTr("Site lists (*.txt *.list *.hosts hosts)"), qsTr("All files (*)")]
+        onAccepted: root.importFile(file)
+    }
+
+    Platform.FileDialog {
+        id: exportDialog
+        title: qsTr("Export the site list")
+        fileMode: Platform.FileDialog.SaveFile
+        defaultSuffix: "txt"
+        nameFilters: [qsTr("Text files (*.txt)"), qsTr("All files (*)")]
+        currentFile: folder + "/" + qsTr("sites") + ".txt"
+        folder: Platform.StandardPaths.writableLocation(Platform.StandardPaths.DocumentsLocation)
+        onAccepted: root.exportFile(file)
+    }
+
+    HsImportResult {
+        id: importResult
+        objectName: "importResult"
     }
 
     HsCheckBox {
@@ -230,7 +340,12 @@ HsSettingsPage {
             required property string value
 
             url: row.value
-            onUrlChanged: root.editRow(row.index, row.url)
+            onUrlChanged: {
+                if (/[\r\n]/.test(row.url))
+                    root.pasteRows(row.index, row.url)
+                else
+                    root.editRow(row.index, row.url)
+            }
             onRemove: removeIndex => root.removeRow(removeIndex)
         }
     }
