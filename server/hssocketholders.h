@@ -18,7 +18,7 @@ class HsSocketHolders : public QObject {
 
 public:
     // Walking time per turn of the event loop.
-    static constexpr qint64 sliceNs = 2'000'000;
+    static constexpr qint64 sliceNs = 500'000;
     // When the process is out of descriptors, the walk waits this long before it goes on.
     static constexpr int retryMs = 100;
 
