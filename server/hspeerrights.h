@@ -20,7 +20,7 @@ class HsPeerRights {
 public:
     struct Peer {
         // Hears the block state after the extension hello; every other text is ignored.
-        bool listenOnly = false;
+        bool listenOnly = true;
         // The browser behind the socket, for the GUI's list of covered browsers: "chrome",
         // "chromium", "edge", "opera", "yandex", "vivaldi", "firefox" or "other"; empty for a
         // program that runs in no browser.

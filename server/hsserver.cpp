@@ -198,10 +198,11 @@ void HsServer::processTextMessage(const QString& message, QWebSocket* socket)
     // The proof is for the server alone, not for whoever reads its log.
     logMessage(provenHello ? HsConstants::extensionProofPrefix + QStringLiteral("(proof withheld)") : message);
 
-    // A browser context may listen, never steer.
+    // A browser context, or a peer not known, may listen, never steer.
     const auto peer = peers.find(socket);
-    if (peer != peers.end() && peer->peer.listenOnly && message != HsConstants::extensionHello && !provenHello) {
-        if (!std::exchange(peer->warned, true))
+    const bool listenOnly = peer == peers.end() || peer->peer.listenOnly;
+    if (listenOnly && message != HsConstants::extensionHello && !provenHello) {
+        if (peer != peers.end() && !std::exchange(peer->warned, true))
             warnListenOnly(socket);
         return;
     }

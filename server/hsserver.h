@@ -89,7 +89,7 @@ private:
     HsConfigHandler* config = nullptr;
     // Every connection passes through it: budgets, fair turns, descriptors in reserve.
     HsFlowControl* flow = nullptr;
-    // Every connection waits for it: the peer's user and program.
+    // Every connection waits for it: the peer's user and programs.
     HsPeerCheck* peerCheck = nullptr;
     // Each socket at most once per role, in order of its first hello.
     QList<QWebSocket*> extensionSockets;
