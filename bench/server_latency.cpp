@@ -3,9 +3,9 @@
 
 // Time from a GUI's command until every extension socket holds the push, for the real
 // hushwell-server and for a bare relay in this process (the same client sockets and measurement,
-// no parsing, no save), in four cases: block commands to N extensions; the first push after an
-// extension's hello; a burst of 1000 block commands, with the rules file's saves counted; block
-// lists of 10 000 and 100 000 sites.
+// no parsing, no save), in six cases: block commands to N extensions; the first push after an
+// extension's hello; connecting extensions, and a push while they connect; a burst of 1000 block
+// commands, with the rules file's saves counted; block lists of 10 000 and 100 000 sites.
 // Needs port 40000 free; run it in a private network namespace when other servers run.
 
 #include "hsprotocol.h"
@@ -74,6 +74,14 @@ public:
         }
         // Each hello is answered with the current block state.
         return waitForRound(1);
+    }
+
+    // Starts to connect `count` sockets (no more than a batch) without waiting for them.
+    void begin(const QString& url, int count)
+    {
+        m_received.assign(static_cast<size_t>(count), 0);
+        for (int i = 0; i < count; ++i)
+            add(url, i);
     }
 
     // Waits until every socket has seen `texts` texts in total.
@@ -314,6 +322,47 @@ bool measureFirstPush(QWebSocket& gui, const QString& url, std::vector<qint64>* 
     return true;
 }
 
+// From open() until new extensions hold the reply to their hello, one alone and a batch at once.
+// The server first learns each peer's user and programs (one walk over the processes for all that
+// came before the walk began); the relay does not.
+bool measureConnect(const QString& url, int atOnce, std::vector<qint64>* nanos)
+{
+    QElapsedTimer clock;
+    for (int round = 0; round < helloRounds; ++round) {
+        ExtensionPeers peers;
+        clock.start();
+        if (!peers.open(url, atOnce))
+            return false;
+        nanos->push_back(clock.nsecsElapsed());
+        peers.close();
+    }
+    return true;
+}
+
+// A command's push to a connected extension while a batch of others connects: the walk over the
+// processes goes a slice at a time, so the push need not wait for it.
+bool measurePushWhileConnecting(QWebSocket& gui, const QString& url, std::vector<qint64>* nanos)
+{
+    ExtensionPeers peer;
+    if (!peer.open(url, 1))
+        return false;
+    QElapsedTimer clock;
+    for (int round = 0; round < helloRounds; ++round) {
+        ExtensionPeers crowd;
+        crowd.begin(url, connectBatch);
+        clock.start();
+        gui.sendTextMessage(HsProtocol::blockCommand(nextEndTime()));
+        if (!peer.waitForRound(round + 2))
+            return false;
+        nanos->push_back(clock.nsecsElapsed());
+        if (!crowd.waitForRound(1))
+            return false;
+        crowd.close();
+    }
+    peer.close();
+    return true;
+}
+
 // All commands at once; the time until the extension holds the last push.
 bool measureBurst(QWebSocket& gui, const QString& url, qint64* nanos)
 {
@@ -429,6 +478,24 @@ int main(int argc, char* argv[])
             || !measureFirstPush(relaySender, relay.url(), &relayNanos))
             return fail("timed out on the first push after a hello");
         printRow("first push after hello", summarise(serverNanos), summarise(relayNanos));
+    }
+    for (int atOnce : { 1, connectBatch }) {
+        std::vector<qint64> serverNanos;
+        std::vector<qint64> relayNanos;
+        if (!measureConnect(ServerProcess::url(), atOnce, &serverNanos)
+            || !measureConnect(relay.url(), atOnce, &relayNanos))
+            return fail("timed out connecting extensions");
+        const QByteArray label = "connect " + QByteArray::number(atOnce) + " at once";
+        printRow(label.constData(), summarise(serverNanos), summarise(relayNanos));
+    }
+    {
+        std::vector<qint64> serverNanos;
+        std::vector<qint64> relayNanos;
+        if (!measurePushWhileConnecting(gui, ServerProcess::url(), &serverNanos)
+            || !measurePushWhileConnecting(relaySender, relay.url(), &relayNanos))
+            return fail("timed out on a push while extensions connect");
+        const QByteArray label = "push while " + QByteArray::number(connectBatch) + " connect";
+        printRow(label.constData(), summarise(serverNanos), summarise(relayNanos));
     }
 
     SaveCounter saves(server.dataFolder());

@@ -9,6 +9,7 @@
 #   HUSHWELL_CHROMIUM_EXTENSION_KEY    its public half, base64 DER, as a manifest's `key`
 #   HUSHWELL_CHROMIUM_EXTENSION_ID     the id Chromium derives from that public key
 #   HUSHWELL_FIREFOX_EXTENSION_ID      the gecko id
+#   HUSHWELL_EXTENSION_PROOF           what our extension's hello carries to show the server it is ours
 #   HUSHWELL_OPENSSL                   Debian's openssl program, which does the key work
 set(HUSHWELL_EXTENSION_IDENTITY_FILE ${CMAKE_CURRENT_LIST_DIR}/../extension/identity.json)
 cmake_path(NORMAL_PATH HUSHWELL_EXTENSION_IDENTITY_FILE)
@@ -77,7 +78,15 @@ foreach(_i RANGE 31)
     string(APPEND HUSHWELL_CHROMIUM_EXTENSION_ID "${_letter}")
 endforeach()
 message(STATUS "Chromium extension id: ${HUSHWELL_CHROMIUM_EXTENSION_ID}")
+
+# The proof lies in the extension's files, which neither web pages nor other extensions can read,
+# and is compiled into the server. It follows from the private key and the version: each build
+# folder (with a key of its own) and each release has its own, and the same sources and key give
+# the same package again.
+file(READ ${_key} _pem)
+string(SHA256 HUSHWELL_EXTENSION_PROOF "Hushwell extension proof ${PROJECT_VERSION}\n${_pem}")
 unset(_key_folder)
+unset(_pem)
 unset(_key)
 unset(_public)
 unset(_text)

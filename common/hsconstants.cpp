@@ -22,6 +22,7 @@ const QString intervalsPrefix = QStringLiteral("intervals-");
 const QString extensionCountPrefix = QStringLiteral("extensionCount-");
 const QString extensionBrowsersPrefix = QStringLiteral("extensionBrowsers-");
 const QString extensionHello = QStringLiteral("extension");
+const QString extensionProofPrefix = QStringLiteral("extension-");
 const QString clientHello = QStringLiteral("client");
 
 const QString& dataFolder()

@@ -18,6 +18,8 @@ extern const QString intervalsPrefix;
 extern const QString extensionCountPrefix;
 extern const QString extensionBrowsersPrefix;
 extern const QString extensionHello;
+// Our own extension's hello: this prefix, then the proof its files hold.
+extern const QString extensionProofPrefix;
 extern const QString clientHello;
 
 // Files and folders. Both folders end with "/".

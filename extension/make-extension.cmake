@@ -4,10 +4,10 @@
 # Writes the loadable extension folders from src/ and the build's identities:
 #   OUT/chromium, OUT/firefox (unpacked, each with its browser's manifest), OUT/hushwell-firefox.xpi,
 #   OUT/hushwell-chromium.zip (what the signed Chromium package holds) and OUT/identity.json (the
-#   ids and the manifest key of this build, for the tests).
+#   ids, the manifest key and the proof of this build, for the tests).
 # cmake -DSOURCE=<src> -DVERSION=<x.y.z> -DCHROMIUM_KEY=<base64 DER> -DCHROMIUM_ID=<id> -DGECKO_ID=<id>
-#       -DOUT=<folder> -P make-extension.cmake
-foreach(variable SOURCE VERSION CHROMIUM_KEY CHROMIUM_ID GECKO_ID OUT)
+#       -DPROOF=<hex> -DOUT=<folder> -P make-extension.cmake
+foreach(variable SOURCE VERSION CHROMIUM_KEY CHROMIUM_ID GECKO_ID PROOF OUT)
     if(NOT DEFINED ${variable})
         message(FATAL_ERROR "make-extension: ${variable} is not set")
     endif()
@@ -32,6 +32,8 @@ foreach(browser chromium firefox)
     file(REMOVE_RECURSE ${OUT}/${browser})
     file(COPY ${SOURCE}/ DESTINATION ${OUT}/${browser} PATTERN manifest.json EXCLUDE)
     file(WRITE ${OUT}/${browser}/manifest.json "${${browser}}\n")
+    # The proof the hello carries to the server. Not web-accessible: no page can read it.
+    file(WRITE ${OUT}/${browser}/proof.js "export const PROOF = \"${PROOF}\";\n")
 endforeach()
 
 # The packages: Firefox keeps an installed one as <gecko id>.xpi; the Chromium archive is signed
@@ -52,6 +54,7 @@ endforeach()
 
 file(WRITE ${OUT}/identity.json "{
     \"chromium\": { \"id\": \"${CHROMIUM_ID}\", \"key\": \"${CHROMIUM_KEY}\" },
-    \"firefox\": { \"id\": \"${GECKO_ID}\" }
+    \"firefox\": { \"id\": \"${GECKO_ID}\" },
+    \"proof\": \"${PROOF}\"
 }
 ")

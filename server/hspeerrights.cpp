@@ -3,7 +3,9 @@
 
 #include "hspeerrights.h"
 
+#include "hsbrowserprogram.h"
 #include "hsconstants.h"
+#include "hspeercheck.h"
 
 #include <QNetworkRequest>
 #include <QStringList>
@@ -65,11 +67,21 @@ bool HsPeerRights::mayConnect(const QString& origin)
     return otherExtensionSchemes.contains(scheme);
 }
 
-HsPeerRights::Peer HsPeerRights::classify(const QString& origin, const QByteArray& userAgent, const QString& query)
+HsPeerRights::Peer HsPeerRights::classify(
+    const QString& origin, const QByteArray& userAgent, const QString& query, const QStringList& programs)
 {
     Peer peer;
     if (origin.trimmed().isEmpty()) {
-        peer.browser = QStringLiteral("other");
+        // Only the processes behind the socket tell the user's own program from a browser whose
+        // Origin another extension stripped; a socket whose processes are not known is not trusted.
+        peer.listenOnly = programs.isEmpty();
+        for (const QString& program : programs) {
+            const QString browser = HsBrowserProgram::browserKey(program);
+            if (!browser.isEmpty())
+                peer.browser = browser;
+            if (program.isEmpty() || !browser.isEmpty())
+                peer.listenOnly = true;
+        }
         return peer;
     }
     peer.listenOnly = true;
@@ -91,5 +103,19 @@ HsPeerRights::Peer HsPeerRights::of(const QWebSocket* socket)
 {
     // The server's socket carries the handshake's request: its address and every header.
     const QNetworkRequest request = socket->request();
-    return classify(socket->origin(), request.rawHeader("User-Agent"), request.url().query());
+    return classify(
+        socket->origin(), request.rawHeader("User-Agent"), request.url().query(), HsPeerCheck::programsOf(socket));
+}
+
+bool HsPeerRights::isExtensionProof(QStringView proof)
+{
+    static const QByteArray expected = QByteArrayLiteral(HS_EXTENSION_PROOF);
+    const QByteArray given = proof.toUtf8();
+    if (expected.isEmpty() || given.size() != expected.size())
+        return false;
+    // Every byte is compared, so that the time taken tells nothing of how much matched.
+    unsigned char differs = 0;
+    for (qsizetype i = 0; i < expected.size(); ++i)
+        differs |= static_cast<unsigned char>(given.at(i) ^ expected.at(i));
+    return differs == 0;
 }

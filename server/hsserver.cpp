@@ -10,6 +10,7 @@
 #include "hsconstants.h"
 #include "hsflowcontrol.h"
 #include "hsinterval.h"
+#include "hspeercheck.h"
 #include "hspeersocket.h"
 #include "hsprivatefiles.h"
 #include "hsprotocol.h"
@@ -27,6 +28,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <limits>
 #include <utility>
 
@@ -35,6 +37,7 @@ HsServer::HsServer(QObject* parent, quint16 port, const QString& dataFolder)
     , checkTimer(new QTimer(this))
     , config(dataFolder.isEmpty() ? new HsConfigHandler(this) : new HsConfigHandler(dataFolder, this))
     , flow(new HsFlowControl(maxIncomingBytes, this))
+    , peerCheck(new HsPeerCheck(this))
     , port(port)
 {
     checkTimer->setObjectName(QStringLiteral("checkTimer"));
@@ -81,6 +84,13 @@ bool HsServer::start()
     // Direct: the decision must be made before the handshake is answered.
     connect(socketServer, &QWebSocketServer::originAuthenticationRequired, this,
         &HsServer::onOriginAuthenticationRequired, Qt::DirectConnection);
+    connect(peerCheck, &HsPeerCheck::checked, socketServer, [this](QTcpSocket* connection) {
+        // One that ended while it waited never reaches Qt, which would not delete it.
+        if (connection->state() == QAbstractSocket::ConnectedState)
+            socketServer->handleConnection(connection);
+        else
+            connection->deleteLater();
+    });
 
     acceptor4 = new HsAcceptor(this);
     acceptor6 = new HsAcceptor(this);
@@ -98,8 +108,11 @@ bool HsServer::start()
 
 bool HsServer::listen(HsAcceptor* acceptor, const QHostAddress& address)
 {
-    connect(acceptor, &HsAcceptor::accepted, socketServer,
-        [this](QTcpSocket* connection) { socketServer->handleConnection(flow->admit(connection)); });
+    connect(acceptor, &HsAcceptor::accepted, this, [this](QTcpSocket* connection) {
+        // Admitted before its program is looked for, so that the descriptors stay in reserve.
+        if (const std::optional<quint64> inode = peerCheck->ownUsersSocket(connection))
+            peerCheck->findPrograms(flow->admit(connection), *inode);
+    });
     if (acceptor->listen(address, port))
         return true;
     // A machine without IPv6 still serves localhost over IPv4.
@@ -180,20 +193,29 @@ void HsServer::logMessage(const QString& message)
 
 void HsServer::processTextMessage(const QString& message, QWebSocket* socket)
 {
-    logMessage(message);
+    QStringView payload;
+    const bool provenHello = HsProtocol::splitCommand(message, HsConstants::extensionProofPrefix, &payload);
+    // The proof is for the server alone, not for whoever reads its log.
+    logMessage(provenHello ? HsConstants::extensionProofPrefix + QStringLiteral("(proof withheld)") : message);
 
-    // A browser context may listen, never steer.
+    // A browser context, or a peer not known, may listen, never steer.
     const auto peer = peers.find(socket);
-    if (peer != peers.end() && peer->peer.listenOnly && message != HsConstants::extensionHello) {
-        if (!std::exchange(peer->warned, true))
-            qDebug()
-                << QStringLiteral("Ignoring everything but the extension hello from origin: %1").arg(socket->origin());
+    const bool listenOnly = peer == peers.end() || peer->peer.listenOnly;
+    if (listenOnly && message != HsConstants::extensionHello && !provenHello) {
+        if (peer != peers.end() && !std::exchange(peer->warned, true))
+            warnListenOnly(socket);
         return;
     }
 
-    QStringView payload;
     if (message == HsConstants::extensionHello) {
-        registerExtension(socket);
+        registerExtension(socket, false);
+    } else if (provenHello) {
+        const bool proven = HsPeerRights::isExtensionProof(payload);
+        if (!proven)
+            qDebug() << QStringLiteral("Not counting an extension whose proof is not ours: %1:%2")
+                            .arg(socket->peerAddress().toString())
+                            .arg(socket->peerPort());
+        registerExtension(socket, proven);
     } else if (message == HsConstants::clientHello) {
         subscribeClient(socket);
     } else if (HsProtocol::splitCommand(message, HsConstants::blockPrefix, &payload)) {
@@ -217,13 +239,45 @@ void HsServer::processTextMessage(const QString& message, QWebSocket* socket)
     }
 }
 
-void HsServer::registerExtension(QWebSocket* socket)
+void HsServer::warnListenOnly(QWebSocket* socket)
+{
+    const QString from = QStringLiteral("%1:%2").arg(socket->peerAddress().toString()).arg(socket->peerPort());
+    if (!socket->origin().trimmed().isEmpty()) {
+        qDebug() << QStringLiteral("Ignoring everything but the extension hello from origin: %1").arg(socket->origin());
+        return;
+    }
+    // The programs behind a socket without an Origin: a browser's, or none that could be read.
+    const QStringList programs = HsPeerCheck::programsOf(socket);
+    qDebug() << QStringLiteral("Ignoring everything but the extension hello from %1: %2")
+                    .arg(programs.isEmpty() ? QStringLiteral("a program not known")
+                                            : programs.join(QStringLiteral(", ")),
+                        from);
+}
+
+void HsServer::registerExtension(QWebSocket* socket, bool proven)
 {
     send(socket, HsProtocol::blockStateText(config->unblockTime(), config->blockListJson()));
+    const auto peer = peers.find(socket);
+    if (peer != peers.end() && proven)
+        peer->proven = true;
     // A repeated hello is answered again but does not count the socket twice.
     if (!extensionSockets.contains(socket))
         extensionSockets.append(socket);
     emitExtensionCount();
+}
+
+bool HsServer::counts(QWebSocket* socket) const
+{
+    // A program that may steer could read the proof from the extension's files; what runs in a
+    // browser, and what is not known, must show it.
+    const PeerRecord record = peers.value(socket);
+    return record.proven || !record.peer.listenOnly;
+}
+
+int HsServer::extensionCount() const
+{
+    return int(std::count_if(
+        extensionSockets.begin(), extensionSockets.end(), [this](QWebSocket* socket) { return counts(socket); }));
 }
 
 void HsServer::subscribeClient(QWebSocket* socket)
@@ -283,9 +337,9 @@ QMap<QString, int> HsServer::extensionBrowsers() const
     // Local programs that say the extension hello (tests, tools) run in no browser.
     QMap<QString, int> browsers;
     for (QWebSocket* socket : extensionSockets) {
-        const HsPeerRights::Peer peer = peers.value(socket).peer;
-        if (peer.listenOnly)
-            ++browsers[peer.browser];
+        const QString browser = peers.value(socket).peer.browser;
+        if (!browser.isEmpty() && counts(socket))
+            ++browsers[browser];
     }
     return browsers;
 }

@@ -17,6 +17,7 @@
 class HsAcceptor;
 class HsConfigHandler;
 class HsFlowControl;
+class HsPeerCheck;
 class QHostAddress;
 class QLockFile;
 class QTimer;
@@ -49,7 +50,8 @@ public:
 
     bool start();
     HsConfigHandler* rules() const { return config; }
-    int extensionCount() const { return int(extensionSockets.size()); }
+    // The extension sockets that count for the coverage (see counts()).
+    int extensionCount() const;
     // The listening port once start() succeeded.
     quint16 serverPort() const { return port; }
 
@@ -69,7 +71,9 @@ public slots:
 private:
     bool listen(HsAcceptor* acceptor, const QHostAddress& address);
     void onOriginAuthenticationRequired(QWebSocketCorsAuthenticator* authenticator);
-    void registerExtension(QWebSocket* socket);
+    void registerExtension(QWebSocket* socket, bool proven);
+    bool counts(QWebSocket* socket) const;
+    void warnListenOnly(QWebSocket* socket);
     void subscribeClient(QWebSocket* socket);
     void forget(QWebSocket* socket);
     void sendToClients(const QString& text);
@@ -85,13 +89,16 @@ private:
     HsConfigHandler* config = nullptr;
     // Every connection passes through it: budgets, fair turns, descriptors in reserve.
     HsFlowControl* flow = nullptr;
+    // Every connection waits for it: the peer's user and programs.
+    HsPeerCheck* peerCheck = nullptr;
     // Each socket at most once per role, in order of its first hello.
     QList<QWebSocket*> extensionSockets;
     QList<QWebSocket*> clientSockets;
-    // What each accepted socket may do, from its handshake; `warned` once its first ignored text
-    // has been logged.
+    // What each accepted socket may do, from its handshake; `proven` once its extension hello
+    // carried our extension's proof; `warned` once its first ignored text has been logged.
     struct PeerRecord {
         HsPeerRights::Peer peer;
+        bool proven = false;
         bool warned = false;
     };
     QHash<QWebSocket*, PeerRecord> peers;

@@ -4,6 +4,7 @@
 #include "hsbrowsercoverage.h"
 
 #include "hsbrowser.h"
+#include "hsbrowserprogram.h"
 #include "hsproperty.h"
 #include "qqmlobjectlistmodel.h"
 
@@ -58,32 +59,6 @@ QString HsBrowserCoverage::browserKey(const QString& name)
     return QString();
 }
 
-QString HsBrowserCoverage::processBrowserKey(const QString& executable)
-{
-    // A program replaced while it runs (a browser updated by the package manager) is "(deleted)".
-    QString path = executable;
-    path.remove(QStringLiteral(" (deleted)"));
-    const QString name = QFileInfo(path).fileName();
-    // Chromium's Snap runs a program named chrome, like Google Chrome's own.
-    if (name == QLatin1String("chromium") || name == QLatin1String("chromium-browser")
-        || path.contains(QLatin1String("/chromium")))
-        return QStringLiteral("chromium");
-    if (path.contains(QLatin1String("/google/chrome")))
-        return QStringLiteral("chrome");
-    if (name == QLatin1String("firefox") || name == QLatin1String("firefox-esr")
-        || name == QLatin1String("firefox-bin"))
-        return QStringLiteral("firefox");
-    if (name == QLatin1String("opera"))
-        return QStringLiteral("opera");
-    if (name == QLatin1String("yandex_browser") || name == QLatin1String("yandex-browser"))
-        return QStringLiteral("yandex");
-    if (name == QLatin1String("vivaldi-bin") || name == QLatin1String("vivaldi"))
-        return QStringLiteral("vivaldi");
-    if (name == QLatin1String("msedge"))
-        return QStringLiteral("edge");
-    return QString();
-}
-
 std::optional<QSet<QString>> HsBrowserCoverage::runningBrowsers(const QString& procFolder)
 {
     const QDir proc(procFolder);
@@ -105,7 +80,8 @@ std::optional<QSet<QString>> HsBrowserCoverage::runningBrowsers(const QString& p
         const QFileInfo process(proc.filePath(entry));
         if (process.ownerId() != user)
             continue;
-        const QString key = processBrowserKey(QFileInfo(process.filePath() + QStringLiteral("/exe")).symLinkTarget());
+        const QString key
+            = HsBrowserProgram::browserKey(QFileInfo(process.filePath() + QStringLiteral("/exe")).symLinkTarget());
         if (!key.isEmpty())
             running.insert(key);
     }

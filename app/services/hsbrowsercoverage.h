@@ -41,8 +41,6 @@ public:
 
     // The word the server uses for a browser of the list ("Google Chrome" is "chrome"), or empty.
     static QString browserKey(const QString& name);
-    // The browser a running program is, from its executable's path, or empty.
-    static QString processBrowserKey(const QString& executable);
     // The browsers this user runs, by their server words; nothing where there is no /proc.
     static std::optional<QSet<QString>> runningBrowsers(const QString& procFolder);
 

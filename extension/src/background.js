@@ -11,9 +11,11 @@
 import { offerAccessPage, watchSiteAccess } from "./access.js";
 import { DEFAULT_LIMITS, buildRules, parseBlockState } from "./hsrules.js";
 import { NavigationCheck } from "./navigation.js";
+// Written by the build: the server counts an extension as ours only when its hello carries it.
+import { PROOF } from "./proof.js";
 
 const SERVER_URL = "ws://localhost:40000/";
-const HELLO = "extension";
+const HELLO = `extension-${PROOF}`;
 const FIRST_RETRY_MS = 100;
 const MAX_RETRY_MS = 1000;
 // An idle background is stopped after 30 s. An extension call resets that clock in both

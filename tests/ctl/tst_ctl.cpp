@@ -159,14 +159,14 @@ private slots:
         QCOMPARE(json.value("extensions").toInt(-1), 0);
         QVERIFY(run.out.endsWith(QLatin1String("}\n")) && run.out.count(QLatin1Char('\n')) == 1);
 
-        // A block of an hour, a white list, an extension in Firefox and a local one.
+        // A block of an hour, a white list, our extension in Firefox and a local one.
         const qint64 end = now() + 3600;
         QVERIFY(startServer(rules(2, end, { "work.example.org" }, true)));
         WsPeer firefox(QStringLiteral("moz-extension://6f1b7c3e-5d2a-4e8f-9b0c-1a2b3c4d5e6f"));
         QNetworkRequest request(QUrl(server->url()));
         request.setRawHeader("User-Agent", "Mozilla/5.0 (X11; Linux x86_64; rv:153.0) Gecko/20100101 Firefox/153.0");
         QVERIFY(firefox.open(request));
-        firefox.send(QStringLiteral("extension"));
+        firefox.send(WsPeer::provenHello());
         WsPeer local;
         QVERIFY(local.open(server->url()));
         local.send(QStringLiteral("extension"));

@@ -3,7 +3,10 @@
 
 // The scenario table in one real browser: node --test browser.test.mjs -- chromium|firefox
 import assert from "node:assert/strict";
+import { rm } from "node:fs/promises";
 import { after, before, beforeEach, describe, it } from "node:test";
+import { writeMeddler } from "./lib/meddler.mjs";
+import { meddlerScenarios } from "./lib/meddling.mjs";
 import { scenarios } from "./lib/scenarios.mjs";
 import { TestBed } from "./lib/testbed.mjs";
 
@@ -47,4 +50,23 @@ describe(`extension in ${browser} without the browser's declarative rules`, { sk
         await bed.expectLoads("a.test", "/x");
         await bed.expectBlocked("c.test");
     });
+});
+
+// A second extension of the person's rewrites the server's handshakes (lib/meddler.mjs).
+describe(`extension in ${browser} beside an extension that rewrites the server's headers`, () => {
+    let bed;
+    let meddler;
+    before(async () => {
+        meddler = await writeMeddler(browser);
+        bed = await TestBed.start(browser, { moreExtensions: [meddler] });
+        bed.meddler = meddler;
+    });
+    after(async () => {
+        await bed?.dispose();
+        if (meddler)
+            await rm(meddler.folder, { recursive: true, force: true });
+    });
+    beforeEach(() => bed.reset());
+    for (const scenario of meddlerScenarios)
+        it(scenario.name, () => scenario.run(bed));
 });

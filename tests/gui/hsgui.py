@@ -251,10 +251,17 @@ def port_open(port=PORT):
         return probe.connect_ex(("127.0.0.1", port)) == 0
 
 
+def proven_hello():
+    """The hello of our own extension, with the proof that the build wrote beside it."""
+    with open(os.path.join(os.environ["HUSHWELL_EXTENSION_DIR"], "identity.json"), encoding="utf-8") as identity:
+        return "extension-" + json.load(identity)["proof"]
+
+
 class Peer:
     """A WebSocket client of the server that records every text it receives.
 
-    hello is "extension" (a browser extension) or "client" (a GUI, which may also send commands).
+    hello is "extension" (a browser extension; one with a browser's Origin counts only with
+    proven_hello()) or "client" (a GUI, which may also send commands).
     headers: further handshake headers, such as a browser's Origin and User-Agent. Without an
     Origin the peer sends none, as a local program does.
     """

@@ -40,7 +40,7 @@ class Coverage(hsgui.GuiTestCase):
         s.start_server()
         gui = hsgui.Peer("client")
         gui.send("blockList-" + json.dumps({"isWhite": False, "sites": ["news.example.org"]}))
-        firefox = hsgui.Peer("extension", headers=FIREFOX_EXTENSION)
+        firefox = hsgui.Peer(hsgui.proven_hello(), headers=FIREFOX_EXTENSION)
         s.start_gui()
         s.find("label", "Set time:")
 
@@ -61,7 +61,7 @@ class Coverage(hsgui.GuiTestCase):
         hsgui.wait_until(lambda: s.main_window().extents()[3] == 170, message="the 170-px window")
 
         # It comes back: the line goes.
-        firefox = hsgui.Peer("extension", headers=FIREFOX_EXTENSION)
+        firefox = hsgui.Peer(hsgui.proven_hello(), headers=FIREFOX_EXTENSION)
         hsgui.wait_until(lambda: not [line for line in self.uncovered_lines() if "Firefox" in line],
                          message="Firefox covered again")
         firefox.close()

@@ -623,13 +623,14 @@ private slots:
             QCOMPARE(gui->texts().first(), unblockTimeMessage(0));
             return;
         }
-        // A listener hears the block state, nothing of the rules, and changes nothing.
+        // A listener hears the block state, nothing of the rules, and changes nothing; without our
+        // extension's proof it is not counted.
         QVERIFY(subject.waitForTexts(1));
         QVERIFY(subject.receivesNothingMore());
         QCOMPARE(subject.texts(), QStringList(sitesAJson));
         QVERIFY(gui->waitForTexts(1));
         QVERIFY(gui->receivesNothingMore());
-        QCOMPARE(gui->texts().first(), QStringLiteral("extensionCount-1"));
+        QCOMPARE(gui->texts().first(), QStringLiteral("extensionCount-0"));
         const QJsonObject state = fileState();
         QCOMPARE(state.value(QLatin1String("unblockTime")).toInteger(), 4102444800);
         QCOMPARE(state.value(QLatin1String("appMode")).toInt(), 0);
@@ -675,7 +676,7 @@ private slots:
         QNetworkRequest request(QUrl(server->url() + QLatin1Char('/') + (query.isEmpty() ? QString() : "?" + query)));
         request.setRawHeader("User-Agent", userAgent);
         QVERIFY(extension.open(request));
-        extension.send(QStringLiteral("extension"));
+        extension.send(WsPeer::provenHello());
         QVERIFY(extension.waitForTexts(1));
         QVERIFY(gui->waitForTexts(1));
         QVERIFY(gui->receivesNothingMore());
@@ -700,6 +701,57 @@ private slots:
         QVERIFY(server->quietAfterClose(gui, sockets - 1));
         QCOMPARE(gui->takeTexts(), expected);
         QCOMPARE(late.takeTexts(), expected);
+    }
+
+    // Only our own extension's hello counts a listener for the coverage: it carries the proof that
+    // only the extension's files hold. A program that may steer counts with either hello.
+    void extensionProof_data()
+    {
+        QTest::addColumn<QString>("origin");
+        QTest::addColumn<QString>("hello");
+        QTest::addColumn<QStringList>("told");
+        const QString ours = QStringLiteral("chrome-extension://") + HsConstants::chromiumExtensionId;
+        const QString firefox = QStringLiteral("moz-extension://6f1b7c3e-5d2a-4e8f-9b0c-1a2b3c4d5e6f");
+        const QString proven = WsPeer::provenHello();
+        const QString forged = proven.left(proven.size() - 1) + (proven.endsWith(QLatin1Char('0')) ? "1" : "0");
+        const QStringList none { QStringLiteral("extensionCount-0") };
+        QTest::newRow("our origin, proven") << ours << proven
+                                            << QStringList { QStringLiteral("extensionCount-1"),
+                                                   QStringLiteral(R"(extensionBrowsers-{"chromium":1})") };
+        QTest::newRow("our origin, plain hello") << ours << QStringLiteral("extension") << none;
+        QTest::newRow("our origin, another proof") << ours << forged << none;
+        QTest::newRow("our origin, a proof too short") << ours << proven.chopped(1) << none;
+        QTest::newRow("our origin, no proof") << ours << QStringLiteral("extension-") << none;
+        QTest::newRow("a Firefox add-on, plain hello") << firefox << QStringLiteral("extension") << none;
+        QTest::newRow("a Firefox add-on, another proof") << firefox << forged << none;
+        QTest::newRow("a Firefox add-on, proven")
+            << firefox << proven
+            << QStringList { QStringLiteral("extensionCount-1"), QStringLiteral(R"(extensionBrowsers-{"firefox":1})") };
+        QTest::newRow("a local program, plain hello")
+            << QString() << QStringLiteral("extension") << QStringList { QStringLiteral("extensionCount-1") };
+        QTest::newRow("a local program, proven")
+            << QString() << proven << QStringList { QStringLiteral("extensionCount-1") };
+    }
+    void extensionProof()
+    {
+        QFETCH(QString, origin);
+        QFETCH(QString, hello);
+        QFETCH(QStringList, told);
+        WsPeer* gui = peer(QStringLiteral("client"));
+        QVERIFY(gui);
+        WsPeer extension(origin);
+        QVERIFY(extension.open(server->url()));
+        extension.send(hello);
+        // Every one of them listens.
+        QVERIFY(extension.waitForTexts(1));
+        QCOMPARE(extension.texts(), QStringList(QString()));
+        QVERIFY(gui->waitForTexts(1));
+        QVERIFY(gui->receivesNothingMore());
+        QCOMPARE(gui->takeTexts(), told);
+        // The proof is no one's to read in the log, nor is what was sent for one.
+        QVERIFY(!server->output().contains(QLatin1String(HUSHWELL_EXTENSION_PROOF)));
+        if (hello.size() > HsConstants::extensionProofPrefix.size())
+            QVERIFY(!server->output().contains(hello));
     }
 
     // QWebSocket leaves an empty origin out; a header present but empty must be accepted too.

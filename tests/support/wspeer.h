@@ -15,6 +15,9 @@ class WsPeer : public QObject {
 public:
     explicit WsPeer(const QString& origin = QString(), QObject* parent = nullptr);
 
+    // The hello of our own extension, with this build's proof.
+    static QString provenHello() { return QStringLiteral("extension-" HUSHWELL_EXTENSION_PROOF); }
+
     bool open(const QString& url = QStringLiteral("ws://localhost:40000"), int timeoutMs = 5000);
     // With the request's headers (a browser's User-Agent) in the handshake.
     bool open(const QNetworkRequest& request, int timeoutMs = 5000);

@@ -24,13 +24,15 @@ export class ChromiumDriver extends BrowserDriver {
     // `extension: false`: the browser is not expected to have the extension.
     // `hosts`: test hosts whose pages may register service workers (over plain http).
     // `extensionFolder`: another build of the extension than the one under build/.
+    // `moreExtensions`: the folders of other extensions to load beside it, as `{ folder }`.
     async start({ sitesPort, lang, popup = true, installed = false, profile, args = [], extension = true, hosts = [],
-        extensionFolder = extensionDir("chromium") }) {
+        extensionFolder = extensionDir("chromium"), moreExtensions = [] }) {
         this.keepProfile = Boolean(profile);
         this.profile = profile ?? await mkdtemp(join(tmpdir(), "hushwell-chromium-"));
         // Names with a trailing dot as well: the browser looks them up as they are.
         const hostRules = `MAP *.test 127.0.0.1:${sitesPort}, MAP *.test. 127.0.0.1:${sitesPort}`;
-        const flags = chromiumFlags({ hostRules, extension: installed ? null : extensionFolder, lang, secureHosts: hosts });
+        const folders = [extensionFolder, ...moreExtensions.map((more) => more.folder)].join(",");
+        const flags = chromiumFlags({ hostRules, extension: installed ? null : folders, lang, secureHosts: hosts });
         // Chromium on Linux takes its interface language from the environment.
         const env = lang ? { ...process.env, LANGUAGE: lang } : process.env;
         this.process = spawnTracked(installed ? "/usr/bin/chromium" : chromiumExecutable(),
@@ -168,6 +170,11 @@ export class ChromiumDriver extends BrowserDriver {
         const tab = await this.attach(targetId);
         await this.goto(url, tab);
         return tab;
+    }
+
+    // A tab with another extension's page.
+    openOtherExtensionPage(url) {
+        return this.openTab(url);
     }
 
     async closeTab(tab) {

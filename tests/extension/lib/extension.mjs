@@ -52,6 +52,28 @@ export const READ_POPUP = `(() => {
 // Evaluated in an extension page: the rules in force.
 export const READ_RULES = "(globalThis.browser ?? globalThis.chrome).declarativeNetRequest.getDynamicRules()";
 
+// What a peer says that tries to steer the server: the GUI's hello and every command.
+export const STEERING = ["client", "block-0", "switchMode-1", "intervals-[]", 'blockList-{"sites": []}'];
+
+// Evaluated in any page: what a socket of its own to `url` hears in the 1.5 s after it sent
+// `texts`; ["refused"] when the server refuses it.
+export function trySocket(url, texts) {
+    return `new Promise((resolve) => {
+    const heard = [];
+    const socket = new WebSocket(${JSON.stringify(url)});
+    socket.onmessage = (event) => heard.push(event.data);
+    socket.onerror = () => resolve(["refused"]);
+    socket.onopen = () => {
+        for (const text of ${JSON.stringify(texts)})
+            socket.send(text);
+        setTimeout(() => {
+            socket.close();
+            resolve(heard);
+        }, 1500);
+    };
+})`;
+}
+
 // Evaluated in any page: where it is and, on the blocked page, what it says; null while the
 // page is still loading or the blocked page still looks up its site.
 export const READ_PAGE = `(() => {
@@ -68,6 +90,7 @@ export const READ_PAGE = `(() => {
 
 // Chromium's flags for a quiet browser on a machine without a network: no background
 // connections, no first-run pages. Chromium refuses to start as root without --no-sandbox.
+// `extension` may name several folders, with commas between them.
 // Without `extension` the browser finds the extension as installed on the system, and keeps its
 // background connections: a policy's forced install fetches its update manifest through them.
 // `secureHosts`: plain-http hosts taken as secure, so that their pages may use service workers.

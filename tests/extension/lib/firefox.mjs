@@ -26,9 +26,9 @@ export class FirefoxDriver extends BrowserDriver {
     // `installed`: Firefox finds the extension where the package put it (nothing is installed
     // through the remote protocol). `profile`: a profile folder to use and keep (by default a new
     // one, removed on close). `extensionFolder`: another build of the extension than the one under
-    // build/.
+    // build/. `moreExtensions`: other extensions to install beside it, as `{ folder, id, uuid }`.
     async start({ hosts = [], sitesPort, prefs = {}, popup = true, installed = false, profile,
-        extensionFolder = extensionDir("firefox") }) {
+        extensionFolder = extensionDir("firefox"), moreExtensions = [] }) {
         this.hosts = hosts;
         this.keepProfile = Boolean(profile);
         this.profile = profile ?? await mkdtemp(join(tmpdir(), "hushwell-firefox-"));
@@ -40,7 +40,8 @@ export class FirefoxDriver extends BrowserDriver {
             // Reader View is offered for articles in a headless browser too.
             "reader.parse-on-load.force-enabled": true,
             "network.socket.forcePort": sitesPort ? `80=${sitesPort}` : "",
-            "extensions.webextensions.uuids": JSON.stringify({ [identity.firefox.id]: EXTENSION_UUID }),
+            "extensions.webextensions.uuids": JSON.stringify({ [identity.firefox.id]: EXTENSION_UUID,
+                ...Object.fromEntries(moreExtensions.map(({ id, uuid }) => [id, uuid])) }),
             "browser.shell.checkDefaultBrowser": false,
             "browser.startup.homepage_override.mstone": "ignore",
             "datareporting.policy.dataSubmissionEnabled": false,
@@ -63,6 +64,8 @@ export class FirefoxDriver extends BrowserDriver {
                 { extensionData: { type: "path", path: extensionFolder } });
             this.extensionId = answer.extension;
         }
+        for (const { folder } of moreExtensions)
+            await this.bidi.call("webExtension.install", { extensionData: { type: "path", path: folder } });
         this.origin = `moz-extension://${EXTENSION_UUID}`;
         const tree = await this.bidi.call("browsingContext.getTree", {});
         this.tab = tree.contexts[0].context;
@@ -82,16 +85,26 @@ export class FirefoxDriver extends BrowserDriver {
     // script, which may then open the extension's other pages. (Older releases refuse that step
     // from about:blank, so it starts from one of the test sites.)
     async openExtensionPage(path) {
+        const context = await this.openWebAccessible(`${this.origin}/blocked.html`);
+        await this.evaluate(context, `location.replace(${JSON.stringify(path)})`);
+        await waitFor(async () => (await this.url(context)) === `${this.origin}/${path}`, 10000, `${path} to open`);
+        return context;
+    }
+
+    // A new tab that a test site sent to `url`, a web-accessible page of an extension.
+    async openWebAccessible(url) {
         const { context } = await this.bidi.call("browsingContext.create", { type: "tab" });
         if (this.hosts.length === 0)
             throw new Error("extension pages are opened from a test site: launch with hosts");
         await this.bidi.call("browsingContext.navigate", { context, url: `http://${this.hosts[0]}/`, wait: "complete" });
-        await this.evaluate(context, `location.href = ${JSON.stringify(`${this.origin}/blocked.html`)}`);
-        await waitFor(async () => (await this.url(context)).startsWith(`${this.origin}/blocked.html`), 10000,
-            "the blocked page to open");
-        await this.evaluate(context, `location.replace(${JSON.stringify(path)})`);
-        await waitFor(async () => (await this.url(context)) === `${this.origin}/${path}`, 10000, `${path} to open`);
+        await this.evaluate(context, `location.href = ${JSON.stringify(url)}`);
+        await waitFor(async () => (await this.url(context)).startsWith(url), 10000, `${url} to open`);
         return context;
+    }
+
+    // A tab with another extension's web-accessible page.
+    openOtherExtensionPage(url) {
+        return this.openWebAccessible(url);
     }
 
     async url(context = this.tab) {

@@ -4,27 +4,12 @@
 // What a person sees in either browser, one table for both. Each scenario starts from a
 // connected extension with no block running.
 import assert from "node:assert/strict";
+import { STEERING, trySocket } from "./extension.mjs";
 import { sleep, waitFor } from "./server.mjs";
 
 const HOUR = 3600;
 const SETTLE_MS = 10000;
 const inAnHour = () => Math.floor(Date.now() / 1000) + HOUR;
-
-// Evaluated in an extension page: what a socket of its own hears after trying to steer the server.
-const STEER_FROM_EXTENSION_PAGE = `new Promise((resolve) => {
-    const texts = [];
-    const socket = new WebSocket("ws://localhost:40000");
-    socket.onmessage = (event) => texts.push(event.data);
-    socket.onerror = () => resolve(["refused"]);
-    socket.onopen = () => {
-        for (const text of ["client", "block-0", "switchMode-1", "intervals-[]", 'blockList-{"sites": []}'])
-            socket.send(text);
-        setTimeout(() => {
-            socket.close();
-            resolve(texts);
-        }, 1500);
-    };
-})`;
 
 export const scenarios = [
     {
@@ -311,7 +296,7 @@ export const scenarios = [
             const before = t.gui.texts.length;
             // An extension page's own socket says "client" and sends every command: nothing changes,
             // and it is told nothing of the rules.
-            assert.deepEqual(await t.browser.evaluate(t.browser.popup, STEER_FROM_EXTENSION_PAGE), []);
+            assert.deepEqual(await t.browser.evaluate(t.browser.popup, trySocket("ws://localhost:40000", STEERING)), []);
             await t.expectBlocked("a.test");
             assert.deepEqual(t.gui.texts.slice(before).filter((text) => !text.startsWith("extension")), []);
             const status = await t.browser.status();

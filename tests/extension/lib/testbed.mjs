@@ -21,7 +21,7 @@ const LOCALES = { chromium: "ru", firefox: "en" };
 const SETTLE_MS = 10000;
 
 export class TestBed {
-    // `options` go to the Firefox driver (its preferences).
+    // `options` go to the browser's driver (Firefox's preferences, more extensions).
     static async start(browser, options = {}) {
         const bed = new TestBed();
         bed.locale = LOCALES[browser];
@@ -30,8 +30,9 @@ export class TestBed {
         await bed.server.start();
         bed.gui = await new GuiPeer().open();
         const sitesPort = bed.sites.port;
-        bed.browser = browser === "chromium" ? await ChromiumDriver.launch({ sitesPort, lang: bed.locale, hosts: TEST_HOSTS })
-                                             : await FirefoxDriver.launch({ sitesPort, hosts: TEST_HOSTS, ...options });
+        bed.browser = browser === "chromium"
+            ? await ChromiumDriver.launch({ sitesPort, lang: bed.locale, hosts: TEST_HOSTS, ...options })
+            : await FirefoxDriver.launch({ sitesPort, hosts: TEST_HOSTS, ...options });
         return bed;
     }
 
