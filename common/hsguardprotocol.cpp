@@ -17,6 +17,11 @@ const QString& HsGuardProtocol::defaultSocketPath()
     return path;
 }
 
+QString HsGuardProtocol::userSocketPath()
+{
+    return qEnvironmentVariable("HUSHWELL_GUARD_SOCKET", defaultSocketPath());
+}
+
 QString HsGuardProtocol::siteHost(const QString& entry)
 {
     static const QRegularExpression scheme(

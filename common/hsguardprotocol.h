@@ -30,6 +30,10 @@ public:
 
     // Where the guard listens, for every user of the machine.
     static const QString& defaultSocketPath();
+    // Where a user's programs look for the guard: HUSHWELL_GUARD_SOCKET when set (tests point it
+    // into their own folders), else the default. Only the user's own programs read it; the guard
+    // never does.
+    static QString userSocketPath();
     // The most hosts one uid's block takes; a longer list is cut there.
     static constexpr int maxHosts = 20000;
     // One request line at most (the hosts above in their longest form, and room to spare).
