@@ -153,12 +153,13 @@ void HsGuard::handleLine(HsUnixPeer* peer, const QByteArray& line)
     const uint uid = m_peers.value(peer).uid;
     HsGuardProtocol::Answer answer;
     if (!request->query) {
-        answer.error = m_blocks->request(uid, request->hosts, request->end);
-        qDebug().noquote() << QStringLiteral("User %1 asks to block %2 hosts until %3%4")
+        qDebug().noquote() << QStringLiteral("User %1 asks to block %2 hosts until %3")
                                   .arg(uid)
                                   .arg(request->hosts.size())
-                                  .arg(request->end)
-                                  .arg(answer.error.isEmpty() ? QString() : QStringLiteral(": ") + answer.error);
+                                  .arg(request->end);
+        answer.error = m_blocks->request(uid, request->hosts, request->end);
+        if (!answer.error.isEmpty())
+            qDebug().noquote() << QStringLiteral("Refused: %1").arg(answer.error);
     }
     if (answer.error.isEmpty()) {
         answer = m_blocks->answer(uid);

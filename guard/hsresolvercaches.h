@@ -30,6 +30,8 @@ public:
 
     // Starts the flush of every running cache; one asked for while a flush runs follows it.
     void flush();
+    // For tests: caches of their own.
+    void setCaches(const QList<Cache>& caches) { m_caches = caches; }
 
 signals:
     // Every program of the last flush has ended (for tests).
