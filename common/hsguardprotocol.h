@@ -39,6 +39,9 @@ public:
     // One request line at most (the hosts above in their longest form, and room to spare).
     static constexpr qint64 maxLineBytes = 8 * 1024 * 1024;
     static constexpr int maxHostLength = 253;
+    // How long the guard holds a block after an early end is asked: the GUI's unlock wait, so
+    // that talking to the guard directly gains nothing.
+    static constexpr qint64 earlyEndDelaySecs = 180;
 
     // The host of a site entry that names a whole site ("example.org", "https://www.example.org/",
     // "*.example.org", "пример.рф") in lower-case ASCII, "www." taken off as the extension does;

@@ -15,15 +15,13 @@
 
 // The running blocks the guard holds, one per user id, and the rules that keep a block from being
 // cut short: a request may add hosts and move the end later at once, while anything shorter (fewer
-// hosts, an earlier end, the end itself) waits earlyEndDelaySecs, and a new block meanwhile cancels
+// hosts, an earlier end, the end itself) waits HsGuardProtocol::earlyEndDelaySecs, and a new block meanwhile cancels
 // it. Ends lie at most maxAheadSecs ahead; a wall-clock jump moves them with it, so no block loses
 // time by one. Every change is kept in the state file, which a restart reads back.
 class HsGuardBlocks : public QObject {
     Q_OBJECT
 
 public:
-    // The same wait as the GUI's early unlock: talking to the guard directly gains nothing.
-    static constexpr qint64 earlyEndDelaySecs = 180;
     // The user's server renews a longer block before this runs out.
     static constexpr qint64 maxAheadSecs = 24 * 3600;
     static constexpr int maxUsers = 64;
@@ -78,5 +76,5 @@ private:
     QMap<uint, Entry> m_entries;
     QStringList m_hosts;
     HsClockWatch m_clockWatch;
-    qint64 m_earlyEndDelay = earlyEndDelaySecs;
+    qint64 m_earlyEndDelay = HsGuardProtocol::earlyEndDelaySecs;
 };

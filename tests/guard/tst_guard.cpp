@@ -147,7 +147,7 @@ private slots:
         QCOMPARE(HsGuardProtocol::readAnswer(peer.ask(HsGuardProtocol::statusRequest()))->hosts, 2);
         // The end asked for waits.
         const auto ending = HsGuardProtocol::readAnswer(peer.ask(HsGuardProtocol::blockRequest({}, 0)));
-        QVERIFY(ending->earlyEnd >= now() + HsGuardBlocks::earlyEndDelaySecs - 2);
+        QVERIFY(ending->earlyEnd >= now() + HsGuardProtocol::earlyEndDelaySecs - 2);
         QCOMPARE(hostsFile(), sectionOf({ "a.test", "b.test" }) + adminLines);
     }
 

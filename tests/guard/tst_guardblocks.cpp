@@ -38,7 +38,7 @@ class TestGuardBlocks : public QObject {
     Q_OBJECT
 
 private slots:
-    void theWaitIsTheGuisUnlockWait() { QCOMPARE(HsGuardBlocks::earlyEndDelaySecs, qint64(180)); }
+    void theWaitIsTheGuisUnlockWait() { QCOMPARE(HsGuardProtocol::earlyEndDelaySecs, qint64(180)); }
 
     // What holds, `check` seconds after the start, after the steps.
     void rules_data()
