@@ -55,10 +55,9 @@ HsSettingsPage {
         id: systemLayerLine
         objectName: "systemLayerLabel"
         anchors.top: status.bottom
-        anchors.topMargin: visible ? HsStyle.spacing050 : 0
+        anchors.topMargin: HsStyle.spacing050
         anchors.left: parent.left
         anchors.right: parent.right
-        height: visible ? implicitHeight : 0
         visible: extensionManager.systemLayer.on
         wrapMode: Text.WordWrap
         font.pixelSize: HsStyle.xSmallFontSize
@@ -70,7 +69,7 @@ HsSettingsPage {
         id: browserView
         objectName: "browserList"
 
-        anchors.top: systemLayerLine.bottom
+        anchors.top: systemLayerLine.visible ? systemLayerLine.bottom : status.bottom
         anchors.topMargin: HsStyle.spacing
         anchors.left: parent.left
         anchors.right: parent.right
