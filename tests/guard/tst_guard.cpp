@@ -73,8 +73,8 @@ int askAs(uid_t uid, const QString& path, const QByteArray& line)
         memcpy(address.sun_path, name.constData(), size_t(name.size()));
         if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
             _exit(3);
-        if (write(fd, line.constData(), size_t(line.size())) != line.size())
-            _exit(4);
+        // A refused peer may find the socket closed before it has written: the answer waits all the same.
+        (void)send(fd, line.constData(), size_t(line.size()), MSG_NOSIGNAL);
         char first = 0;
         _exit(read(fd, &first, 1) == 1 ? first : 1);
     }
@@ -205,7 +205,8 @@ private slots:
         const QByteArray before = hostsFile();
         QCOMPARE(askAs(1001, m_paths.socket, HsGuardProtocol::blockRequest({}, 0)), int('{'));
         QCOMPARE(askAs(1001, m_paths.socket, HsGuardProtocol::blockRequest({ "a.test" }, now() + 5)), int('{'));
-        QCOMPARE(askAs(999, m_paths.socket, HsGuardProtocol::blockRequest({ "c.test" }, now() + 600)), int('{'));
+        // Refused at once: whether its answer still reaches it depends on who is faster.
+        askAs(999, m_paths.socket, HsGuardProtocol::blockRequest({ "c.test" }, now() + 600));
         QCOMPARE(m_guard->blocks()->block(999), std::nullopt);
         QCOMPARE(m_guard->blocks()->block(1001)->hosts, QStringList { "a.test" });
         runEventsFor(200);
