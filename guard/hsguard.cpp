@@ -179,7 +179,6 @@ void HsGuard::updateHostsFile()
         return;
     qDebug().noquote() << QStringLiteral("%1: %2 hosts blocked").arg(m_paths.hostsFile).arg(hosts.size());
     m_caches->flush();
-    emit hostsFileWritten();
 }
 
 void HsGuard::tick()

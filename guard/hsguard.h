@@ -41,16 +41,11 @@ public:
     ~HsGuard() override;
 
     HsGuardBlocks* blocks() const { return m_blocks; }
-    HsHostsFile* hostsFile() const { return m_hostsFile.get(); }
     HsResolverCaches* resolverCaches() const { return m_caches; }
 
     // Reads the state, writes the hosts file and listens: on the socket that the service manager
     // passed (socket activation), else on the socket path, making its folder.
     bool start();
-
-signals:
-    // The hosts file was written (for tests and the bench).
-    void hostsFileWritten();
 
 private:
     bool listen();
