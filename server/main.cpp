@@ -4,6 +4,8 @@
 #include "hsconfighandler.h"
 #include "hsconstants.h"
 #include "hscrashhandler.h"
+#include "hsguardlink.h"
+#include "hsguardprotocol.h"
 #include "hslogsink.h"
 #include "hsserver.h"
 #include "hssignalwatcher.h"
@@ -36,5 +38,7 @@ int main(int argc, char* argv[])
     });
     if (!server->start())
         return 1;
+    // Strict mode's system layer, where it is installed.
+    HsGuardLink guardLink(server->rules(), HsGuardProtocol::userSocketPath());
     return app.exec();
 }

@@ -100,6 +100,10 @@
         <source>Not blocked in %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The system layer lets the sites go three minutes later.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>HsCommonPane</name>
@@ -129,6 +133,10 @@
     </message>
     <message>
         <source>On: the system&apos;s policies keep the extension installed and switched on in the browsers, private windows included. Removing the package hushwell-strict turns it off.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>System layer: on. During a block the listed sites are blocked in every browser and program of this computer, for all of its users. Sites listed with a path and white lists are blocked by the extension alone. An early end reaches the system layer three minutes later.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -187,6 +195,10 @@
     </message>
     <message>
         <source>To block in private windows: in Chrome, Chromium, Edge, Opera, Vivaldi and Yandex Browser open the browser&apos;s extensions page, press Details under Hushwell and allow it in Incognito; in Firefox open about:addons, choose Hushwell and allow Run in Private Windows.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>System layer: on. Listed sites are blocked in every browser, with or without the extension; sites with a path and white lists only where the extension runs.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -100,6 +100,10 @@
         <source>Not blocked in %1</source>
         <translation>Не блокируется в %1</translation>
     </message>
+    <message>
+        <source>The system layer lets the sites go three minutes later.</source>
+        <translation>Системный уровень отпустит сайты на три минуты позже.</translation>
+    </message>
 </context>
 <context>
     <name>HsCommonPane</name>
@@ -130,6 +134,10 @@
     <message>
         <source>On: the system&apos;s policies keep the extension installed and switched on in the browsers, private windows included. Removing the package hushwell-strict turns it off.</source>
         <translation>Включён: политики системы держат расширение установленным и включённым в браузерах, в том числе в приватных окнах. Удаление пакета hushwell-strict выключает его.</translation>
+    </message>
+    <message>
+        <source>System layer: on. During a block the listed sites are blocked in every browser and program of this computer, for all of its users. Sites listed with a path and white lists are blocked by the extension alone. An early end reaches the system layer three minutes later.</source>
+        <translation>Системный уровень: включён. Во время блокировки сайты из списка заблокированы во всех браузерах и программах этого компьютера, для всех его пользователей. Сайты с путём и белые списки блокирует только расширение. Досрочное окончание доходит до системного уровня на три минуты позже.</translation>
     </message>
 </context>
 <context>
@@ -188,6 +196,10 @@
     <message>
         <source>To block in private windows: in Chrome, Chromium, Edge, Opera, Vivaldi and Yandex Browser open the browser&apos;s extensions page, press Details under Hushwell and allow it in Incognito; in Firefox open about:addons, choose Hushwell and allow Run in Private Windows.</source>
         <translation>Чтобы блокировать в приватных окнах: в Chrome, Chromium, Edge, Opera, Vivaldi и Яндекс Браузере откройте страницу расширений браузера, нажмите «Сведения» у Hushwell и разрешите его в режиме инкогнито; в Firefox откройте about:addons, выберите Hushwell и разрешите «Запуск в приватных окнах».</translation>
+    </message>
+    <message>
+        <source>System layer: on. Listed sites are blocked in every browser, with or without the extension; sites with a path and white lists only where the extension runs.</source>
+        <translation>Системный уровень: включён. Сайты из списка заблокированы во всех браузерах, с расширением и без него; сайты с путём и белые списки — только там, где работает расширение.</translation>
     </message>
 </context>
 <context>

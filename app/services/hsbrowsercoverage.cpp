@@ -134,10 +134,18 @@ void HsBrowserCoverage::setBlocking(bool blocking)
     }
 }
 
+void HsBrowserCoverage::setSystemLayer(bool covers)
+{
+    if (m_systemLayer == covers)
+        return;
+    m_systemLayer = covers;
+    evaluate();
+}
+
 QStringList HsBrowserCoverage::candidates() const
 {
     QStringList names;
-    if (!m_blocking)
+    if (!m_blocking || m_systemLayer)
         return names;
     // Without /proc, a browser counts as running while its extension is gone from this block.
     const std::optional<QSet<QString>> running = runningBrowsers(m_procFolder);

@@ -49,6 +49,9 @@ public slots:
     void setExtensionBrowsers(const QVariantMap& browsers);
     // Whether a block runs (and the server, which tells of the extensions, is connected).
     void setBlocking(bool blocking);
+    // Whether strict mode's system layer blocks the running block's sites in every browser (it
+    // cannot for a white list).
+    void setSystemLayer(bool covers);
 
 signals:
     void connectedChanged(QStringList connected);
@@ -69,6 +72,7 @@ private:
     QTimer* m_pollTimer;
     QTimer* m_settleTimer;
     bool m_blocking = false;
+    bool m_systemLayer = false;
     QSet<QString> m_connectedKeys;
     // Browsers with an extension at some moment of this block, and those already announced.
     QSet<QString> m_seenKeys;

@@ -7,7 +7,9 @@
 #include "hsbrowsercoverage.h"
 #include "hsbrowserpolicy.h"
 #include "hsconstants.h"
+#include "hsguardprotocol.h"
 #include "hsproperty.h"
+#include "hssystemlayer.h"
 #include "qqmlobjectlistmodel.h"
 
 #include <QDir>
@@ -27,6 +29,7 @@ HsExtensionManager::HsExtensionManager(const QList<HsBrowserEntry>& browsers, QO
         m_model->append(new HsBrowser(entry.name, entry.kind, entry.pathList, entry.extensionsPathList,
             entry.systemExtensionPaths, entry.policyPaths));
     m_coverage = new HsBrowserCoverage(m_model, this);
+    m_systemLayer = new HsSystemLayer(HsGuardProtocol::userSocketPath(), this);
     // An extension connected from a browser is there, wherever it was put.
     connect(m_coverage, &HsBrowserCoverage::connectedChanged, this, &HsExtensionManager::checkInstalled);
     checkInstalled();
@@ -45,6 +48,7 @@ void HsExtensionManager::checkInstalled()
         strict = strict || browser->managed();
     }
     HsProperty::set(this, m_strictMode, strict, &HsExtensionManager::strictModeChanged);
+    m_systemLayer->check();
 }
 
 void HsExtensionManager::check(HsBrowser* browser)

@@ -5,6 +5,7 @@
 
 #include "hsbrowsercoverage.h"
 #include "hsbrowsertable.h"
+#include "hssystemlayer.h"
 #include "qqmlobjectlistmodelbase.h"
 
 #include <QObject>
@@ -22,6 +23,8 @@ class HsExtensionManager : public QObject {
     Q_PROPERTY(HsBrowserCoverage* coverage READ coverage CONSTANT)
     // A browser's policy installs the extension by force.
     Q_PROPERTY(bool strictMode READ strictMode NOTIFY strictModeChanged)
+    // Strict mode's system layer: the listed sites blocked in the hosts file.
+    Q_PROPERTY(HsSystemLayer* systemLayer READ systemLayer CONSTANT)
 
 public:
     // The platform's browsers.
@@ -32,6 +35,7 @@ public:
     QQmlObjectListModelBase* browserModel() const;
     HsBrowserCoverage* coverage() const { return m_coverage; }
     bool strictMode() const { return m_strictMode; }
+    HsSystemLayer* systemLayer() const { return m_systemLayer; }
 
     Q_INVOKABLE void checkInstalled();
 
@@ -49,5 +53,6 @@ private:
 
     QQmlObjectListModel<HsBrowser>* m_model = nullptr;
     HsBrowserCoverage* m_coverage = nullptr;
+    HsSystemLayer* m_systemLayer = nullptr;
     bool m_strictMode = false;
 };

@@ -11,8 +11,10 @@
 #include "hspomodoromanager.h"
 #include "hsserverkeeper.h"
 #include "hssoundcontrol.h"
+#include "hssystemlayer.h"
 #include "hsutils.h"
 
+#include <QJsonObject>
 #include <QQmlContext>
 #include <QQmlEngine>
 
@@ -69,6 +71,15 @@ void HsServices::watchCoverage()
     connect(m_clientManager, &HsClientManager::connectedChanged, coverage, follow);
     coverage->setExtensionBrowsers(m_clientManager->extensionBrowsers());
     follow();
+    // The system layer blocks a block list's sites in every browser, a white list in none.
+    HsSystemLayer* layer = m_extensionManager->systemLayer();
+    const auto covered = [this, coverage, layer] {
+        const bool white = m_clientManager->blockList().toObject().value(QLatin1String("isWhite")).toBool();
+        coverage->setSystemLayer(layer->on() && !white);
+    };
+    connect(layer, &HsSystemLayer::onChanged, coverage, covered);
+    connect(m_clientManager, &HsClientManager::blockListChanged, coverage, covered);
+    covered();
 }
 
 void HsServices::onUnblockTimeChanged(qint64 unblockTime)

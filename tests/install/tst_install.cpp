@@ -363,6 +363,7 @@ void TestInstall::strictModeOnlyWhenAskedFor()
     QVERIFY(!QFile::exists(m_root.filePath(QStringLiteral("etc/firefox"))));
     QVERIFY(!QFile::exists(installed(QStringLiteral("share/hushwell/chromium"))));
     QVERIFY(!QFile::exists(installed(QStringLiteral("libexec/hushwell/hushwell-firefox-policy"))));
+    QVERIFY(!QFile::exists(installed(QStringLiteral("sbin/hushwell-guard"))));
 
     QTemporaryDir strictTree;
     const QString prefix = strictTree.filePath(QStringLiteral("usr"));
@@ -411,6 +412,20 @@ void TestInstall::strictModeOnlyWhenAskedFor()
 
     const QJsonObject firefox
         = QJsonDocument::fromJson(TestFiles::read(root + "/etc/firefox/policies/policies.json")).object();
+    // The system layer: the guard and its units, where systemd looks for this tree, which the
+    // service manager's own check takes as they are.
+    const QString units = root + "/lib/systemd/system/";
+    QVERIFY(QFileInfo(prefix + "/sbin/hushwell-guard").isExecutable());
+    QVERIFY(QFileInfo::exists(prefix + "/share/man/man8/hushwell-guard.8.gz"));
+    QVERIFY(TestFiles::read(units + "hushwell-guard.service")
+                .contains("\nExecStart=" + prefix.toUtf8() + "/sbin/hushwell-guard\n"));
+    QVERIFY(TestFiles::read(units + "hushwell-guard.socket").contains("\nListenStream=/run/hushwell/guard.sock\n"));
+    QCOMPARE(run(QStringLiteral("systemd-analyze"),
+                 { QStringLiteral("verify"), QStringLiteral("--man=no"), units + "hushwell-guard.socket",
+                     units + "hushwell-guard.service" },
+                 &output),
+        0);
+
     QCOMPARE(firefox["policies"]["DisableTelemetry"].toBool(), true);
     QCOMPARE(firefox["policies"]["ExtensionSettings"][HsConstants::firefoxExtensionId].toObject(),
         (QJsonObject { { "installation_mode", "force_installed" }, { "private_browsing", true },

@@ -60,7 +60,34 @@ done
 grep -q DisableTelemetry "$policies" || fail "the administrator's Firefox policy is gone"
 grep -q force_installed "$policies" || fail "strict mode's Firefox entry is missing"
 
+# The system layer: hushwell-guard's units enabled; the section it writes goes with the package.
+for unit in hushwell-guard.service hushwell-guard.socket; do
+    [ -f "/lib/systemd/system/$unit" ] || fail "no $unit"
+done
+[ -L /etc/systemd/system/sockets.target.wants/hushwell-guard.socket ] || fail "hushwell-guard.socket is not enabled"
+[ -L /etc/systemd/system/multi-user.target.wants/hushwell-guard.service ] || fail "hushwell-guard.service is not enabled"
+cp -p /etc/hosts "$scratch/hosts.before"
+/usr/sbin/hushwell-guard --socket "$scratch/guard.sock" >"$scratch/guard.log" 2>&1 &
+guard=$!
+python3 - "$scratch/guard.sock" <<'EOF' || { cat "$scratch/guard.log"; fail "hushwell-guard took no block"; }
+import json, socket, sys, time
+for _ in range(100):
+    try:
+        peer = socket.socket(socket.AF_UNIX)
+        peer.connect(sys.argv[1])
+        break
+    except OSError:
+        time.sleep(0.05)
+peer.sendall(json.dumps({"hosts": ["a.test"], "end": int(time.time()) + 600}).encode() + b"\n")
+sys.exit("error" in peer.makefile().readline())
+EOF
+kill "$guard"
+wait "$guard" || true
+grep -qx '0.0.0.0 a.test' /etc/hosts || fail "hushwell-guard did not block a.test"
+
 dpkg -r hushwell-strict >"$scratch/dpkg.log" 2>&1 || { cat "$scratch/dpkg.log"; fail "dpkg -r hushwell-strict failed"; }
+cmp -s /etc/hosts "$scratch/hosts.before" || fail "hushwell-guard's section stayed in /etc/hosts"
+[ ! -e /var/lib/hushwell/guard.json ] || fail "hushwell-guard's blocks stayed"
 for folder in $chromium_folders; do
     [ ! -e "$folder/hushwell.json" ] && [ ! -L "$folder/hushwell.json" ] || fail "policy link left in $folder"
 done

@@ -113,6 +113,25 @@ private slots:
         QCOMPARE(lost.takeFirst(), (QVariantList { QStringLiteral("Firefox"), false }));
     }
 
+    // Strict mode's system layer blocks a block list's sites in every browser: none is named then.
+    void systemLayer()
+    {
+        FakeProc proc;
+        QVERIFY(proc.run(102, QStringLiteral("/usr/lib/chromium/chromium")));
+        const auto watch = coverage(proc.path());
+        QSignalSpy lost(watch.get(), &HsBrowserCoverage::coverageLost);
+        watch->setSystemLayer(true);
+        watch->setBlocking(true);
+        QTest::qWait(150);
+        QCOMPARE(watch->uncovered(), QStringList());
+        QCOMPARE(lost.size(), 0);
+        // A white list it cannot hold: Chromium, without the extension, is named again.
+        watch->setSystemLayer(false);
+        QTRY_COMPARE(watch->uncovered(), QStringList { QStringLiteral("Chromium") });
+        watch->setSystemLayer(true);
+        QCOMPARE(watch->uncovered(), QStringList());
+    }
+
     // Without /proc only a browser whose extension left during the block is known to run.
     void withoutProc()
     {

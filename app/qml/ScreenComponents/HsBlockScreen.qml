@@ -190,6 +190,16 @@ HsPane {
                 text: qsTr("Do you still want to unlock?")
             }
 
+            // Strict mode's system layer waits once more before it lets the sites go.
+            HsLabel {
+                objectName: "systemLayerWait"
+                anchors.horizontalCenter: parent.horizontalCenter
+                visible: extensionManager.systemLayer.on
+                font.pixelSize: HsStyle.xSmallFontSize
+                opacity: 0.8
+                text: qsTr("The system layer lets the sites go three minutes later.")
+            }
+
             Row {
                 anchors.horizontalCenter: parent.horizontalCenter
                 spacing: HsStyle.spacing

@@ -5,7 +5,7 @@
 // packages put it there, and only ever inside a private mount namespace of this process
 // (`unshare -m --propagation private`): the real /usr and /etc are never written. /usr is laid
 // over read-only; /etc is writable into a scratch layer, so that the strict package's maintainer
-// scripts can run as dpkg runs them.
+// scripts can run as dpkg runs them, and so is /var, where they keep the state of the services.
 import { execFileSync } from "node:child_process";
 import { readlinkSync } from "node:fs";
 import { mkdir, mkdtemp, rm, writeFile } from "node:fs/promises";
@@ -64,9 +64,12 @@ export class InstalledSystem {
     async lay(parts, { etc = {} } = {}) {
         await this.unlay();
         const scratch = join(this.root, "etc-layer");
-        await rm(scratch, { recursive: true, force: true });
-        await mkdir(join(scratch, "upper"), { recursive: true });
-        await mkdir(join(scratch, "work"), { recursive: true });
+        const varScratch = join(this.root, "var-layer");
+        for (const folder of [scratch, varScratch]) {
+            await rm(folder, { recursive: true, force: true });
+            await mkdir(join(folder, "upper"), { recursive: true });
+            await mkdir(join(folder, "work"), { recursive: true });
+        }
         for (const part of parts) {
             for (const folder of ["usr", "etc"])
                 await mkdir(join(this.root, part, folder), { recursive: true });
@@ -76,6 +79,8 @@ export class InstalledSystem {
         run("mount", ["-t", "overlay", "overlay", "-o", `lowerdir=${lower("usr")}:/usr`, "/usr"]);
         run("mount", ["-t", "overlay", "overlay", "-o",
             `lowerdir=${lower("etc")}:/etc,upperdir=${scratch}/upper,workdir=${scratch}/work`, "/etc"]);
+        run("mount", ["-t", "overlay", "overlay", "-o",
+            `lowerdir=/var,upperdir=${varScratch}/upper,workdir=${varScratch}/work`, "/var"]);
         this.laid = true;
         for (const [path, text] of Object.entries(etc)) {
             await mkdir(dirname(join("/etc", path)), { recursive: true });
@@ -94,6 +99,7 @@ export class InstalledSystem {
         if (!this.laid)
             return;
         // Lazily: a browser that has just ended may still hold a file open.
+        run("umount", ["-l", "/var"]);
         run("umount", ["-l", "/etc"]);
         run("umount", ["-l", "/usr"]);
         this.laid = false;

@@ -3,6 +3,9 @@
 
 #include "settingsharness.h"
 
+#include "hsguard.h"
+#include "hsguardprotocol.h"
+
 #include "hsconstants.h"
 #include "localserver.h"
 #include "wspeer.h"
@@ -36,6 +39,23 @@ SettingsHarness::SettingsHarness(LocalServer* server, QObject* parent)
 SettingsHarness::~SettingsHarness()
 {
     closeExtensions();
+}
+
+bool SettingsHarness::setSystemLayer(bool on)
+{
+    m_guard.reset();
+    if (!on)
+        return true;
+    HsGuard::Paths paths;
+    paths.socket = HsGuardProtocol::userSocketPath();
+    paths.hostsFile = path(QStringLiteral("hosts"));
+    paths.stateFile = path(QStringLiteral("guard/guard.json"));
+    QFile hosts(paths.hostsFile);
+    if (!hosts.exists() && (!hosts.open(QIODevice::WriteOnly) || hosts.write("127.0.0.1 localhost\n") < 0))
+        return false;
+    hosts.close();
+    m_guard = std::make_unique<HsGuard>(paths);
+    return m_guard->start();
 }
 
 QString SettingsHarness::path(const QString& relative) const

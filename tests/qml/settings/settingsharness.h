@@ -11,6 +11,9 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <memory>
+
+class HsGuard;
 class LocalServer;
 class QQuickItem;
 class WsPeer;
@@ -45,6 +48,8 @@ public:
     // The text of the local page it was started with; empty if there is none.
     Q_INVOKABLE QString launchedPage(const QString& browser) const;
     Q_INVOKABLE void forgetLaunches();
+    // Starts, or stops, strict mode's guard (its service in-process) where the GUI looks for it.
+    Q_INVOKABLE bool setSystemLayer(bool on);
     // Key clicks to the window of `item` (TestCase's own key functions reach only the test's
     // window, not the settings window).
     Q_INVOKABLE void typeText(QQuickItem* item, const QString& text);
@@ -56,5 +61,6 @@ private:
 
     LocalServer* m_server = nullptr;
     QList<WsPeer*> m_extensions;
+    std::unique_ptr<HsGuard> m_guard;
     QTemporaryDir m_tree;
 };

@@ -39,6 +39,7 @@ Item {
             harness.closeExtensions()
             harness.setChromiumExtension(false)
             harness.setChromiumManaged(false)
+            harness.setSystemLayer(false)
             harness.forgetLaunches()
             config.localeIndex = 0
             config.darkMode = 0
@@ -258,6 +259,35 @@ Item {
             openOn(5)
             openOn(1)
             verify(!findChild(common, "strictMode").visible)
+        }
+
+        // Strict mode's system layer: both pages say so, and what it leaves to the extension.
+        function test_system_layer() {
+            const extensions = openOn(5)
+            const line = findChild(extensions, "systemLayerLabel")
+            verify(!line.visible)
+            verify(harness.setSystemLayer(true))
+            animationClock.skip(2000)
+            tryVerify(() => line.visible, 3000)
+            verify(line.text.indexOf("System layer: on") === 0)
+            verify(line.text.indexOf("with a path and white lists") > 0)
+
+            const common = openOn(1)
+            tryVerify(() => findChild(common, "strictMode").visible, 3000)
+            verify(!findChild(common, "strictModeText").visible)
+            const text = findChild(common, "systemLayerText")
+            verify(text.visible)
+            verify(text.text.indexOf("for all of its users") > 0)
+            verify(text.text.indexOf("three minutes later") > 0)
+            compare(text.Accessible.name, text.text)
+            config.localeIndex = 1
+            tryVerify(() => text.text.indexOf("Системный уровень: включён") === 0, 3000)
+            config.localeIndex = 0
+
+            verify(harness.setSystemLayer(false))
+            openOn(5)
+            openOn(1)
+            tryVerify(() => !findChild(common, "strictMode").visible, 3000)
         }
 
         function test_extension_page_does_not_poll_when_left() {

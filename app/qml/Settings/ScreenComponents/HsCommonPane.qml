@@ -7,7 +7,7 @@ import "../../Singletons"
 
 // Language, night mode, autostart and notifications. Each control writes its setting when the
 // user changes it, and the setting applies at once. Below them, while the system's policies lock
-// the extension in the browsers, a word on strict mode.
+// the extension in the browsers or its system layer runs, a word on strict mode.
 HsSettingsPage {
     id: root
 
@@ -90,15 +90,25 @@ HsSettingsPage {
         Group {
             objectName: "strictMode"
             width: parent.width
-            visible: extensionManager.strictMode
+            visible: extensionManager.strictMode || extensionManager.systemLayer.on
             label: qsTr("Strict mode")
 
             HsLabel {
                 objectName: "strictModeText"
                 width: parent.width
+                visible: extensionManager.strictMode
                 wrapMode: Text.WordWrap
                 opacity: 0.8
                 text: qsTr("On: the system's policies keep the extension installed and switched on in the browsers, private windows included. Removing the package hushwell-strict turns it off.")
+            }
+
+            HsLabel {
+                objectName: "systemLayerText"
+                width: parent.width
+                visible: extensionManager.systemLayer.on
+                wrapMode: Text.WordWrap
+                opacity: 0.8
+                text: qsTr("System layer: on. During a block the listed sites are blocked in every browser and program of this computer, for all of its users. Sites listed with a path and white lists are blocked by the extension alone. An early end reaches the system layer three minutes later.")
             }
         }
     }

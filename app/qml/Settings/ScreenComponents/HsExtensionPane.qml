@@ -49,11 +49,27 @@ HsSettingsPage {
         }
     }
 
+    // Strict mode's system layer reaches the browsers without the extension too, but not the
+    // entries only the extension can tell.
+    HsLabel {
+        id: systemLayerLine
+        objectName: "systemLayerLabel"
+        anchors.top: status.bottom
+        anchors.topMargin: HsStyle.spacing050
+        anchors.left: parent.left
+        anchors.right: parent.right
+        visible: extensionManager.systemLayer.on
+        wrapMode: Text.WordWrap
+        font.pixelSize: HsStyle.xSmallFontSize
+        opacity: 0.8
+        text: qsTr("System layer: on. Listed sites are blocked in every browser, with or without the extension; sites with a path and white lists only where the extension runs.")
+    }
+
     ListView {
         id: browserView
         objectName: "browserList"
 
-        anchors.top: status.bottom
+        anchors.top: systemLayerLine.visible ? systemLayerLine.bottom : status.bottom
         anchors.topMargin: HsStyle.spacing
         anchors.left: parent.left
         anchors.right: parent.right
