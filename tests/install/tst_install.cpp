@@ -454,8 +454,8 @@ void TestInstall::installedGuiStartsTheInstalledServer()
         "[Desktop Entry]\nType=Application\nName=Hushwell-server\nTryExec=" + installed("bin/hushwell-server").toUtf8()
             + "\nExec=\"" + installed("bin/hushwell-server").toUtf8() + "\"\nNoDisplay=true\n");
     QCOMPARE(TestFiles::read(session.autostartEntry(QStringLiteral("Hushwell"))),
-        "[Desktop Entry]\nType=Application\nName=Hushwell\nTryExec=" + installed("bin/hushwell").toUtf8()
-            + "\nExec=\"" + installed("bin/hushwell").toUtf8() + "\"\n");
+        "[Desktop Entry]\nType=Application\nName=Hushwell\nTryExec=" + installed("bin/hushwell").toUtf8() + "\nExec=\""
+            + installed("bin/hushwell").toUtf8() + "\"\n");
 
     // Its window carries the menu entry's window class and an icon.
     QString window;

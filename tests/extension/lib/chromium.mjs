@@ -40,6 +40,11 @@ export class ChromiumDriver extends BrowserDriver {
                 "about:blank"],
             // A group of its own, so that its helper processes end with it (see close()).
             { env, stdio: ["ignore", "ignore", "pipe"], detached: true });
+        // What it logs, for the load errors it would show a person as a dialog.
+        this.log = "";
+        this.process.stderr.on("data", (chunk) => {
+            this.log += chunk.toString();
+        });
         this.cdp = await new RpcSocket().open(
             await announcedAddress(this.process, /DevTools listening on (ws:\/\/\S+)/, "Chromium", "DevTools"));
 
