@@ -8,6 +8,8 @@
 #include "hsconfig.h"
 #include "hsconstants.h"
 #include "hsprivatefiles.h"
+#include "hsprogramfile.h"
+#include "hsprogramupdate.h"
 #include "hsservices.h"
 #include "hsutils.h"
 
@@ -37,7 +39,8 @@ HsInitManager::HsInitManager(QObject* parent, const QUrl& serverUrl)
     registerServer();
     followGuiAutostart();
     // Reads the settings and applies the language, so that the warning below is translated.
-    m_services = new HsServices({ serverUrl, serverExecutablePath(), std::nullopt }, this);
+    m_services = new HsServices({ serverUrl, serverExecutablePath(), std::nullopt, true }, this);
+    m_services->programUpdate()->setLock(&m_lock);
 
     HsUtils::instance();
     QCoreApplication::setApplicationVersion(m_services->config()->appVersion());
@@ -88,8 +91,9 @@ void HsInitManager::followGuiAutostart()
 
 void HsInitManager::takeInstanceLock()
 {
-    // A lock left by a process that no longer runs is stale and taken over by tryLock.
-    if (m_lock.tryLock(100))
+    // A lock left by a process that no longer runs is stale and taken over by tryLock, and the
+    // lock of this process from before it started its upgraded program is taken over too.
+    if (HsProgramFile::takeLock(m_lock, 100))
         return;
     QMessageBox box;
     box.setIcon(QMessageBox::Warning);
