@@ -476,7 +476,7 @@ blocked by firewall</source>
     <name>HsRestartBar</name>
     <message>
         <source>Restart to finish the update</source>
-        <translation>Перезапустить, чтобы завершить обновление</translation>
+        <translation>Перезапустить для обновления</translation>
     </message>
 </context>
 <context>

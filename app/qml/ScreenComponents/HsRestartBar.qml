@@ -12,7 +12,7 @@ Rectangle {
 
     readonly property alias button: restartButton
 
-    height: restartButton.height + 2 * HsStyle.spacing050
+    height: restartButton.height + 2 * HsStyle.spacing025
     color: HsStyle.paneBackground
     visible: programUpdate.pending
 
@@ -26,6 +26,8 @@ Rectangle {
         objectName: "restartButton"
 
         anchors.centerIn: parent
+        width: Math.min(restartButton.implicitWidth, root.width - 2 * HsStyle.spacing050)
+        font.pixelSize: HsStyle.smallFontSize
         text: qsTr("Restart to finish the update")
         Accessible.name: restartButton.text
         Accessible.onPressAction: restartButton.clicked()
