@@ -109,28 +109,13 @@ describe("the extension installed like a Linux program", {
         await waitFor(async () => (await browser.goto(address)).url === address, 10000, `${browser.name} to unblock`);
     };
 
-    // Chromium lets no debugger into the pages of an extension that a policy installed, so there
-    // a tab is watched from outside: where it ends up, the blocked page or the site.
-    const landsOn = async (browser, url) => {
-        const { targetId } = await browser.cdp.call("Target.createTarget", { url });
-        try {
-            const target = await waitFor(async () => {
-                const { targetInfos } = await browser.cdp.call("Target.getTargets");
-                const found = targetInfos.find((item) => item.targetId === targetId);
-                return found && (found.url.startsWith(browser.blockedPage()) || found.title.startsWith("site ")) && found;
-            }, 10000, `where ${url} leads`);
-            return target.url.startsWith(browser.blockedPage()) ? "blocked" : target.title;
-        } finally {
-            await browser.cdp.call("Target.closeTarget", { targetId }).catch(() => {});
-        }
-    };
     const blocksByPolicy = async (browser) => {
         gui.block(["a.test"]);
-        await waitFor(async () => (await landsOn(browser, sites.url("a.test"))) === "blocked", 10000,
+        await waitFor(async () => (await browser.landsOn(sites.url("a.test"))) === "blocked", 10000,
             `${browser.name} to block a.test`);
-        assert.equal(await landsOn(browser, sites.url("b.test")), "site b.test/");
+        assert.equal(await browser.landsOn(sites.url("b.test")), "site b.test/");
         gui.unblock();
-        await waitFor(async () => (await landsOn(browser, sites.url("a.test"))) === "site a.test/", 10000,
+        await waitFor(async () => (await browser.landsOn(sites.url("a.test"))) === "site a.test/", 10000,
             `${browser.name} to unblock`);
     };
 
