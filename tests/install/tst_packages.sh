@@ -61,7 +61,8 @@ configure() {
 configure
 id=$(policy_id "$strict_deb")
 [ -n "$id" ] || fail "no Chromium id in $strict_deb"
-same_id=$(tr -d '\n ' <"$scratch/build/extension/identity.json" | sed -n 's/.*"chromium":{"id":"\([a-p]*\)".*/\1/p')
+# Configuring tells the id.
+same_id=$(sed -n 's/^-- Chromium extension id: \([a-p]*\)$/\1/p' "$scratch/run.log")
 [ "$same_id" = "$id" ] || fail "a second build of the same commit has the Chromium id $same_id, not $id"
 git -C "$scratch/src" -c user.name=Test -c user.email=test@example.invalid commit -q --allow-empty -m "A later commit"
 configure

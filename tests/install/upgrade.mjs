@@ -47,7 +47,9 @@ try {
     await gui.waitForExtensions(1, 30000);
     gui.block(["a.test"]);
     await waitFor(async () => (await browser.landsOn(sites.url("a.test"))) === "blocked", 10000, "the block");
-    const { unblockTime } = JSON.parse(gui.texts.find((text) => text.startsWith("{")));
+    // The end of the block, as the last push told it.
+    const unblockTime = gui.texts.filter((text) => text.startsWith("{")).map((text) => JSON.parse(text).unblockTime)
+        .filter(Boolean).at(-1);
     const before = inode(SERVER);
 
     execFileSync("dpkg", ["-i", mainDeb, strictDeb], { stdio: "pipe" });
@@ -60,7 +62,7 @@ try {
     const again = await waitFor(() => new GuiPeer().open().catch(() => null), 10000, "the server after the upgrade");
     peers.push(again);
     const state = JSON.parse(again.texts.find((text) => text.startsWith("{")));
-    assert.equal(state.unblockTime > Date.now() / 1000, true, "a block runs");
+    assert.equal(state.unblockTime, unblockTime);
     assert.deepEqual(state.blockList.sites, ["a.test"]);
     await again.waitForExtensions(1, 20000);
     assert.equal(await browser.landsOn(sites.url("a.test")), "blocked");
