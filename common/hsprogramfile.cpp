@@ -74,7 +74,7 @@ bool HsProgramFile::isProbe()
 
 void HsProgramFile::check()
 {
-    if (m_probe || m_announced)
+    if (m_probe)
         return;
     struct stat now { };
     // Gone (the package removed): this image runs on until the session ends.
@@ -109,10 +109,8 @@ void HsProgramFile::onProbeFinished(bool started)
         m_timer->start(probeRetryMs);
         return;
     }
-    m_announced = true;
     emit replaced();
     // Still here: the owner put the restart off, or it failed. Looked at again later.
-    m_announced = false;
     m_timer->start(probeRetryMs);
 }
 

@@ -61,5 +61,4 @@ private:
     ino_t m_inode = 0;
     QTimer* m_timer = nullptr;
     QProcess* m_probe = nullptr;
-    bool m_announced = false;
 };

@@ -6,10 +6,11 @@
 #include "hsprogramfile.h"
 #include "hsproperty.h"
 
-#include <QDebug>
 #include <QGuiApplication>
 #include <QQuickWindow>
 #include <QTimer>
+
+#include <algorithm>
 
 HsProgramUpdate::HsProgramUpdate(bool follow, QObject* parent)
     : QObject(parent)
