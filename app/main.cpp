@@ -4,6 +4,7 @@
 #include "hsconstants.h"
 #include "hscrashhandler.h"
 #include "hsinitmanager.h"
+#include "hsprogramfile.h"
 #include "hssignalwatcher.h"
 #include "hswindowmemory.h"
 
@@ -14,6 +15,9 @@
 
 int main(int argc, char* argv[])
 {
+    // An upgraded program, started once to see that it runs before this one goes over to it.
+    if (HsProgramFile::isProbe())
+        return 0;
     // A widgets application: the single-instance warning is a message box.
     QApplication app(argc, argv);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/Icon_Hushwell_48x48.svg")));

@@ -25,7 +25,7 @@ endif()
 find_program(HUSHWELL_OPENSSL openssl REQUIRED)
 set(HUSHWELL_EXTENSION_SIGNING_KEY "" CACHE FILEPATH
     "RSA private key (PEM) that signs the Chromium extension and so fixes its id; a release key the packager keeps, \
-never committed. Empty: the build makes one in its own folder")
+never committed. Empty: the key of this user's builds (made once in $XDG_DATA_HOME/hushwell-build)")
 
 set(_key_folder ${CMAKE_BINARY_DIR}/extension-key)
 file(MAKE_DIRECTORY ${_key_folder})
@@ -35,19 +35,42 @@ if(HUSHWELL_EXTENSION_SIGNING_KEY)
         message(FATAL_ERROR "HUSHWELL_EXTENSION_SIGNING_KEY: no file ${_key}")
     endif()
 else()
-    # A key of this build folder alone: it lives as long as the folder, and so does the id.
-    set(_key ${_key_folder}/signing-key.pem)
+    # One key for every build of this user on this machine, so that a package built in a new
+    # folder installs over the last one with the same id, and the browsers keep the extension.
+    if(IS_ABSOLUTE "$ENV{XDG_DATA_HOME}")
+        set(_user_folder "$ENV{XDG_DATA_HOME}/hushwell-build")
+    elseif(IS_ABSOLUTE "$ENV{HOME}")
+        set(_user_folder "$ENV{HOME}/.local/share/hushwell-build")
+    else()
+        message(FATAL_ERROR "Neither XDG_DATA_HOME nor HOME names a folder for the extension's signing key; "
+            "give one with -DHUSHWELL_EXTENSION_SIGNING_KEY=<file.pem>")
+    endif()
+    set(_key ${_user_folder}/extension-signing-key.pem)
     if(NOT EXISTS ${_key})
-        message(STATUS "Making the extension's signing key ${_key}")
-        execute_process(COMMAND ${HUSHWELL_OPENSSL} genpkey -algorithm RSA -pkeyopt rsa_keygen_bits:2048
-                -out ${_key}.part
-            RESULT_VARIABLE _result ERROR_VARIABLE _error)
-        if(NOT _result EQUAL 0)
-            message(FATAL_ERROR "openssl could not make a key: ${_error}")
+        file(MAKE_DIRECTORY ${_user_folder})
+        file(CHMOD ${_user_folder} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+        # Builds configured at once make the key once.
+        file(LOCK ${_user_folder}/extension-signing-key.lock GUARD FILE)
+    endif()
+    if(NOT EXISTS ${_key})
+        # A build folder from before keeps its id: its key becomes the user's.
+        if(EXISTS ${_key_folder}/signing-key.pem)
+            message(STATUS "Keeping the extension's signing key of this build folder as ${_key}")
+            file(COPY_FILE ${_key_folder}/signing-key.pem ${_key}.part)
+        else()
+            message(STATUS "Making the extension's signing key ${_key}")
+            execute_process(COMMAND ${HUSHWELL_OPENSSL} genpkey -algorithm RSA -pkeyopt rsa_keygen_bits:2048
+                    -out ${_key}.part
+                RESULT_VARIABLE _result ERROR_VARIABLE _error)
+            if(NOT _result EQUAL 0)
+                message(FATAL_ERROR "openssl could not make a key: ${_error}")
+            endif()
         endif()
         file(CHMOD ${_key}.part PERMISSIONS OWNER_READ OWNER_WRITE)
         file(RENAME ${_key}.part ${_key})
     endif()
+    # Released with the file that took it (GUARD FILE) when it was taken.
+    unset(_user_folder)
 endif()
 set(HUSHWELL_EXTENSION_SIGNING_KEY_FILE ${_key})
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_key})

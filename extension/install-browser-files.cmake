@@ -68,8 +68,43 @@ file(WRITE "${staging}/hushwell-policy.json" "{
     \"BrowserGuestModeEnabled\": false
 }
 ")
-file(INSTALL "${staging}/updates.xml" "${staging}/hushwell-policy.json" "${HS_BUILT}/hushwell.crx"
-    DESTINATION "${share}" TYPE FILE)
+# Debian's launcher /usr/bin/chromium loads every folder of /usr/share/chromium/extensions
+# unpacked, ours among them, and Chromium refuses an unpacked copy of an extension that its policy
+# installs, with a modal "blocked by the administrator" at the first start of a profile. The
+# launcher sources each file of /etc/chromium.d, in name order after Debian's own "extensions":
+# ours takes the package's unpacked copy out of its --load-extension list again.
+file(WRITE "${staging}/chromium-launcher.sh" [=[
+# Sourced by Debian's /usr/bin/chromium; installed with hushwell-strict, whose policy installs
+# Hushwell's extension: the unpacked copy of it is not loaded beside it.
+hushwell_flags=
+for hushwell_word in $CHROMIUM_FLAGS; do
+    case "$hushwell_word" in
+    --load-extension=*)
+        hushwell_rest=${hushwell_word#--load-extension=}
+        hushwell_list=
+        while [ -n "$hushwell_rest" ]; do
+            hushwell_item=${hushwell_rest%%,*}
+            case "$hushwell_rest" in
+            *,*) hushwell_rest=${hushwell_rest#*,} ;;
+            *) hushwell_rest= ;;
+            esac
+            if [ -n "$hushwell_item" ] && [ "$hushwell_item" != /usr/share/chromium/extensions/hushwell ]; then
+                hushwell_list=${hushwell_list:+$hushwell_list,}$hushwell_item
+            fi
+        done
+        if [ -n "$hushwell_list" ]; then
+            hushwell_flags="$hushwell_flags --load-extension=$hushwell_list"
+        fi
+        ;;
+    /usr/share/chromium/extensions/hushwell | /usr/share/chromium/extensions/hushwell,) ;;
+    *) hushwell_flags="$hushwell_flags $hushwell_word" ;;
+    esac
+done
+export CHROMIUM_FLAGS="$hushwell_flags"
+unset hushwell_flags hushwell_word hushwell_rest hushwell_list hushwell_item
+]=])
+file(INSTALL "${staging}/updates.xml" "${staging}/hushwell-policy.json" "${staging}/chromium-launcher.sh"
+    "${HS_BUILT}/hushwell.crx" DESTINATION "${share}" TYPE FILE)
 # Every browser's managed folder holds a link to the one policy file: removing the package
 # removes the links (a file of ours in /etc would be kept as changed configuration). A Debian
 # package ships no file in /etc/opt, where the browsers from other vendors look: there, as in
@@ -86,6 +121,8 @@ foreach(folder IN LISTS HS_CHROMIUM_POLICY_FOLDERS)
         file(INSTALL "${staging}/link/hushwell.json" DESTINATION "${root}/${folder}" TYPE FILE)
     endif()
 endforeach()
+file(CREATE_LINK "${share}/chromium-launcher.sh" "${staging}/link/hushwell-strict" SYMBOLIC)
+file(INSTALL "${staging}/link/hushwell-strict" DESTINATION "${root}/etc/chromium.d" TYPE FILE)
 
 file(REMOVE_RECURSE "${staging}")
 

@@ -23,11 +23,31 @@ bool HsAcceptor::listen(const QHostAddress& address, quint16 port)
 {
     if (!m_server->listen(address, port))
         return false;
+    watch();
+    return true;
+}
+
+bool HsAcceptor::adopt(qintptr descriptor)
+{
+    if (!m_server->setSocketDescriptor(descriptor))
+        return false;
+    watch();
+    return true;
+}
+
+void HsAcceptor::watch()
+{
     // QTcpServer binds and listens; the accepting is done here.
     m_server->pauseAccepting();
     m_notifier = new QSocketNotifier(m_server->socketDescriptor(), QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &HsAcceptor::acceptPending);
-    return true;
+    // Connections that waited meanwhile (while the program before handed the socket over).
+    QTimer::singleShot(0, this, &HsAcceptor::acceptPending);
+}
+
+qintptr HsAcceptor::socketDescriptor() const
+{
+    return m_server->socketDescriptor();
 }
 
 quint16 HsAcceptor::serverPort() const

@@ -23,6 +23,9 @@ public:
     explicit HsAcceptor(QObject* parent);
 
     bool listen(const QHostAddress& address, quint16 port);
+    // Accepts on `descriptor`, a socket that listens already (handed over by the program before).
+    bool adopt(qintptr descriptor);
+    qintptr socketDescriptor() const;
     quint16 serverPort() const;
     QString errorString() const;
 
@@ -31,6 +34,7 @@ signals:
     void accepted(QTcpSocket* socket);
 
 private:
+    void watch();
     void acceptPending();
 
     QTcpServer* m_server = nullptr;

@@ -13,8 +13,10 @@
 #include "hspeercheck.h"
 #include "hspeersocket.h"
 #include "hsprivatefiles.h"
+#include "hsprogramfile.h"
 #include "hsprotocol.h"
 #include "hsschedule.h"
+#include "hsselfupdate.h"
 
 #include <QDebug>
 #include <QHostAddress>
@@ -64,7 +66,7 @@ void HsServer::raiseDescriptorLimit()
 bool HsServer::start()
 {
     instanceLock = std::make_unique<QLockFile>(HsPrivateFiles::serverLockFile());
-    if (!instanceLock->tryLock(100)) {
+    if (!HsProgramFile::takeLock(*instanceLock, 100)) {
         // Only a lock that another process holds means a server runs.
         if (instanceLock->error() == QLockFile::LockFailedError)
             qDebug() << "Server already running";
@@ -113,7 +115,9 @@ bool HsServer::listen(HsAcceptor* acceptor, const QHostAddress& address)
         if (const std::optional<quint64> inode = peerCheck->ownUsersSocket(connection))
             peerCheck->findPrograms(flow->admit(connection), *inode);
     });
-    if (acceptor->listen(address, port))
+    // After an upgrade the program before hands its sockets over (HsSelfUpdate).
+    const int handedOver = HsSelfUpdate::takeListener(address, port);
+    if (handedOver >= 0 ? acceptor->adopt(handedOver) : acceptor->listen(address, port))
         return true;
     // A machine without IPv6 still serves localhost over IPv4.
     if (address.protocol() == QAbstractSocket::IPv6Protocol && !QNetworkInterface::allAddresses().contains(address)) {
@@ -122,6 +126,16 @@ bool HsServer::listen(HsAcceptor* acceptor, const QHostAddress& address)
     }
     qDebug() << "Failed to run server: " << acceptor->errorString();
     return false;
+}
+
+QList<qintptr> HsServer::listeningDescriptors() const
+{
+    QList<qintptr> descriptors;
+    for (const HsAcceptor* acceptor : { acceptor4, acceptor6 }) {
+        if (acceptor && acceptor->socketDescriptor() >= 0)
+            descriptors << acceptor->socketDescriptor();
+    }
+    return descriptors;
 }
 
 void HsServer::onOriginAuthenticationRequired(QWebSocketCorsAuthenticator* authenticator)

@@ -54,6 +54,10 @@ public:
     int extensionCount() const;
     // The listening port once start() succeeded.
     quint16 serverPort() const { return port; }
+    // What a restart into an upgraded program hands over: the single-instance lock, held since
+    // start(), and the listening sockets.
+    QLockFile* singleInstanceLock() const { return instanceLock.get(); }
+    QList<qintptr> listeningDescriptors() const;
 
     // The browsers of the registered extension sockets that came from a browser, each with its
     // number of sockets.

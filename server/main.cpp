@@ -7,6 +7,8 @@
 #include "hsguardlink.h"
 #include "hsguardprotocol.h"
 #include "hslogsink.h"
+#include "hsprogramfile.h"
+#include "hsselfupdate.h"
 #include "hsserver.h"
 #include "hssignalwatcher.h"
 
@@ -17,6 +19,9 @@
 
 int main(int argc, char* argv[])
 {
+    // An upgraded program, started once to see that it runs before this one goes over to it.
+    if (HsProgramFile::isProbe())
+        return 0;
     // A log reader that went away must not end the server: writes to it fail instead.
     std::signal(SIGPIPE, SIG_IGN);
     HsLogSink::install();
@@ -40,5 +45,7 @@ int main(int argc, char* argv[])
         return 1;
     // Strict mode's system layer, where it is installed.
     HsGuardLink guardLink(server->rules(), HsGuardProtocol::userSocketPath());
+    // A package upgrade replaces this program's file: the server goes over to the new one.
+    HsSelfUpdate selfUpdate(server);
     return app.exec();
 }

@@ -15,6 +15,10 @@
         <source>Go to site</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Free software under the GNU General Public License, version 3 or later</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>HsAddSaveButtons</name>
@@ -460,6 +464,13 @@ blocked by firewall</source>
     </message>
     <message>
         <source>Number of pomodoro per round</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>HsRestartBar</name>
+    <message>
+        <source>Restart to finish the update</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -15,6 +15,10 @@
         <source>Go to site</source>
         <translation>Перейти на сайт</translation>
     </message>
+    <message>
+        <source>Free software under the GNU General Public License, version 3 or later</source>
+        <translation>Свободная программа под лицензией GNU General Public License версии 3 или более поздней</translation>
+    </message>
 </context>
 <context>
     <name>HsAddSaveButtons</name>
@@ -466,6 +470,13 @@ blocked by firewall</source>
     <message>
         <source>Number of pomodoro per round</source>
         <translation>Количество помодоро в цикле</translation>
+    </message>
+</context>
+<context>
+    <name>HsRestartBar</name>
+    <message>
+        <source>Restart to finish the update</source>
+        <translation>Перезапустить для обновления</translation>
     </message>
 </context>
 <context>

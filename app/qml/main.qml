@@ -73,10 +73,17 @@ Window {
     maximumWidth: root.width
     minimumHeight: root.targetHeight
     maximumHeight: root.targetHeight
-    visible: true
+    // The new program after an upgrade, started while the old one was hidden in the tray, stays there.
+    visible: !programUpdate.startsHidden
     color: HsStyle.paneBackground
 
     onTargetHeightChanged: root.height = root.targetHeight
+
+    // Hidden, the window draws no first frame to load its layers after.
+    Component.onCompleted: {
+        if (!root.visible)
+            content.active = true
+    }
 
     onClosing: function (close) {
         close.accepted = false
@@ -168,6 +175,9 @@ Window {
         onLoaded: {
             // By now the tray icon has its image.
             tray.show()
+            // Started hidden with no tray to come back from: the window shows after all.
+            if (!root.visible && !tray.available)
+                root.showWindow()
             // Asked once the scene has been built.
             config.checkForUpdate()
         }

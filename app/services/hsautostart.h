@@ -16,6 +16,9 @@ public:
     virtual bool exists() const = 0;
     // The program the entry starts; empty when there is no entry or it names none.
     virtual QString executablePath() const = 0;
+    // Whether the entry is exactly what write(executablePath) writes: one written by an older
+    // version, or for another program, is not.
+    virtual bool isWrittenFor(const QString& executablePath) const = 0;
     virtual bool write(const QString& executablePath) = 0;
     virtual bool remove() = 0;
 

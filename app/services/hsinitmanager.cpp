@@ -8,6 +8,8 @@
 #include "hsconfig.h"
 #include "hsconstants.h"
 #include "hsprivatefiles.h"
+#include "hsprogramfile.h"
+#include "hsprogramupdate.h"
 #include "hsservices.h"
 #include "hsutils.h"
 
@@ -37,7 +39,8 @@ HsInitManager::HsInitManager(QObject* parent, const QUrl& serverUrl)
     registerServer();
     followGuiAutostart();
     // Reads the settings and applies the language, so that the warning below is translated.
-    m_services = new HsServices({ serverUrl, serverExecutablePath(), std::nullopt }, this);
+    m_services = new HsServices({ serverUrl, serverExecutablePath(), std::nullopt, true }, this);
+    m_services->programUpdate()->setLock(&m_lock);
 
     HsUtils::instance();
     QCoreApplication::setApplicationVersion(m_services->config()->appVersion());
@@ -65,11 +68,12 @@ void HsInitManager::registerServer()
 {
     // Once the entry names this server the session starts it at log-in. An entry that names
     // another copy (a build tree, an earlier install elsewhere) would start a program that may
-    // be gone, so it is pointed at this one like a missing entry. Whether the server runs now
-    // is the keeper's business, on the first run and on every other.
+    // be gone, so it is pointed at this one like a missing entry, and so is one an older version
+    // wrote. Whether the server runs now is the keeper's business, on the first run and on every
+    // other.
     const std::unique_ptr<HsAutostart> entry = HsAutostart::create(serverAutostartName(), true);
     const QString path = serverExecutablePath();
-    if (entry->exists() && entry->executablePath() == path)
+    if (entry->isWrittenFor(path))
         return;
     if (!entry->write(path))
         qDebug() << "Could not register the server for autostart";
@@ -78,17 +82,18 @@ void HsInitManager::registerServer()
 void HsInitManager::followGuiAutostart()
 {
     // Whether the GUI starts at log-in is the settings' choice; an entry that is there names
-    // this copy of the GUI.
+    // this copy of the GUI, as this version writes it.
     const std::unique_ptr<HsAutostart> entry = HsAutostart::create(HsConstants::applicationName);
     const QString path = QCoreApplication::applicationFilePath();
-    if (entry->exists() && entry->executablePath() != path && !entry->write(path))
+    if (entry->exists() && !entry->isWrittenFor(path) && !entry->write(path))
         qDebug() << "Could not update the autostart entry of" << path;
 }
 
 void HsInitManager::takeInstanceLock()
 {
-    // A lock left by a process that no longer runs is stale and taken over by tryLock.
-    if (m_lock.tryLock(100))
+    // A lock left by a process that no longer runs is stale and taken over by tryLock, and the
+    // lock of this process from before it started its upgraded program is taken over too.
+    if (HsProgramFile::takeLock(m_lock, 100))
         return;
     QMessageBox box;
     box.setIcon(QMessageBox::Warning);

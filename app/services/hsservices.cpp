@@ -9,6 +9,7 @@
 #include "hsconfig.h"
 #include "hsextensionmanager.h"
 #include "hspomodoromanager.h"
+#include "hsprogramupdate.h"
 #include "hsserverkeeper.h"
 #include "hssoundcontrol.h"
 #include "hssystemlayer.h"
@@ -26,6 +27,7 @@ HsServices::HsServices(const Setup& setup, QObject* parent)
     m_pomodoroManager = new HsPomodoroManager(m_config, this);
     m_extensionManager = setup.browsers ? new HsExtensionManager(*setup.browsers, this) : new HsExtensionManager(this);
     m_serverKeeper = new HsServerKeeper(m_clientManager, setup.serverPath, this);
+    m_programUpdate = new HsProgramUpdate(setup.followProgramFile, this);
 
     connect(m_clientManager, &HsClientManager::unblockTimeChanged, this, &HsServices::onUnblockTimeChanged);
     connect(m_clientManager, &HsClientManager::appModeChanged, m_pomodoroManager, &HsPomodoroManager::onAppModeChanged);
@@ -54,6 +56,7 @@ void HsServices::publish(QQmlEngine* engine) const
     context->setContextProperty(QStringLiteral("pomodoroManager"), m_pomodoroManager);
     context->setContextProperty(QStringLiteral("extensionManager"), m_extensionManager);
     context->setContextProperty(QStringLiteral("serverKeeper"), m_serverKeeper);
+    context->setContextProperty(QStringLiteral("programUpdate"), m_programUpdate);
     connect(m_config, &HsConfig::translated, engine, &QQmlEngine::retranslate, Qt::UniqueConnection);
 }
 

@@ -16,6 +16,7 @@
 class HsConfig;
 class HsExtensionManager;
 class HsPomodoroManager;
+class HsProgramUpdate;
 class HsServerKeeper;
 class QQmlEngine;
 
@@ -35,6 +36,8 @@ public:
         QString serverPath;
         // The browsers looked for; unset: the platform's.
         std::optional<QList<HsBrowserEntry>> browsers;
+        // Whether the program's own file is watched for an upgrade (the program, not a harness).
+        bool followProgramFile = false;
     };
 
     // The settings are read and the language applied (HsConfig) before any other service is made.
@@ -46,10 +49,12 @@ public:
     HsPomodoroManager* pomodoroManager() const { return m_pomodoroManager; }
     HsExtensionManager* extensionManager() const { return m_extensionManager; }
     HsServerKeeper* serverKeeper() const { return m_serverKeeper; }
+    HsProgramUpdate* programUpdate() const { return m_programUpdate; }
 
     // What the scenes see: the context properties "utils", "config", "soundControl",
-    // "clientManager", "pomodoroManager", "extensionManager" and "serverKeeper" (which tells the
-    // no-server screen what is being done about it) on the engine's root context, the mode
+    // "clientManager", "pomodoroManager", "extensionManager", "serverKeeper" (which tells the
+    // no-server screen what is being done about it) and "programUpdate" (an upgrade waiting for
+    // a restart) on the engine's root context, the mode
     // enumeration as HsAppMode (registered once per process), and a retranslation of the engine
     // on every language switch.
     void publish(QQmlEngine* engine) const;
@@ -64,4 +69,5 @@ private:
     HsPomodoroManager* m_pomodoroManager = nullptr;
     HsExtensionManager* m_extensionManager = nullptr;
     HsServerKeeper* m_serverKeeper = nullptr;
+    HsProgramUpdate* m_programUpdate = nullptr;
 };

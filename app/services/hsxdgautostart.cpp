@@ -90,6 +90,12 @@ QString HsXdgAutostart::executablePath() const
     return file.open(QIODevice::ReadOnly) ? execProgram(file.readAll()) : QString();
 }
 
+bool HsXdgAutostart::isWrittenFor(const QString& executablePath) const
+{
+    QFile file(m_filePath);
+    return file.open(QIODevice::ReadOnly) && file.readAll() == desktopEntry(m_name, executablePath, m_hidden);
+}
+
 bool HsXdgAutostart::write(const QString& executablePath)
 {
     if (!QDir().mkpath(QFileInfo(m_filePath).absolutePath()))
@@ -108,8 +114,11 @@ bool HsXdgAutostart::remove()
 
 QByteArray HsXdgAutostart::desktopEntry(const QString& name, const QString& executablePath, bool hidden)
 {
+    // TryExec: once the program is gone (its package removed), the session skips the entry
+    // instead of failing to start it at every log-in.
     QString text = QStringLiteral("[Desktop Entry]\nType=Application\nName=") + escapeStringValue(name)
-        + QStringLiteral("\nExec=") + execValue(executablePath) + QLatin1Char('\n');
+        + QStringLiteral("\nTryExec=") + escapeStringValue(executablePath) + QStringLiteral("\nExec=")
+        + execValue(executablePath) + QLatin1Char('\n');
     if (hidden)
         text += QStringLiteral("NoDisplay=true\n");
     return text.toUtf8();

@@ -12,6 +12,7 @@ public:
 
     bool exists() const override;
     QString executablePath() const override;
+    bool isWrittenFor(const QString& executablePath) const override;
     bool write(const QString& executablePath) override;
     bool remove() override;
 

@@ -3,6 +3,7 @@
 
 // Adds our extension's entry to Firefox's policies file, or takes it out again:
 //   hushwell-firefox-policy add|remove <policies.json> [--seed <policies.json Firefox reads otherwise>]
+//                          [--keep <file for the administrator's own entry for our extension>]
 // Run by the strict package's maintainer scripts and by `cmake --install --component strict`.
 #include "hsfirefoxpolicy.h"
 
@@ -14,21 +15,25 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     QTextStream err(stderr);
     QStringList args = app.arguments().mid(1);
-    QString seed;
-    const qsizetype seedAt = args.indexOf(QStringLiteral("--seed"));
-    if (seedAt >= 0 && seedAt + 1 < args.size()) {
-        seed = args.at(seedAt + 1);
-        args.remove(seedAt, 2);
-    }
+    const auto option = [&args](const QString& name) {
+        const qsizetype at = args.indexOf(name);
+        if (at < 0 || at + 1 >= args.size())
+            return QString();
+        const QString value = args.at(at + 1);
+        args.remove(at, 2);
+        return value;
+    };
+    const QString seed = option(QStringLiteral("--seed"));
+    const QString kept = option(QStringLiteral("--keep"));
     if (args.size() != 2 || (args.at(0) != QLatin1String("add") && args.at(0) != QLatin1String("remove"))) {
-        err << "usage: hushwell-firefox-policy add|remove <policies.json> [--seed <policies.json>]\n";
+        err << "usage: hushwell-firefox-policy add|remove <policies.json> [--seed <policies.json>] [--keep <file>]\n";
         return 2;
     }
     const QString id = QStringLiteral(HS_FIREFOX_EXTENSION_ID);
     const QString& file = args.at(1);
     const HsFirefoxPolicy::Outcome outcome = args.at(0) == QLatin1String("add")
-        ? HsFirefoxPolicy::add(file, id, seed)
-        : HsFirefoxPolicy::remove(file, id, seed);
+        ? HsFirefoxPolicy::add(file, id, seed, kept)
+        : HsFirefoxPolicy::remove(file, id, seed, kept);
     switch (outcome) {
     case HsFirefoxPolicy::Outcome::Changed:
     case HsFirefoxPolicy::Outcome::Unchanged:

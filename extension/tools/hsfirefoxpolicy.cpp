@@ -3,6 +3,8 @@
 
 #include "hsfirefoxpolicy.h"
 
+#include "hsjsontext.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -15,28 +17,32 @@ const QString settingsKey = QStringLiteral("ExtensionSettings");
 
 enum class Read { Missing, Read, Unreadable };
 
-Read readDocument(const QString& file, QJsonObject* document)
+// The document and, in `text`, the bytes it was read from.
+Read readDocument(const QString& file, QJsonObject* document, QByteArray* text = nullptr)
 {
     QFile in(file);
     if (!in.exists())
         return Read::Missing;
     if (!in.open(QIODevice::ReadOnly))
         return Read::Unreadable;
+    const QByteArray bytes = in.readAll();
     QJsonParseError error;
-    const QJsonDocument json = QJsonDocument::fromJson(in.readAll(), &error);
+    const QJsonDocument json = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError || !json.isObject())
         return Read::Unreadable;
     *document = json.object();
+    if (text)
+        *text = bytes;
     return Read::Read;
 }
 
-bool writeDocument(const QString& file, const QJsonObject& document)
+bool writeText(const QString& file, const QByteArray& text)
 {
     const bool existed = QFileInfo::exists(file);
     if (!QDir().mkpath(QFileInfo(file).absolutePath()))
         return false;
     QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly) || out.write(QJsonDocument(document).toJson(QJsonDocument::Indented)) < 0)
+    if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size() || !out.flush())
         return false;
     if (!out.commit())
         return false;
@@ -45,6 +51,24 @@ bool writeDocument(const QString& file, const QJsonObject& document)
         || QFile::setPermissions(file,
             QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup
                 | QFile::ReadOther);
+}
+
+// `document` written over `text` (what the file held, or the seed it starts from): only our
+// entry's part of the text changes, so an administrator's file keeps its formatting.
+// `entryText` is the text our entry's place takes, when it is given (an administrator's, put back).
+bool writeDocument(const QString& file, const QJsonObject& document, const QByteArray& text, const QString& id,
+    const QByteArray& entryText = QByteArray())
+{
+    QByteArray out;
+    if (!text.isEmpty()) {
+        out = HsJsonText::edited(text, document, { policiesKey, settingsKey, id }, entryText);
+        // Read back as the document it must be, or written whole.
+        if (QJsonDocument::fromJson(out).object() != document)
+            out.clear();
+    }
+    if (out.isEmpty())
+        out = QJsonDocument(document).toJson(QJsonDocument::Indented);
+    return writeText(file, out);
 }
 
 // The object under `key`, or an empty one when there is none; false when `key` holds another type.
@@ -59,6 +83,11 @@ bool objectAt(const QJsonObject& parent, const QString& key, QJsonObject* child)
         return false;
     *child = value.toObject();
     return true;
+}
+
+QJsonValue entryIn(const QJsonObject& document, const QString& id)
+{
+    return document.value(policiesKey).toObject().value(settingsKey).toObject().value(id);
 }
 
 bool isEmptyDocument(const QJsonObject& document)
@@ -137,32 +166,46 @@ bool withoutEntry(QJsonObject& document, const QString& id, bool* changed)
     return true;
 }
 
-Outcome add(const QString& file, const QString& id, const QString& seed)
+Outcome add(const QString& file, const QString& id, const QString& seed, const QString& kept)
 {
     QJsonObject document;
-    switch (readDocument(file, &document)) {
+    QByteArray text;
+    switch (readDocument(file, &document, &text)) {
     case Read::Unreadable:
         return Outcome::Unreadable;
     case Read::Missing:
         // A seed that cannot be read is no policy Firefox would apply either.
-        if (seed.isEmpty() || readDocument(seed, &document) != Read::Read)
+        if (seed.isEmpty() || readDocument(seed, &document, &text) != Read::Read) {
             document = QJsonObject();
+            text.clear();
+        }
         break;
     case Read::Read:
         break;
     }
+    const QJsonValue before = entryIn(document, id);
     bool changed = false;
     if (!withEntry(document, id, &changed))
         return Outcome::Unreadable;
     if (!changed && QFileInfo::exists(file))
         return Outcome::Unchanged;
-    return writeDocument(file, document) ? Outcome::Changed : Outcome::WriteFailed;
+    // An administrator's own entry for our extension is set aside, once and as written, for the
+    // removal to put back.
+    if (changed && before.isObject() && !kept.isEmpty() && !QFileInfo::exists(kept)) {
+        QByteArray entryText = HsJsonText::valueText(text, { policiesKey, settingsKey, id });
+        if (entryText.isEmpty())
+            entryText = QJsonDocument(before.toObject()).toJson(QJsonDocument::Indented);
+        if (!writeText(kept, entryText))
+            return Outcome::WriteFailed;
+    }
+    return writeDocument(file, document, text, id) ? Outcome::Changed : Outcome::WriteFailed;
 }
 
-Outcome remove(const QString& file, const QString& id, const QString& seed)
+Outcome remove(const QString& file, const QString& id, const QString& seed, const QString& kept)
 {
     QJsonObject document;
-    switch (readDocument(file, &document)) {
+    QByteArray text;
+    switch (readDocument(file, &document, &text)) {
     case Read::Missing:
         return Outcome::Unchanged;
     case Read::Unreadable:
@@ -173,13 +216,32 @@ Outcome remove(const QString& file, const QString& id, const QString& seed)
     bool changed = false;
     if (!withoutEntry(document, id, &changed))
         return Outcome::Unreadable;
-    if (!changed)
+    QJsonObject administrators;
+    QByteArray administratorsText;
+    const bool restore = !kept.isEmpty() && readDocument(kept, &administrators, &administratorsText) == Read::Read;
+    if (!changed) {
+        // Our entry was taken out by hand: what was kept has no place to go back to.
+        if (restore)
+            QFile::remove(kept);
         return Outcome::Unchanged;
+    }
+    if (restore) {
+        QJsonObject policies = document.value(policiesKey).toObject();
+        QJsonObject settings = policies.value(settingsKey).toObject();
+        settings.insert(id, administrators);
+        policies.insert(settingsKey, settings);
+        document.insert(policiesKey, policies);
+    }
     QJsonObject seeded;
     const bool onlySeed = !seed.isEmpty() && readDocument(seed, &seeded) == Read::Read && seeded == document;
-    if (isEmptyDocument(document) || onlySeed)
-        return QFile::remove(file) ? Outcome::Changed : Outcome::WriteFailed;
-    return writeDocument(file, document) ? Outcome::Changed : Outcome::WriteFailed;
+    const bool written = isEmptyDocument(document) || onlySeed
+        ? QFile::remove(file)
+        : writeDocument(file, document, text, id, administratorsText);
+    if (!written)
+        return Outcome::WriteFailed;
+    if (restore)
+        QFile::remove(kept);
+    return Outcome::Changed;
 }
 
 } // namespace HsFirefoxPolicy

@@ -27,10 +27,13 @@ QJsonObject entry(const QString& id);
 bool withEntry(QJsonObject& document, const QString& id, bool* changed);
 bool withoutEntry(QJsonObject& document, const QString& id, bool* changed);
 
-// The same on a file. A missing file starts from `seed` (the copy Firefox reads while the file
-// is missing), when there is one; a file left with nothing but what `seed` holds is removed, so
-// that Firefox reads the seed again.
-Outcome add(const QString& file, const QString& id, const QString& seed = QString());
-Outcome remove(const QString& file, const QString& id, const QString& seed = QString());
+// The same on a file, which keeps its formatting outside our entry. A missing file starts from
+// `seed` (the copy Firefox reads while the file is missing), when there is one; a file left with
+// nothing but what `seed` holds is removed, so that Firefox reads the seed again. An entry of
+// the administrator's own for our extension is written to `kept` before ours replaces it, and
+// put back from there by remove() (while our entry is still in force).
+Outcome add(const QString& file, const QString& id, const QString& seed = QString(), const QString& kept = QString());
+Outcome remove(
+    const QString& file, const QString& id, const QString& seed = QString(), const QString& kept = QString());
 
 } // namespace HsFirefoxPolicy

@@ -109,28 +109,13 @@ describe("the extension installed like a Linux program", {
         await waitFor(async () => (await browser.goto(address)).url === address, 10000, `${browser.name} to unblock`);
     };
 
-    // Chromium lets no debugger into the pages of an extension that a policy installed, so there
-    // a tab is watched from outside: where it ends up, the blocked page or the site.
-    const landsOn = async (browser, url) => {
-        const { targetId } = await browser.cdp.call("Target.createTarget", { url });
-        try {
-            const target = await waitFor(async () => {
-                const { targetInfos } = await browser.cdp.call("Target.getTargets");
-                const found = targetInfos.find((item) => item.targetId === targetId);
-                return found && (found.url.startsWith(browser.blockedPage()) || found.title.startsWith("site ")) && found;
-            }, 10000, `where ${url} leads`);
-            return target.url.startsWith(browser.blockedPage()) ? "blocked" : target.title;
-        } finally {
-            await browser.cdp.call("Target.closeTarget", { targetId }).catch(() => {});
-        }
-    };
     const blocksByPolicy = async (browser) => {
         gui.block(["a.test"]);
-        await waitFor(async () => (await landsOn(browser, sites.url("a.test"))) === "blocked", 10000,
+        await waitFor(async () => (await browser.landsOn(sites.url("a.test"))) === "blocked", 10000,
             `${browser.name} to block a.test`);
-        assert.equal(await landsOn(browser, sites.url("b.test")), "site b.test/");
+        assert.equal(await browser.landsOn(sites.url("b.test")), "site b.test/");
         gui.unblock();
-        await waitFor(async () => (await landsOn(browser, sites.url("a.test"))) === "site a.test/", 10000,
+        await waitFor(async () => (await browser.landsOn(sites.url("a.test"))) === "site a.test/", 10000,
             `${browser.name} to unblock`);
     };
 
@@ -228,14 +213,21 @@ describe("the extension installed like a Linux program", {
                 assert.equal(readlinkSync(`${folder}/policies/managed/hushwell.json`),
                     "/usr/share/hushwell/chromium/hushwell-policy.json", folder);
             }
-            const browser = await ChromiumDriver.launch({ sitesPort: sites.port, installed: true, popup: false });
+            // Its warnings logged: a load error is one, beside the dialog it shows a person.
+            const browser = await ChromiumDriver.launch(
+                { sitesPort: sites.port, installed: true, popup: false, args: ["--enable-logging=stderr", "--log-level=1"] });
             try {
                 assert.equal(browser.extensionId, identity.chromium.id);
-                // The package's unpacked copy may run first; the policy's copy takes its place.
+                // The policy's copy alone: the launcher leaves out the package's unpacked one,
+                // which Chromium would refuse with a dialog a person has to answer.
                 const page = await chromiumExtensionsPage(browser);
                 await waitFor(() => browser.evaluate(page, `chrome.developerPrivate.getExtensionsInfo()
                     .then((list) => list.some((item) => item.id === ${JSON.stringify(identity.chromium.id)}
                         && item.controlledInfo))`), 30000, "the policy's install");
+                assert.deepEqual(await browser.evaluate(page, `chrome.developerPrivate.getExtensionsInfo()
+                    .then((list) => list.filter((item) => item.id === ${JSON.stringify(identity.chromium.id)})
+                        .map((item) => Boolean(item.controlledInfo)))`), [true]);
+                assert.doesNotMatch(browser.log, /Failed to load extension/);
                 await gui.waitForExtensions(1);
                 const controls = await browser.evaluate(page, CHROMIUM_CONTROLS);
                 assert.equal(controls.enabled, true);
@@ -298,11 +290,24 @@ describe("the extension installed like a Linux program", {
     });
 
     it("strict: removing the package takes out its own entries only", async () => {
-        await system.lay(["default", "strict"],
-            { etc: { "firefox/policies/policies.json": JSON.stringify(ADMIN_POLICIES, null, 4) } });
-        system.maintainerScript("prerm", "remove");
-        assert.deepEqual(JSON.parse(readFileSync(FIREFOX_POLICIES, "utf8")), ADMIN_POLICIES);
-        assert.equal(existsSync("/etc/opt/chrome/policies/managed/hushwell.json"), false);
+        // An administrator's file as a person writes it, and one with an entry of its own for our
+        // extension, which strict mode's replaces while it is installed: both come back to the byte.
+        const blockedOurs = `{\n  "policies": {\n    "ExtensionSettings": {\n      ${JSON.stringify(identity.firefox.id)}: `
+            + `{ "installation_mode": "blocked" },\n      "*": {"installation_mode":"allowed"}\n    },\n`
+            + `    "DisableTelemetry" : true\n  }\n}\n`;
+        for (const admin of [JSON.stringify(ADMIN_POLICIES, null, 4), blockedOurs]) {
+            await system.lay(["default", "strict"], { etc: { "firefox/policies/policies.json": admin } });
+            const merged = readFileSync(FIREFOX_POLICIES, "utf8");
+            assert.equal(JSON.parse(merged).policies.ExtensionSettings[identity.firefox.id].installation_mode,
+                "force_installed");
+            assert.ok(merged.includes(admin === blockedOurs ? `"DisableTelemetry" : true` : `"DisableTelemetry": true`));
+            system.maintainerScript("prerm", "remove");
+            assert.equal(readFileSync(FIREFOX_POLICIES, "utf8"), admin);
+            // The folders its postinst made for the other vendors' browsers go too.
+            for (const folder of ["/etc/opt/chrome", "/etc/opt/edge", "/etc/opt/vivaldi", "/etc/opt/yandex"])
+                assert.equal(existsSync(folder), false, folder);
+            assert.equal(existsSync("/var/lib/hushwell-strict"), false);
+        }
 
         // With no administrator's file, strict mode's own goes as a whole.
         await system.lay(["default", "strict"]);

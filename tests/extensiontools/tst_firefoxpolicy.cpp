@@ -38,6 +38,8 @@ private slots:
     void editsTheFile_data();
     void editsTheFile();
     void addThenRemoveGivesTheAdministratorsFileBack();
+    void addThenRemoveKeepsTheAdministratorsText_data();
+    void addThenRemoveKeepsTheAdministratorsText();
     void keepsTheFilesMode();
     void programTellsByItsExitCode();
 };
@@ -178,6 +180,55 @@ void TestFirefoxPolicy::addThenRemoveGivesTheAdministratorsFileBack()
     QCOMPARE(HsFirefoxPolicy::remove(file, id), HsFirefoxPolicy::Outcome::Changed);
     QCOMPARE(json(TestFiles::read(file)), json(admin));
     QCOMPARE(HsFirefoxPolicy::remove(file, id), HsFirefoxPolicy::Outcome::Unchanged);
+}
+
+// The administrator's file to the byte: its layout stays where our entry does not go, and its own
+// entry for our extension, which ours replaces, comes back as it was written.
+void TestFirefoxPolicy::addThenRemoveKeepsTheAdministratorsText_data()
+{
+    QTest::addColumn<QByteArray>("admin");
+    QTest::addColumn<QByteArray>("untouched");
+    QTest::newRow("indented by two, no extension settings")
+        << QByteArray("{\n  \"policies\": {\n    \"DisableTelemetry\" : true\n  }\n}\n")
+        << QByteArray("    \"DisableTelemetry\" : true");
+    QTest::newRow("one line, settings of other add-ons") << QByteArray(
+        R"({"policies":{"ExtensionSettings":{"*":{"installation_mode":"blocked"}},"Homepage":{"URL":"x"}}})")
+                                                         << QByteArray(R"("Homepage":{"URL":"x"}}})");
+    QTest::newRow("an entry of its own for ours") << withId(
+        "{\n\t\"policies\": {\n\t\t\"ExtensionSettings\": {\n\t\t\t\"{id}\": { \"installation_mode\": \"blocked\",\n"
+        "\t\t\t\t\"blocked_install_message\": \"Not here\" },\n\t\t\t\"*\": {}\n\t\t}\n\t}\n}")
+                                                  << QByteArray("\t\t\t\"*\": {}\n\t\t}\n\t}\n}");
+}
+
+void TestFirefoxPolicy::addThenRemoveKeepsTheAdministratorsText()
+{
+    QFETCH(QByteArray, admin);
+    QFETCH(QByteArray, untouched);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("policies.json"));
+    const QString kept = dir.filePath(QStringLiteral("state/firefox-entry.json"));
+    QVERIFY(TestFiles::write(file, admin));
+
+    QCOMPARE(HsFirefoxPolicy::add(file, id, QString(), kept), HsFirefoxPolicy::Outcome::Changed);
+    const QByteArray merged = TestFiles::read(file);
+    QCOMPARE(json(merged)
+                 .value("policies")
+                 .toObject()
+                 .value("ExtensionSettings")
+                 .toObject()
+                 .value(id)
+                 .toObject()
+                 .value("installation_mode"),
+        QJsonValue(QStringLiteral("force_installed")));
+    QVERIFY2(merged.contains(untouched), merged.constData());
+    // An upgrade runs it again: nothing changes, and what was kept stays as the first run kept it.
+    const QByteArray keptText = TestFiles::read(kept);
+    QCOMPARE(HsFirefoxPolicy::add(file, id, QString(), kept), HsFirefoxPolicy::Outcome::Unchanged);
+    QCOMPARE(TestFiles::read(kept), keptText);
+
+    QCOMPARE(HsFirefoxPolicy::remove(file, id, QString(), kept), HsFirefoxPolicy::Outcome::Changed);
+    QCOMPARE(TestFiles::read(file), admin);
+    QVERIFY(!QFile::exists(kept));
 }
 
 // Firefox runs as every user: a new file is readable by all; an administrator's keeps its mode.

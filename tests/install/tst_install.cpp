@@ -451,10 +451,11 @@ void TestInstall::installedGuiStartsTheInstalledServer()
     QTRY_VERIFY2_WITH_TIMEOUT(
         session.serverLog().contains(QLatin1String("\"client\"")), qPrintable(session.log()), 20000);
     QCOMPARE(TestFiles::read(session.autostartEntry(QStringLiteral("Hushwell-server"))),
-        "[Desktop Entry]\nType=Application\nName=Hushwell-server\nExec=\"" + installed("bin/hushwell-server").toUtf8()
-            + "\"\nNoDisplay=true\n");
+        "[Desktop Entry]\nType=Application\nName=Hushwell-server\nTryExec=" + installed("bin/hushwell-server").toUtf8()
+            + "\nExec=\"" + installed("bin/hushwell-server").toUtf8() + "\"\nNoDisplay=true\n");
     QCOMPARE(TestFiles::read(session.autostartEntry(QStringLiteral("Hushwell"))),
-        "[Desktop Entry]\nType=Application\nName=Hushwell\nExec=\"" + installed("bin/hushwell").toUtf8() + "\"\n");
+        "[Desktop Entry]\nType=Application\nName=Hushwell\nTryExec=" + installed("bin/hushwell").toUtf8() + "\nExec=\""
+            + installed("bin/hushwell").toUtf8() + "\"\n");
 
     // Its window carries the menu entry's window class and an icon.
     QString window;

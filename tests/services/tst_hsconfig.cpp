@@ -359,6 +359,9 @@ void TestHsConfig::desktopEntryStartsAPathWithSpecialCharacters()
         QVERIFY(QFile::remove(marker));
         QCOMPARE(QProcess::execute(QStringLiteral("gio"), { QStringLiteral("launch"), entry.filePath() }), 0);
         QTRY_COMPARE_WITH_TIMEOUT(QString::fromUtf8(TestFiles::read(marker)).trimmed(), program, 10000);
+        // Its TryExec names the program: once the program is gone the entry is skipped.
+        QVERIFY(QFile::remove(program));
+        QVERIFY(QProcess::execute(QStringLiteral("gio"), { QStringLiteral("launch"), entry.filePath() }) != 0);
     }
 
     QVERIFY(entry.remove());
@@ -372,8 +375,10 @@ void TestHsConfig::hiddenEntryForTheServer()
     QVERIFY(entry.write(QStringLiteral("/opt/hushwell/hushwell-server")));
     const QByteArray text = TestFiles::read(entry.filePath());
     QCOMPARE(text,
-        QByteArray("[Desktop Entry]\nType=Application\nName=Hushwell-server\nExec=\"/opt/hushwell/hushwell-server\"\n"
-                   "NoDisplay=true\n"));
+        QByteArray("[Desktop Entry]\nType=Application\nName=Hushwell-server\nTryExec=/opt/hushwell/hushwell-server\n"
+                   "Exec=\"/opt/hushwell/hushwell-server\"\nNoDisplay=true\n"));
+    QVERIFY(entry.isWrittenFor(QStringLiteral("/opt/hushwell/hushwell-server")));
+    QVERIFY(!entry.isWrittenFor(QStringLiteral("/usr/bin/hushwell-server")));
     QVERIFY(entry.remove());
 }
 

@@ -189,8 +189,8 @@ void TestStartup::firstRunRegistersAndStartsTheServer()
     // The entry was written before the lock was taken.
     const QByteArray entry = TestFiles::read(session.serverEntry());
     QCOMPARE(entry,
-        "[Desktop Entry]\nType=Application\nName=Hushwell-server\nExec=\"" + serverBinary.toUtf8()
-            + "\"\nNoDisplay=true\n");
+        "[Desktop Entry]\nType=Application\nName=Hushwell-server\nTryExec=" + serverBinary.toUtf8() + "\nExec=\""
+            + serverBinary.toUtf8() + "\"\nNoDisplay=true\n");
     // The GUI's own entry is the settings' to create.
     QVERIFY(!QFile::exists(session.guiEntry()));
 
@@ -201,7 +201,8 @@ void TestStartup::firstRunRegistersAndStartsTheServer()
     QCOMPARE(gui->state(), QProcess::Running);
 
     // Next log-in: the entry is there, but the server is not running (quit earlier, or its
-    // autostart failed): the GUI starts it as on the first run and leaves the entry alone.
+    // autostart failed): the GUI starts it as on the first run. The entry, which an older
+    // version wrote without TryExec, is written as this version writes it.
     Session::stop(*gui);
     session.stopServer();
     QVERIFY(!serverPortOpen());
@@ -212,7 +213,7 @@ void TestStartup::firstRunRegistersAndStartsTheServer()
     QTRY_VERIFY_WITH_TIMEOUT(session.serverLog().contains(QLatin1String("\"client\"")), 20000);
     QVERIFY(session.serverPid() != 0);
     QCOMPARE(again->state(), QProcess::Running);
-    QCOMPARE(TestFiles::read(session.serverEntry()), "[Desktop Entry]\nExec=" + serverBinary.toUtf8() + "\n");
+    QCOMPARE(TestFiles::read(session.serverEntry()), entry);
 
     // A server that runs already is left alone.
     const qint64 running = session.serverPid();
@@ -235,11 +236,11 @@ void TestStartup::entriesNamingAnotherCopyFollowThisOne()
     QVERIFY(session.waitUntilLocked(gui));
 
     QCOMPARE(TestFiles::read(session.serverEntry()),
-        "[Desktop Entry]\nType=Application\nName=Hushwell-server\nExec=\"" + serverBinary.toUtf8()
-            + "\"\nNoDisplay=true\n");
+        "[Desktop Entry]\nType=Application\nName=Hushwell-server\nTryExec=" + serverBinary.toUtf8() + "\nExec=\""
+            + serverBinary.toUtf8() + "\"\nNoDisplay=true\n");
     QCOMPARE(TestFiles::read(session.guiEntry()),
-        "[Desktop Entry]\nType=Application\nName=Hushwell\nExec=\"" + QFileInfo(guiBinary).canonicalFilePath().toUtf8()
-            + "\"\n");
+        "[Desktop Entry]\nType=Application\nName=Hushwell\nTryExec=" + QFileInfo(guiBinary).canonicalFilePath().toUtf8()
+            + "\nExec=\"" + QFileInfo(guiBinary).canonicalFilePath().toUtf8() + "\"\n");
     QTRY_VERIFY_WITH_TIMEOUT(session.serverLog().contains(QLatin1String("\"client\"")), 20000);
     QVERIFY(session.serverPid() != 0);
 }

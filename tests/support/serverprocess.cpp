@@ -63,9 +63,9 @@ void ServerProcess::launch()
     m_output.clear();
     m_process.setProcessEnvironment(m_env);
     if (m_launcher.isEmpty())
-        m_process.start(binary(), {});
+        m_process.start(m_program, {});
     else
-        m_process.start(m_launcher.first(), m_launcher.mid(1) << binary());
+        m_process.start(m_launcher.first(), m_launcher.mid(1) << m_program);
 }
 
 bool ServerProcess::start(int timeoutMs)

@@ -31,6 +31,8 @@ public:
     int stopWith(int signal, int timeoutMs = 10000);
     // Runs the binary through `launcher` (a program and its arguments, such as setpriv).
     void setLauncher(const QStringList& launcher) { m_launcher = launcher; }
+    // Runs another copy of the binary than the build's.
+    void setProgram(const QString& program) { m_program = program; }
     bool isRunning() const;
     // A memory figure of the running process in kB ("VmRSS" now, "VmHWM" its peak), from its
     // /proc status; -1 when it cannot be read.
@@ -67,4 +69,5 @@ private:
     QProcess m_process;
     QString m_output;
     QStringList m_launcher;
+    QString m_program = binary();
 };

@@ -44,6 +44,7 @@ QtObject {
         scenes.object("settingsLoader").openedLinks = []
         serverKeeper.set_starting(false)
         serverKeeper.set_failure("")
+        programUpdate.set_pending(false)
         scenes.object("updateWindow").visible = false
         scenes.object("timerPane").setTime(90)
         // Keyboard focus that a scene gave a control goes with it.
@@ -181,6 +182,19 @@ QtObject {
         {
             name: "block-countdown-timer",
             prepare: () => scenes.block(HsAppMode.Manual),
+            ready: () => clientManager.unblockTime > 0
+        },
+        // An upgraded program waits for the GUI to restart.
+        {
+            name: "restart-offer",
+            prepare: () => programUpdate.set_pending(true)
+        },
+        {
+            name: "restart-offer-block",
+            prepare: () => {
+                programUpdate.set_pending(true)
+                scenes.block(HsAppMode.Manual)
+            },
             ready: () => clientManager.unblockTime > 0
         },
         {

@@ -12,7 +12,8 @@ import "../Singletons"
 
 // What the main window shows, in layers from bottom to top: the home page of the current mode,
 // the site-list placeholder, the block screen, the no-server screen, the veil over it all while
-// the settings window is open, and the round buttons; and the two windows it opens. The window
+// the settings window is open, the round buttons and, after an upgrade, the restart bar; and the
+// two windows it opens. The window
 // loads it once its first frame (the splash screen) is on screen.
 Item {
     id: root
@@ -218,6 +219,13 @@ Item {
             hoverEnabled: true
             acceptedButtons: Qt.AllButtons
         }
+    }
+
+    // Above everything, the veil too: the one thing an upgrade asks of the person.
+    HsRestartBar {
+        objectName: "restartBar"
+        z: 2
+        width: root.width
     }
 
     component MainRoundButton: HsRoundButton {

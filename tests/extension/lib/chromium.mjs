@@ -40,6 +40,11 @@ export class ChromiumDriver extends BrowserDriver {
                 "about:blank"],
             // A group of its own, so that its helper processes end with it (see close()).
             { env, stdio: ["ignore", "ignore", "pipe"], detached: true });
+        // What it logs, for the load errors it would show a person as a dialog.
+        this.log = "";
+        this.process.stderr.on("data", (chunk) => {
+            this.log += chunk.toString();
+        });
         this.cdp = await new RpcSocket().open(
             await announcedAddress(this.process, /DevTools listening on (ws:\/\/\S+)/, "Chromium", "DevTools"));
 
@@ -109,6 +114,23 @@ export class ChromiumDriver extends BrowserDriver {
                 }
             });
         });
+    }
+
+    // Chromium lets no debugger into the pages of an extension that a policy installed, so there
+    // a new tab is watched from outside: where `url` leads, "blocked" (the extension's blocked
+    // page) or the title of the test site's page ("site <host>/").
+    async landsOn(url) {
+        const { targetId } = await this.cdp.call("Target.createTarget", { url });
+        try {
+            const target = await waitFor(async () => {
+                const { targetInfos } = await this.cdp.call("Target.getTargets");
+                const found = targetInfos.find((item) => item.targetId === targetId);
+                return found && (found.url.startsWith(this.blockedPage()) || found.title.startsWith("site ")) && found;
+            }, 10000, `where ${url} leads`);
+            return target.url.startsWith(this.blockedPage()) ? "blocked" : target.title;
+        } finally {
+            await this.cdp.call("Target.closeTarget", { targetId }).catch(() => {});
+        }
     }
 
     // Loads `url` in the main tab; returns where the tab ended up.

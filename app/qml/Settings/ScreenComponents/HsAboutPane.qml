@@ -5,7 +5,8 @@ import QtQuick
 import "../../SimpleControls"
 import "../../Singletons"
 
-// What the program is, which build this is, who makes it, and a link to the product's page.
+// What the program is, which build this is, who makes it under which licence, and a link to the
+// product's page.
 HsSettingsPage {
     id: root
 
@@ -61,6 +62,17 @@ HsSettingsPage {
             anchors.horizontalCenter: parent.horizontalCenter
             // The maker line is not translated.
             text: "© " + config.appVersionYear + " Corvantis"
+            opacity: 0.8
+        }
+
+        HsLabel {
+            objectName: "licenceText"
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.WordWrap
+            text: qsTr("Free software under the GNU General Public License, version 3 or later")
+            font.pixelSize: HsStyle.smallFontSize
             opacity: 0.8
         }
 
