@@ -12,8 +12,9 @@ import "qrc:/qml/Singletons"
 // condition polled before the picture is taken, and `then`, run once it holds; then `entered`,
 // a further condition, and `act`, run once that holds.
 //
-// The clock stands at Wednesday 2026-03-04, 10:15 (UTC), and sceneServer stands in for
-// hushwell-server. The settings window's scenes draw that window ("settingsWindow"), which the
+// The clock stands at Wednesday 2026-03-04, 10:15 (UTC), sceneServer stands in for
+// hushwell-server and sceneSystem for the machine (its browsers, strict mode's policies and
+// guard). The settings window's scenes draw that window ("settingsWindow"), which the
 // main window makes when it opens it ("settingsLoader") and lets go when it closes.
 QtObject {
     id: scenes
@@ -50,6 +51,7 @@ QtObject {
         // Keyboard focus that a scene gave a control goes with it.
         scenes.object("quickChoices").children[2].focus = false
         scenes.object("blockScreen").uncoveredBrowsers = []
+        scenes.setStrictMode(false)
         sceneServer.sendState({ appMode: HsAppMode.Manual, unblockTime: 0, intervalList: [], blockList: scenes.sites })
         sceneServer.send("extensionCount-1")
     }
@@ -59,7 +61,18 @@ QtObject {
         // The settings window has gone: it does so once it has really hidden.
         return scenes.object("settingsLoader").window === null && clientManager.unblockTime === 0 && clientManager.appMode === HsAppMode.Manual
                 && clientManager.extensionCount === 1 && !!list && list.sites.length === scenes.sites.sites.length
-                && clientManager.todayList.length === 0
+                && clientManager.todayList.length === 0 && scenes.strictModeIs(false)
+    }
+
+    // Strict mode as its package brings it: the browsers' policies and the system layer.
+    function setStrictMode(on) {
+        sceneSystem.setStrictMode(on)
+        sceneSystem.setSystemLayer(on)
+        extensionManager.checkInstalled()
+    }
+
+    function strictModeIs(on) {
+        return extensionManager.strictMode === on && extensionManager.systemLayer.on === on
     }
 
     function block(mode) {
@@ -234,6 +247,15 @@ QtObject {
             then: () => { scenes.object("blockScreen").confirmationDialog = true }
         },
         {
+            name: "block-confirmation-strict",
+            prepare: () => {
+                scenes.setStrictMode(true)
+                scenes.block(HsAppMode.Manual)
+            },
+            ready: () => clientManager.unblockTime > 0 && scenes.strictModeIs(true),
+            then: () => { scenes.object("blockScreen").confirmationDialog = true }
+        },
+        {
             name: "schedule-idle",
             prepare: () => scenes.schedule(scenes.laterToday),
             ready: () => clientManager.todayList.length === 7
@@ -322,6 +344,10 @@ QtObject {
             }
         }),
         scenes.settingsScene("settings-common", HsSettingsPages.common),
+        scenes.settingsScene("settings-common-strict", HsSettingsPages.common, {
+            prepare: () => scenes.setStrictMode(true),
+            ready: () => scenes.strictModeIs(true)
+        }),
         scenes.settingsScene("settings-site-list", HsSettingsPages.siteList, {
             prepare: () => scenes.sendSites(scenes.manySites),
             ready: () => scenes.hasSites(scenes.manySites.length)
@@ -391,6 +417,10 @@ QtObject {
         }),
         scenes.settingsScene("settings-pomodoro", HsSettingsPages.pomodoro),
         scenes.settingsScene("settings-extensions", HsSettingsPages.extensions),
+        scenes.settingsScene("settings-extensions-strict", HsSettingsPages.extensions, {
+            prepare: () => scenes.setStrictMode(true),
+            ready: () => scenes.strictModeIs(true)
+        }),
         scenes.settingsScene("settings-about", HsSettingsPages.about),
         // A message without actions.
         scenes.settingsScene("settings-snackbar-message", HsSettingsPages.common, {

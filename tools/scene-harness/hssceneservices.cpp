@@ -5,6 +5,7 @@
 
 #include "hsclientmanager.h"
 #include "hssceneclock.h"
+#include "hsscenesystem.h"
 #include "hsservices.h"
 #include "standinserver.h"
 
@@ -17,7 +18,8 @@ HsSceneServices::HsSceneServices(QObject* parent)
     : QObject(parent)
     , m_clock(new HsSceneClock(this))
     , m_server(new StandInServer(this))
-    , m_services(new HsServices({ m_server->url(), QString(), std::nullopt }, this))
+    , m_system(new HsSceneSystem(this))
+    , m_services(new HsServices({ m_server->url(), QString(), m_system->browsers() }, this))
 { }
 
 HsSceneServices::~HsSceneServices()
@@ -32,6 +34,7 @@ void HsSceneServices::publish(QQmlEngine* engine)
     QQmlContext* context = engine->rootContext();
     context->setContextProperty(QStringLiteral("sceneServer"), m_server);
     context->setContextProperty(QStringLiteral("sceneClock"), m_clock);
+    context->setContextProperty(QStringLiteral("sceneSystem"), m_system);
 }
 
 bool HsSceneServices::waitUntilConnected(int timeoutMs) const

@@ -6,13 +6,15 @@
 #include <QObject>
 
 class HsSceneClock;
+class HsSceneSystem;
 class HsServices;
 class QQmlEngine;
 class StandInServer;
 
 // The GUI's services as start-up makes and wires them (HsServices), but linked to a stand-in
-// server on a free port and reading a clock that stands still; the server keeper starts no
-// server, so its state is the scenes' to set. For tests and the render tool.
+// server on a free port, reading a clock that stands still and looking for browsers and strict
+// mode on a stand-in system (HsSceneSystem); the server keeper starts no server, so its state is
+// the scenes' to set. For tests and the render tool.
 class HsSceneServices : public QObject {
     Q_OBJECT
 
@@ -20,11 +22,12 @@ public:
     explicit HsSceneServices(QObject* parent = nullptr);
     ~HsSceneServices() override;
 
-    // What start-up gives the scenes, and "sceneServer" and "sceneClock".
+    // What start-up gives the scenes, and "sceneServer", "sceneClock" and "sceneSystem".
     void publish(QQmlEngine* engine);
 
     StandInServer* server() const { return m_server; }
     HsSceneClock* clock() const { return m_clock; }
+    HsSceneSystem* system() const { return m_system; }
     HsServices* services() const { return m_services; }
 
     // Runs the event loop until the server link is up, at most `timeoutMs`.
@@ -33,5 +36,6 @@ public:
 private:
     HsSceneClock* m_clock = nullptr;
     StandInServer* m_server = nullptr;
+    HsSceneSystem* m_system = nullptr;
     HsServices* m_services = nullptr;
 };

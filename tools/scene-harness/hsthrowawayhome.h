@@ -6,9 +6,10 @@
 #include <QString>
 #include <QTemporaryDir>
 
-// A fresh home for a tool that runs the GUI's services: HOME and the XDG data and config folders
-// point into a temporary folder for the tool's lifetime, so that the settings it writes and the
-// browsers it looks for are never the user's own. The tool draws offscreen unless a platform is
+// A fresh home for a tool that runs the GUI's services: HOME, the XDG data and config folders
+// and the socket where the GUI looks for strict mode's guard point into a temporary folder for
+// the tool's lifetime, so that the settings it writes and the browsers it looks for are never the
+// user's own, nor the guard it asks the machine's. The tool draws offscreen unless a platform is
 // named. Made at the start of main, before the application object and before any service.
 class HsThrowawayHome {
 public:

@@ -184,16 +184,21 @@ HsPane {
             spacing: HsStyle.spacing050
 
             HsLabel {
+                objectName: "confirmationTitle"
                 anchors.horizontalCenter: parent.horizontalCenter
                 demiBold: true
                 opacity: 0.8
                 text: qsTr("Do you still want to unlock?")
             }
 
-            // Strict mode's system layer waits once more before it lets the sites go.
+            // Strict mode's system layer waits once more before it lets the sites go. A line
+            // longer than the window wraps.
             HsLabel {
                 objectName: "systemLayerWait"
                 anchors.horizontalCenter: parent.horizontalCenter
+                width: Math.min(implicitWidth, confirmationView.width)
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.WordWrap
                 visible: extensionManager.systemLayer.on
                 font.pixelSize: HsStyle.xSmallFontSize
                 opacity: 0.8

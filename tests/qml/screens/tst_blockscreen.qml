@@ -59,6 +59,9 @@ Item {
 
         function cleanup() {
             clientManager.unblockTime = 0
+            config.localeIndex = 0
+            sceneSystem.setSystemLayer(false)
+            extensionManager.checkInstalled()
         }
 
         function text(name) {
@@ -87,6 +90,30 @@ Item {
             const title = findChild(test.screen, "blockTitle")
             verify(line.mapToItem(test.screen, 0, line.height).y <= title.mapToItem(test.screen, 0, 0).y)
             verify(line.mapToItem(test.screen, 0, 0).y >= 0)
+        }
+
+        // With strict mode's system layer the question says that the sites go three minutes
+        // later still, all of it inside the window in either language.
+        function test_system_layer_at_the_question() {
+            test.startBlock(100)
+            test.screen.confirmationDialog = true
+            const line = findChild(test.screen, "systemLayerWait")
+            verify(!line.visible)
+            verify(sceneSystem.setSystemLayer(true))
+            extensionManager.checkInstalled()
+            tryVerify(() => line.visible, 3000)
+            verify(line.text.indexOf("three minutes later") > 0)
+            const title = findChild(test.screen, "confirmationTitle")
+            const yes = findChild(test.screen, "yesTile")
+            for (const language of [0, 1]) {
+                config.localeIndex = language
+                tryVerify(() => !isPolishScheduled(title.parent))
+                const topLeft = line.mapToItem(test.screen, 0, 0)
+                verify(topLeft.x >= 0 && topLeft.x + line.width <= test.screen.width)
+                verify(title.mapToItem(test.screen, 0, 0).y >= 0)
+                verify(yes.mapToItem(test.screen, 0, yes.height).y <= test.screen.height)
+            }
+            verify(line.text.indexOf("на три минуты позже") > 0)
         }
 
         function test_countdown_wait_question_and_no() {

@@ -3,11 +3,9 @@
 
 #include "settingsharness.h"
 
-#include "hsguard.h"
-#include "hsguardprotocol.h"
-
 #include "hsconstants.h"
 #include "localserver.h"
+#include "standinguard.h"
 #include "wspeer.h"
 
 #include <QDir>
@@ -43,19 +41,7 @@ SettingsHarness::~SettingsHarness()
 
 bool SettingsHarness::setSystemLayer(bool on)
 {
-    m_guard.reset();
-    if (!on)
-        return true;
-    HsGuard::Paths paths;
-    paths.socket = HsGuardProtocol::userSocketPath();
-    paths.hostsFile = path(QStringLiteral("hosts"));
-    paths.stateFile = path(QStringLiteral("guard/guard.json"));
-    QFile hosts(paths.hostsFile);
-    if (!hosts.exists() && (!hosts.open(QIODevice::WriteOnly) || hosts.write("127.0.0.1 localhost\n") < 0))
-        return false;
-    hosts.close();
-    m_guard = std::make_unique<HsGuard>(paths);
-    return m_guard->start();
+    return m_guard.setOn(on);
 }
 
 QString SettingsHarness::path(const QString& relative) const

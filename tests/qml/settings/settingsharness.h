@@ -4,6 +4,7 @@
 #pragma once
 
 #include "hsbrowsertable.h"
+#include "standinguard.h"
 
 #include <QList>
 #include <QObject>
@@ -11,9 +12,6 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-#include <memory>
-
-class HsGuard;
 class LocalServer;
 class QQuickItem;
 class WsPeer;
@@ -61,6 +59,6 @@ private:
 
     LocalServer* m_server = nullptr;
     QList<WsPeer*> m_extensions;
-    std::unique_ptr<HsGuard> m_guard;
+    StandInGuard m_guard;
     QTemporaryDir m_tree;
 };

@@ -282,8 +282,17 @@ Item {
             compare(text.Accessible.name, text.text)
             config.localeIndex = 1
             tryVerify(() => text.text.indexOf("Системный уровень: включён") === 0, 3000)
+
+            // With the policies as well, both words on strict mode fit on the page, in the
+            // longer language too.
+            verify(harness.setChromiumManaged(true))
+            openOn(5)
+            openOn(1)
+            tryVerify(() => findChild(common, "strictModeText").visible, 3000)
+            verify(text.mapToItem(common, 0, text.height).y <= common.height - common.bottomPadding)
             config.localeIndex = 0
 
+            verify(harness.setChromiumManaged(false))
             verify(harness.setSystemLayer(false))
             openOn(5)
             openOn(1)

@@ -35,55 +35,62 @@ HsSettingsPage {
         width: parent.width
         spacing: HsStyle.spacing
 
-        Group {
-            label: qsTr("Language")
+        // Two groups a row, which leaves the page's lower half to the words on strict mode.
+        Grid {
+            columns: 2
+            rowSpacing: HsStyle.spacing
+            columnSpacing: HsStyle.spacing200
 
-            HsComboBox {
-                objectName: "languageBox"
-                // The language names stay in their own language.
-                model: ["English (EN)", "Русский (RU)"]
-                currentIndex: config.localeIndex === 1 ? 1 : 0
-                Accessible.name: qsTr("Language")
-                onActivated: index => config.localeIndex = index
+            Group {
+                label: qsTr("Language")
+
+                HsComboBox {
+                    objectName: "languageBox"
+                    // The language names stay in their own language.
+                    model: ["English (EN)", "Русский (RU)"]
+                    currentIndex: config.localeIndex === 1 ? 1 : 0
+                    Accessible.name: qsTr("Language")
+                    onActivated: index => config.localeIndex = index
+                }
             }
-        }
 
-        Group {
-            label: qsTr("Night mode")
+            Group {
+                label: qsTr("Night mode")
 
-            HsSwitch {
-                // The track, not the padding, lines up with the label.
-                x: -leftPadding
-                objectName: "nightModeSwitch"
-                checked: config.darkMode !== 0
-                Accessible.name: qsTr("Night mode")
-                onToggled: config.darkMode = checked ? 1 : 0
+                HsSwitch {
+                    // The track, not the padding, lines up with the label.
+                    x: -leftPadding
+                    objectName: "nightModeSwitch"
+                    checked: config.darkMode !== 0
+                    Accessible.name: qsTr("Night mode")
+                    onToggled: config.darkMode = checked ? 1 : 0
+                }
             }
-        }
 
-        Group {
-            label: qsTr("Autostart")
+            Group {
+                label: qsTr("Autostart")
 
-            HsSwitch {
-                // The track, not the padding, lines up with the label.
-                x: -leftPadding
-                objectName: "autostartSwitch"
-                checked: config.autostart
-                Accessible.name: qsTr("Autostart")
-                onToggled: config.autostart = checked
+                HsSwitch {
+                    // The track, not the padding, lines up with the label.
+                    x: -leftPadding
+                    objectName: "autostartSwitch"
+                    checked: config.autostart
+                    Accessible.name: qsTr("Autostart")
+                    onToggled: config.autostart = checked
+                }
             }
-        }
 
-        Group {
-            label: qsTr("Show notifications")
+            Group {
+                label: qsTr("Show notifications")
 
-            HsSwitch {
-                // The track, not the padding, lines up with the label.
-                x: -leftPadding
-                objectName: "notificationsSwitch"
-                checked: config.showNotifications
-                Accessible.name: qsTr("Show notifications")
-                onToggled: config.showNotifications = checked
+                HsSwitch {
+                    // The track, not the padding, lines up with the label.
+                    x: -leftPadding
+                    objectName: "notificationsSwitch"
+                    checked: config.showNotifications
+                    Accessible.name: qsTr("Show notifications")
+                    onToggled: config.showNotifications = checked
+                }
             }
         }
 

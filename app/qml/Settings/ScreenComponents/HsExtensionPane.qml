@@ -78,6 +78,9 @@ HsSettingsPage {
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         model: extensionManager.browserModel
+        // Every browser in view: the rows give up some of their height where a line above the
+        // list takes it.
+        readonly property int rowHeight: Math.max(40, Math.min(50, Math.floor(height / Math.max(1, count))))
 
         delegate: Item {
             id: row
@@ -95,7 +98,7 @@ HsSettingsPage {
             readonly property bool bySystem: managed || systemInstalled
 
             width: browserView.width
-            height: 50
+            height: browserView.rowHeight
 
             Item {
                 anchors.fill: parent
@@ -109,18 +112,20 @@ HsSettingsPage {
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 2
 
-                    HsLabel {
-                        text: row.name
-                    }
-
-                    // Where the copy came from, and whether it is connected now.
+                    // The browser and where its copy came from.
                     Row {
                         width: parent.width
                         spacing: 8
 
                         HsLabel {
+                            id: nameLabel
+                            text: row.name
+                        }
+
+                        HsLabel {
                             objectName: "sourceLabel"
-                            width: Math.min(implicitWidth, parent.width - connectionLabel.implicitWidth - 8)
+                            anchors.baseline: nameLabel.baseline
+                            width: Math.min(implicitWidth, parent.width - nameLabel.implicitWidth - 8)
                             visible: text !== ""
                             elide: Text.ElideRight
                             opacity: 0.7
@@ -128,16 +133,16 @@ HsSettingsPage {
                             text: row.managed ? qsTr("Managed: strict mode") : row.systemInstalled
                                 ? qsTr("Installed by the Hushwell package") : ""
                         }
+                    }
 
-                        HsLabel {
-                            id: connectionLabel
-                            objectName: "connectionLabel"
-                            visible: row.installed || row.connected
-                            font.pixelSize: HsStyle.xSmallFontSize
-                            color: row.connected ? HsStyle.lightGreen : HsStyle.label
-                            opacity: row.connected ? 1 : 0.6
-                            text: row.connected ? qsTr("Extension connected") : qsTr("Extension not connected")
-                        }
+                    // Whether it is connected now.
+                    HsLabel {
+                        objectName: "connectionLabel"
+                        visible: row.installed || row.connected
+                        font.pixelSize: HsStyle.xSmallFontSize
+                        color: row.connected ? HsStyle.lightGreen : HsStyle.label
+                        opacity: row.connected ? 1 : 0.6
+                        text: row.connected ? qsTr("Extension connected") : qsTr("Extension not connected")
                     }
                 }
 
