@@ -108,6 +108,13 @@ FocusScope {
                 from: startBox.value + 5
                 value: root.modelEnd / 60
 
+                // An end typed before the start's five minutes moves the start down, as a later
+                // start moves the end up: the time typed is the time taken.
+                onTypedOutsideLimits: minutes => {
+                    if (minutes < from)
+                        startBox.value = Math.max(0, minutes - 5)
+                }
+
                 onValueChanged: {
                     if (!root.built || value * 60 === root.modelEnd)
                         return
