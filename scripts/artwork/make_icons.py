@@ -20,9 +20,10 @@ DARK_STROKE, DARK_ACCENT = "#FFFFFF", "#FFCC00"
 # Inactive entries: muted greys that read as "off" on the light and the night background.
 LIGHT_DIS_STROKE, LIGHT_DIS_ACCENT = "#A8A8A8", "#CACACA"
 DARK_DIS_STROKE, DARK_DIS_ACCENT = "#8E90A6", "#686A84"
-# Marks drawn on filled buttons use the button's foreground colour.
-LIGHT_ON_BUTTON, DARK_ON_BUTTON = "#FFFFFF", "#2E2F40"
-LIGHT_ON_SAVE, DARK_ON_SAVE = "#FFFFFF", "#121317"
+# Marks drawn on filled buttons use the button's foreground colour: dark on the green as on the
+# yellow (white on the green reads at 1.9:1 only).
+LIGHT_ON_BUTTON, DARK_ON_BUTTON = "#2E2F40", "#2E2F40"
+LIGHT_ON_SAVE, DARK_ON_SAVE = "#121317", "#121317"
 LIGHT_ON_SAVE_DIS, DARK_ON_SAVE_DIS = "#939393", "#9B906F"
 # Single-variant images must read on both backgrounds.
 NEUTRAL_DISABLED = "#B3B3B3"

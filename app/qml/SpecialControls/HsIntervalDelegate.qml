@@ -74,7 +74,7 @@ FocusScope {
                 width: 24
                 text: (root.index + 1) + "."
                 font.pixelSize: HsStyle.smallFontSize
-                opacity: 0.6
+                opacity: HsStyle.secondaryTextOpacity
             }
 
             HsSpinBox {

@@ -31,9 +31,10 @@ Item {
         background: null
         font.pixelSize: HsStyle.smallFontSize
         color: HsStyle.label
-        opacity: activeFocus ? 1 : 0.8
+        opacity: activeFocus ? 1 : HsStyle.secondaryTextOpacity
         placeholderText: activeFocus ? "" : qsTr("Example: ") + "youtube.com"
-        placeholderTextColor: HsStyle.withAlpha(HsStyle.label, 0.5)
+        // Shown only while the field is unfocused, and so at its opacity.
+        placeholderTextColor: HsStyle.label
         Accessible.name: qsTr("Site address")
 
         // A long address shows its beginning while the row is not being edited.

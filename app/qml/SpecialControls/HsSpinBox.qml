@@ -167,7 +167,7 @@ FocusScope {
         color: box.enabled ? HsStyle.label : Material.hintTextColor
         selectByMouse: true
         selectionColor: HsStyle.accent
-        selectedTextColor: HsStyle.label
+        selectedTextColor: HsStyle.buttonForeground
         readOnly: !box.editable
         inputMask: "99;_"
         text: valueDigits

@@ -219,7 +219,7 @@ Item {
         selectByMouse: true
         autoScroll: false
         selectionColor: HsStyle.accent
-        selectedTextColor: HsStyle.label
+        selectedTextColor: HsStyle.buttonForeground
         readOnly: !root.editable
         Accessible.role: Accessible.SpinBox
         Accessible.name: root.accessibleName

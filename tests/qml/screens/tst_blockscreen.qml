@@ -128,7 +128,7 @@ Item {
             verify(test.screen.waitForPrematureUnlock)
             compare(test.text("blockTitle"), "Time to premature unlock:")
             compare(test.text("blockTime"), "00:03:00")
-            compare(Qt.colorEqual(findChild(test.screen, "blockTime").color, HsStyle.buttonBackground), true)
+            compare(Qt.colorEqual(findChild(test.screen, "blockTime").color, HsStyle.accentText), true)
             compare(findChild(test.screen, "unlockAction").Accessible.name, "Cancel")
 
             test.ticks(179)

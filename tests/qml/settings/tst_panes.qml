@@ -5,6 +5,7 @@ import QtQuick
 import QtTest
 import "settings.js" as Settings
 import "qrc:/qml/Settings"
+import "qrc:/qml/Singletons"
 
 // The mode, common, pomodoro and extension pages in the real settings window.
 Item {
@@ -54,8 +55,9 @@ Item {
             clientManager.appMode = 2
             compare(pane.list.currentIndex, 2)
             verify(Settings.listRow(this, pane.list, 2).current)
-            compare(Settings.listRow(this, pane.list, 2).opacity, 1)
-            compare(Settings.listRow(this, pane.list, 0).opacity, 0.5)
+            // The others step back by their titles, still readable.
+            compare(findChild(Settings.listRow(this, pane.list, 2), "title").opacity, 1)
+            compare(findChild(Settings.listRow(this, pane.list, 0), "title").opacity, HsStyle.secondaryTextOpacity)
             // A click on another row sets the mode at once.
             mouseClick(Settings.listRow(this, pane.list, 1))
             compare(clientManager.appMode, 1)
@@ -109,7 +111,7 @@ Item {
             mouseClick(description, linkPoint.x, linkPoint.y)
             compare(clientManager.appMode, 2)
             compare(toast.opacity, 0)
-            compare(description.linkColor, "#73d216")
+            compare(description.linkColor, "#3d7a0b")
             // Current: the link opens and turns to the visited colour.
             mouseClick(description, linkPoint.x, linkPoint.y)
             compare(description.linkColor, "#9933ff")

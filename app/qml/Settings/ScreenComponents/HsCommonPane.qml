@@ -105,7 +105,7 @@ HsSettingsPage {
                 width: parent.width
                 visible: extensionManager.strictMode
                 wrapMode: Text.WordWrap
-                opacity: 0.8
+                opacity: HsStyle.secondaryTextOpacity
                 text: qsTr("On: the system's policies keep the extension installed and switched on in the browsers, private windows included. Removing the package hushwell-strict turns it off.")
             }
 

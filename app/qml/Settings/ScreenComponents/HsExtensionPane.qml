@@ -128,7 +128,7 @@ HsSettingsPage {
                             width: Math.min(implicitWidth, parent.width - nameLabel.implicitWidth - 8)
                             visible: text !== ""
                             elide: Text.ElideRight
-                            opacity: 0.7
+                            opacity: HsStyle.secondaryTextOpacity
                             font.pixelSize: HsStyle.xSmallFontSize
                             text: row.managed ? qsTr("Managed: strict mode") : row.systemInstalled
                                 ? qsTr("Installed by the Hushwell package") : ""
@@ -140,8 +140,8 @@ HsSettingsPage {
                         objectName: "connectionLabel"
                         visible: row.installed || row.connected
                         font.pixelSize: HsStyle.xSmallFontSize
-                        color: row.connected ? HsStyle.lightGreen : HsStyle.label
-                        opacity: row.connected ? 1 : 0.6
+                        color: row.connected ? HsStyle.connectedText : HsStyle.label
+                        opacity: row.connected ? 1 : HsStyle.secondaryTextOpacity
                         text: row.connected ? qsTr("Extension connected") : qsTr("Extension not connected")
                     }
                 }
@@ -187,7 +187,7 @@ HsSettingsPage {
         anchors.bottom: parent.bottom
         wrapMode: Text.WordWrap
         font.pixelSize: HsStyle.xSmallFontSize
-        opacity: 0.8
+        opacity: HsStyle.secondaryTextOpacity
         text: qsTr("To block in private windows: in Chrome, Chromium, Edge, Opera, Vivaldi and Yandex Browser open the browser's extensions page, press Details under Hushwell and allow it in Incognito; in Firefox open about:addons, choose Hushwell and allow Run in Private Windows.")
     }
 }

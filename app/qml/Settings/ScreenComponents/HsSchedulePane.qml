@@ -174,7 +174,7 @@ HsSettingsPage {
         objectName: "emptyPlaceholder"
         anchors.centerIn: parent
         anchors.verticalCenterOffset: -30
-        opacity: 0.8
+        opacity: HsStyle.secondaryTextOpacity
         visible: intervalView.count === 0
         iconName: "Placeholder_Schedule"
         title: qsTr("Schedule is empty")
@@ -191,7 +191,7 @@ HsSettingsPage {
         width: buttons.x - x - 15
         wrapMode: Text.WordWrap
         text: qsTr("Blocking the app immediately after saving")
-        color: HsStyle.red
+        color: HsStyle.errorText
         visible: root.immediateBlock
     }
 

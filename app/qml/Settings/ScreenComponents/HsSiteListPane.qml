@@ -307,7 +307,7 @@ HsSettingsPage {
         x: whiteList.x + whiteList.contentItem.x
         width: parent.width - x
         elide: Text.ElideRight
-        opacity: 0.6
+        opacity: HsStyle.secondaryTextOpacity
         font.pixelSize: HsStyle.xSmallFontSize
         visible: whiteList.visible
         text: qsTr("A white list blocks every site except the ones listed")
@@ -354,7 +354,7 @@ HsSettingsPage {
         objectName: "emptyPlaceholder"
         anchors.centerIn: parent
         anchors.verticalCenterOffset: -30
-        opacity: 0.8
+        opacity: HsStyle.secondaryTextOpacity
         visible: rowModel.count === 0
         iconName: "Placeholder_Timer"
         title: qsTr("Site list is empty")
@@ -367,7 +367,7 @@ HsSettingsPage {
         anchors.left: parent.left
         anchors.verticalCenter: buttons.verticalCenter
         text: qsTr("Incorrect address")
-        color: HsStyle.labelBlockTimer
+        color: HsStyle.errorText
         visible: root.invalidCount > 0
     }
 
