@@ -34,6 +34,18 @@ QtObject {
         return sceneTool.find(name)
     }
 
+    // The item named `name` among the visual children of `item`, at any depth: by name alone an
+    // object of an earlier settings window, not yet deleted, may be found first.
+    function findIn(item, name) {
+        for (let i = 0; i < item.children.length; ++i) {
+            const child = item.children[i]
+            const found = child.objectName === name ? child : scenes.findIn(child, name)
+            if (found)
+                return found
+        }
+        return null
+    }
+
     // Called while the server link is up: no block, Timer mode, two sites, one extension.
     function reset() {
         sceneClock.setLocal("2026-03-04T10:15:00")
@@ -99,7 +111,8 @@ QtObject {
     }
 
     // A scene of the settings window on page `tab`. `prepare` and `ready` (optional) set the
-    // state up before the window opens and enters the page; `act` (optional) runs once it has.
+    // state up before the window opens and enters the page; `act` (optional) runs once it has
+    // (and, with `focus` set, once the window is active).
     function settingsScene(name, tab, options) {
         const steps = options || {}
         return {
@@ -109,7 +122,10 @@ QtObject {
             prepare: steps.prepare || (() => {}),
             ready: steps.ready,
             then: () => scenes.openSettings(tab),
-            entered: () => scenes.object("settingsLoader").enteredTab === tab,
+            // A scene of the keyboard focus waits for the window to have taken the keyboard: its
+            // activation would take the focus's Tab reason, and so the ring, away again.
+            entered: () => scenes.object("settingsLoader").enteredTab === tab
+                           && (!steps.focus || scenes.object("settingsLoader").window.activeFocusItem !== null),
             act: steps.act
         }
     }
@@ -246,6 +262,22 @@ QtObject {
             ready: () => clientManager.unblockTime > 0,
             then: () => { scenes.object("blockScreen").confirmationDialog = true }
         },
+        // Keyboard focus, as Tab leaves it: the unlock action, then the "No" tile.
+        {
+            name: "block-countdown-focus",
+            prepare: () => scenes.block(HsAppMode.Manual),
+            ready: () => clientManager.unblockTime > 0,
+            then: () => scenes.object("unlockAction").forceActiveFocus(Qt.TabFocusReason)
+        },
+        {
+            name: "block-confirmation-focus",
+            prepare: () => scenes.block(HsAppMode.Manual),
+            ready: () => clientManager.unblockTime > 0,
+            then: () => {
+                scenes.object("blockScreen").confirmationDialog = true
+                scenes.object("noTile").forceActiveFocus(Qt.TabFocusReason)
+            }
+        },
         {
             name: "block-confirmation-strict",
             prepare: () => {
@@ -347,6 +379,11 @@ QtObject {
         scenes.settingsScene("settings-common-strict", HsSettingsPages.common, {
             prepare: () => scenes.setStrictMode(true),
             ready: () => scenes.strictModeIs(true)
+        }),
+        scenes.settingsScene("settings-common-focus", HsSettingsPages.common, {
+            focus: true,
+            act: () => scenes.findIn(scenes.object("settingsLoader").window.pages[HsSettingsPages.common],
+                                     "nightModeSwitch").forceActiveFocus(Qt.TabFocusReason)
         }),
         scenes.settingsScene("settings-site-list", HsSettingsPages.siteList, {
             prepare: () => scenes.sendSites(scenes.manySites),

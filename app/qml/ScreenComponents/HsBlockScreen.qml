@@ -157,6 +157,12 @@ HsPane {
                 text: root.waitForPrematureUnlock ? qsTr("<b> Cancel </b>") : qsTr("<b> Unlock </b>")
             }
 
+            HsFocusFrame {
+                margin: 4
+                radius: 4
+                visible: unlockAction.activeFocus
+            }
+
             MouseArea {
                 id: unlockArea
                 anchors.fill: parent

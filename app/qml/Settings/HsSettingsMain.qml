@@ -232,6 +232,9 @@ Window {
                 anchors.fill: parent
                 interactive: false
                 focusPolicy: Qt.NoFocus
+                // The view makes itself a Tab stop whatever its focus policy says: Tab after
+                // "About" would land on the page itself, where nothing shows it.
+                activeFocusOnTab: false
                 clip: true
 
                 // Only the page in view (and, while the view slides, the one it leaves) is shown,

@@ -33,6 +33,13 @@ FocusScope {
     signal changed()
     signal removed()
 
+    // The remove button has the keyboard focus, and shows its ring.
+    readonly property bool removeFocused: removeButton.visualFocus
+
+    function focusRemoveButton(reason) {
+        removeButton.forceActiveFocus(reason)
+    }
+
     width: row.width
     height: 32
 
@@ -139,6 +146,7 @@ FocusScope {
         }
 
         HsRoundButton {
+            id: removeButton
             objectName: "removeButton"
             anchors.verticalCenter: parent.verticalCenter
             width: 30

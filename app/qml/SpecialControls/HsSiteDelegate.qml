@@ -18,6 +18,13 @@ Item {
 
     signal remove(int removeIndex)
 
+    // The remove button has the keyboard focus, and shows its ring.
+    readonly property bool removeFocused: removeButton.visualFocus
+
+    function focusRemoveButton(reason) {
+        removeButton.forceActiveFocus(reason)
+    }
+
     width: ListView.view ? ListView.view.width : 300
     height: 50
 
@@ -49,6 +56,7 @@ Item {
     }
 
     HsRoundButton {
+        id: removeButton
         objectName: "removeButton"
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
@@ -62,7 +70,7 @@ Item {
     Rectangle {
         anchors.bottom: parent.bottom
         width: parent.width
-        height: 1
-        color: root.error ? HsStyle.labelBlockTimer : root.highlighted ? HsStyle.buttonBackground : HsStyle.delegateUnderline
+        height: root.highlighted ? 2 : 1
+        color: root.error ? HsStyle.labelBlockTimer : root.highlighted ? HsStyle.focusRing : HsStyle.delegateUnderline
     }
 }

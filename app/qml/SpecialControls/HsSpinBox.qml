@@ -296,11 +296,12 @@ FocusScope {
         }
     }
 
+    // The frame turns into the focus ring while a field is being typed in.
     Rectangle {
         anchors.fill: parent
         color: "transparent"
         radius: 2
-        border.width: 1
-        border.color: HsStyle.borderColor
+        border.width: root.activeFocus ? 2 : 1
+        border.color: root.activeFocus ? HsStyle.focusRing : HsStyle.borderColor
     }
 }

@@ -113,14 +113,12 @@ Item {
             }
         }
 
-        Rectangle {
+        HsFocusFrame {
+            anchors.fill: undefined
             x: 12
             width: parent.width - 24
             height: parent.height
             radius: 4
-            color: "transparent"
-            border.width: 0.5
-            border.color: HsStyle.accent
             visible: button.activeFocus
         }
 

@@ -6,8 +6,8 @@ import QtTest
 import "qrc:/qml/Singletons"
 
 // Every text colour of the screens against every background it is drawn on, in both themes:
-// 4.5:1 at least, 3:1 for large text (24 px and more). Disabled controls are left out, as
-// their faintness is what tells they are off.
+// 4.5:1 at least, 3:1 for large text (24 px and more) and for the focus ring. Disabled controls
+// are left out, as their faintness is what tells they are off.
 TestCase {
     name: "Contrast"
 
@@ -52,6 +52,13 @@ TestCase {
         { text: "white", on: "snackbarBackgroundColor" },
         { text: "clickableLabelColor", on: "snackbarBackgroundColor" },
         { text: "clickableLabelHoverColor", on: "snackbarBackgroundColor" },
+        // The focus ring, beside the controls on every background.
+        { text: "focusRing", on: "paneBackground", large: true },
+        { text: "focusRing", on: "lightPaneBackground", large: true },
+        { text: "focusRing", on: "settingsBackground", large: true },
+        { text: "focusRing", on: "menuButtonPressed", large: true },
+        { text: "focusRing", on: "errorPopupBackground", large: true },
+        { text: "focusRing", on: "snackbarBackgroundColor", large: true },
     ]
 
     // A colour laid over an opaque one at `alpha`.

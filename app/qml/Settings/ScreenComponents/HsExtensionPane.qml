@@ -156,17 +156,6 @@ HsSettingsPage {
                     Accessible.description: row.name
                     onClicked: row.qtObject.openExtensionLink()
                 }
-
-                Rectangle {
-                    anchors.centerIn: linkButton
-                    width: linkButton.width + 10
-                    height: linkButton.height + 10
-                    radius: linkButton.radius
-                    color: "transparent"
-                    border.width: 1
-                    border.color: HsStyle.accent
-                    visible: linkButton.visualFocus
-                }
             }
 
             Rectangle {

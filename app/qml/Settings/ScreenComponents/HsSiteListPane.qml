@@ -163,7 +163,8 @@ HsSettingsPage {
         settingsSnackbar.hide()
     }
 
-    function removeRow(index) {
+    // `byKeyboard`: the row's remove button was pressed from the keyboard.
+    function removeRow(index, byKeyboard) {
         if (index < 0 || index >= rowModel.count)
             return
         const text = rowModel.get(index).value
@@ -172,6 +173,7 @@ HsSettingsPage {
         if (isInvalid(text))
             invalidCount -= 1
         rowModel.remove(index)
+        buttons.focusAfterRemoval(siteView, index, byKeyboard ? Qt.TabFocusReason : Qt.OtherFocusReason)
         if (text.length === 0) {
             // Nothing to bring back: an earlier removal stays undoable, at its shifted place.
             if (index < indexOfRemovedUrl)
@@ -346,7 +348,7 @@ HsSettingsPage {
                 else
                     root.editRow(row.index, row.url)
             }
-            onRemove: removeIndex => root.removeRow(removeIndex)
+            onRemove: removeIndex => root.removeRow(removeIndex, row.removeFocused)
         }
     }
 
