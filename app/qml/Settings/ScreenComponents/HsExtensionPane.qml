@@ -14,6 +14,34 @@ HsSettingsPage {
     // For tests: the browsers' view.
     readonly property alias list: browserView
 
+    // How to let the extension into private windows, for each installed browser where that is
+    // left to the person, and what the policies did where they decide.
+    readonly property string privateWindowsText: {
+        const model = extensionManager.browserModel
+        const askIncognito = [], incognitoOff = [], askPrivate = [], privateByPolicy = []
+        for (let i = 0; i < model.count; ++i) {
+            const browser = model.get(i)
+            if (!browser.installed)
+                continue
+            if (browser.firefox)
+                (browser.runsInPrivateWindows ? privateByPolicy : askPrivate).push(browser.name)
+            else
+                (browser.privateWindowsOff ? incognitoOff : askIncognito).push(browser.name)
+        }
+        const parts = []
+        if (askIncognito.length > 0)
+            parts.push(qsTr("To block in Incognito windows of %1: open the browser's extensions page, press Details under Hushwell and allow it in Incognito.")
+                       .arg(askIncognito.join(", ")))
+        if (incognitoOff.length > 0)
+            parts.push(qsTr("Incognito windows are switched off in %1.").arg(incognitoOff.join(", ")))
+        if (askPrivate.length > 0)
+            parts.push(qsTr("To block in private windows of %1: open about:addons, choose Hushwell and allow Run in Private Windows.")
+                       .arg(askPrivate.join(", ")))
+        if (privateByPolicy.length > 0)
+            parts.push(qsTr("In %1 it blocks in private windows too.").arg(privateByPolicy.join(", ")))
+        return parts.join(" ")
+    }
+
     title: qsTr("Extensions")
     enabled: shown
 
@@ -73,7 +101,7 @@ HsSettingsPage {
         anchors.topMargin: HsStyle.spacing
         anchors.left: parent.left
         anchors.right: parent.right
-        anchors.bottom: privateHint.top
+        anchors.bottom: privateHint.visible ? privateHint.top : parent.bottom
         anchors.bottomMargin: HsStyle.spacing050
         clip: true
         boundsBehavior: Flickable.StopAtBounds
@@ -177,6 +205,7 @@ HsSettingsPage {
         wrapMode: Text.WordWrap
         font.pixelSize: HsStyle.xSmallFontSize
         opacity: HsStyle.secondaryTextOpacity
-        text: qsTr("To block in private windows: in Chrome, Chromium, Edge, Opera, Vivaldi and Yandex Browser open the browser's extensions page, press Details under Hushwell and allow it in Incognito; in Firefox open about:addons, choose Hushwell and allow Run in Private Windows.")
+        visible: text !== ""
+        text: root.privateWindowsText
     }
 }
