@@ -232,6 +232,10 @@ def info(p, sw):
     return circle(12, 12, 9, stroke=p.s, width=sw) + circle(12, 7.9, 1.3, fill=p.a) + path("M12 11 V16.6", p.a, sw)
 
 
+def power(p, sw):
+    return path("M6.34 7.34 A8 8 0 1 0 17.66 7.34", p.s, sw) + path("M12 3.5 V12", p.a, sw)
+
+
 def stopwatch(p, sw):
     return (
         circle(12, 13.5, 7.6, stroke=p.s, width=sw)
@@ -409,6 +413,7 @@ def all_icons():
         ("Icon_Pomodoro", tomato),
         ("Icon_Extensions", puzzle_outline),
         ("about", info),
+        ("Icon_Quit", power),
     ):
         files.update(menu_icon(name, 30, design, 1.7))
     files.update(menu_icon("Icon_Timer", 36, stopwatch, 1.6))

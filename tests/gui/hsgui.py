@@ -382,6 +382,8 @@ class Desktop:
 
     _shared = None
     _failure = None
+    # A script of a desktop without a tray host clears it before its first session.
+    tray_host = True
 
     @classmethod
     def shared(cls):
@@ -423,7 +425,8 @@ class Desktop:
         # one, and the GUI and the test may then meet on different buses; and a question that
         # nobody answers yet waits for D-Bus's 25 s.
         wait_until(self._accessibility_bus_up, 60, 0.1, message="the accessibility bus")
-        self._start_tray_host()
+        if Desktop.tray_host:
+            self._start_tray_host()
 
     def _start(self, args, **kwargs):
         process = subprocess.Popen(args, env=self.env, **kwargs)

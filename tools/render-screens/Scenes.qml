@@ -55,6 +55,9 @@ QtObject {
         // A settings window of the last scene goes with its feedback; the next one is new.
         scenes.object("settingsLoader").setShown(false)
         scenes.object("settingsLoader").openedLinks = []
+        // Drawn as people with a tray see it (the virtual display has no tray host); one scene
+        // shows the menu without a tray.
+        scenes.object("settingsLoader").quitOffered = false
         serverKeeper.set_starting(false)
         serverKeeper.set_failure("")
         programUpdate.set_pending(false)
@@ -459,6 +462,9 @@ QtObject {
             ready: () => scenes.strictModeIs(true)
         }),
         scenes.settingsScene("settings-about", HsSettingsPages.about),
+        scenes.settingsScene("settings-about-no-tray", HsSettingsPages.about, {
+            prepare: () => { scenes.object("settingsLoader").quitOffered = true }
+        }),
         // A message without actions.
         scenes.settingsScene("settings-snackbar-message", HsSettingsPages.common, {
             act: () => scenes.object("settingsSnackbar").show(

@@ -118,6 +118,27 @@ Item {
             verify(focused.activeFocusOnTab, "not a Tab stop: " + focused)
         }
 
+        // Without a tray icon, whose menu would quit, the menu ends in "Quit" under "About".
+        function test_quit_entry_only_without_a_tray() {
+            openOn(0)
+            const about = settings.menuEntry(6)
+            const quit = findChild(settings, "quitEntry")
+            verify(!quit.visible)
+            const aboutAlone = about.y
+            settings.quitOffered = true
+            verify(quit.visible)
+            compare(quit.y, aboutAlone)
+            verify(about.y + about.height < quit.y)
+            compare(quit.Accessible.name, "Quit")
+            about.forceActiveFocus(Qt.TabFocusReason)
+            harness.pressKey(settings.contentItem, Qt.Key_Down)
+            verify(quit.activeFocus)
+            verify(findChild(quit, "focusRing").visible)
+            harness.pressKey(settings.contentItem, Qt.Key_Up)
+            verify(about.activeFocus)
+            settings.quitOffered = false
+        }
+
         // A row removed from the keyboard passes the focus, and its ring, to the remove button of
         // the row that takes its place, and to Add once none is left.
         function test_removal_by_keyboard_keeps_a_ring_data() {
