@@ -24,6 +24,8 @@ DARK_DIS_STROKE, DARK_DIS_ACCENT = "#8E90A6", "#686A84"
 # yellow (white on the green reads at 1.9:1 only).
 LIGHT_ON_BUTTON, DARK_ON_BUTTON = "#2E2F40", "#2E2F40"
 LIGHT_ON_SAVE, DARK_ON_SAVE = "#121317", "#121317"
+# The stop button is filled with the text colour instead: dark grey, or white at night.
+LIGHT_ON_LABEL, DARK_ON_LABEL = "#FFFFFF", "#2E2F40"
 LIGHT_ON_SAVE_DIS, DARK_ON_SAVE_DIS = "#939393", "#9B906F"
 # Single-variant images must read on both backgrounds.
 NEUTRAL_DISABLED = "#B3B3B3"
@@ -376,7 +378,7 @@ def all_icons():
     files.update(themed("Icon_Settings36", lambda p: svg(36, gear(p, 1.5), grid=24)))
     files.update(themed("Icon_Mode36", lambda p: svg(36, sliders(p, 1.5), grid=24)))
     files.update(themed_colors("Icon_Start", LIGHT_ON_BUTTON, DARK_ON_BUTTON, play))
-    files.update(themed_colors("Icon_Stop", LIGHT_ON_BUTTON, DARK_ON_BUTTON, stop))
+    files.update(themed_colors("Icon_Stop", LIGHT_ON_LABEL, DARK_ON_LABEL, stop))
     files.update(themed("Placeholder_Server", placeholder_server))
     files.update(themed("Placeholder_Timer", placeholder_timer))
     files.update(themed("Placeholder_Schedule", placeholder_schedule))
