@@ -207,7 +207,7 @@ HsPane {
                 wrapMode: Text.WordWrap
                 visible: extensionManager.systemLayer.on
                 font.pixelSize: HsStyle.xSmallFontSize
-                opacity: 0.8
+                opacity: HsStyle.secondaryTextOpacity
                 text: qsTr("The system layer lets the sites go three minutes later.")
             }
 

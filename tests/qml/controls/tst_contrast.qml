@@ -47,6 +47,7 @@ TestCase {
         { text: "label", on: "comboBoxSelected" },
         { text: "label", on: "comboBoxBackground" },
         { text: "label", on: "errorPopupBackground" },
+        { text: "label", opacity: "secondaryTextOpacity", on: "errorPopupBackground" },
         // Feedback.
         { text: "toastTextColor", on: "toastBackgroundColor" },
         { text: "white", on: "snackbarBackgroundColor" },

@@ -89,7 +89,7 @@ HsSettingsPage {
         visible: extensionManager.systemLayer.on
         wrapMode: Text.WordWrap
         font.pixelSize: HsStyle.xSmallFontSize
-        opacity: 0.8
+        opacity: HsStyle.secondaryTextOpacity
         text: qsTr("System layer: on. Listed sites are blocked in every browser, with or without the extension; sites with a path and white lists only where the extension runs.")
     }
 
