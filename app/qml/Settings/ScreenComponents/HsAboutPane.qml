@@ -73,7 +73,7 @@ HsSettingsPage {
             wrapMode: Text.WordWrap
             text: qsTr("Free software under the GNU General Public License, version 3 or later")
             font.pixelSize: HsStyle.smallFontSize
-            opacity: 0.8
+            opacity: HsStyle.secondaryTextOpacity
         }
 
         HsVSpacer {
