@@ -136,7 +136,23 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>On: the system&apos;s policies keep the extension installed and switched on in the browsers, private windows included. Removing the package hushwell-strict turns it off.</source>
+        <source>On: the system&apos;s policies keep the extension installed and switched on in %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Incognito windows are switched off in %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>In %1 it blocks in private windows too.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>In %1 it blocks in private windows only once you allow it there (see Extensions).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Removing the package hushwell-strict turns it off.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -198,7 +214,19 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>To block in private windows: in Chrome, Chromium, Edge, Opera, Vivaldi and Yandex Browser open the browser&apos;s extensions page, press Details under Hushwell and allow it in Incognito; in Firefox open about:addons, choose Hushwell and allow Run in Private Windows.</source>
+        <source>To block in Incognito windows of %1: open the browser&apos;s extensions page, press Details under Hushwell and allow it in Incognito.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Incognito windows are switched off in %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>To block in private windows of %1: open about:addons, choose Hushwell and allow Run in Private Windows.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>In %1 it blocks in private windows too.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -302,6 +330,10 @@ You can run only one instance of application.</source>
     <message>
         <source>en</source>
         <extracomment>The language code of this translation, for the page&apos;s lang attribute.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Incognito windows are switched off in %1 by the system&apos;s policies.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -599,6 +631,10 @@ blocked by firewall</source>
     </message>
     <message>
         <source>The browser is starting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quit</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

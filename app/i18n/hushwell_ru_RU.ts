@@ -136,8 +136,24 @@
         <translation>Строгий режим</translation>
     </message>
     <message>
-        <source>On: the system&apos;s policies keep the extension installed and switched on in the browsers, private windows included. Removing the package hushwell-strict turns it off.</source>
-        <translation>Включён: политики системы держат расширение установленным и включённым в браузерах, в том числе в приватных окнах. Удаление пакета hushwell-strict выключает его.</translation>
+        <source>On: the system&apos;s policies keep the extension installed and switched on in %1.</source>
+        <translation>Включён: политики системы держат расширение установленным и включённым в %1.</translation>
+    </message>
+    <message>
+        <source>Incognito windows are switched off in %1.</source>
+        <translation>Окна инкогнито в %1 отключены.</translation>
+    </message>
+    <message>
+        <source>In %1 it blocks in private windows too.</source>
+        <translation>В %1 оно блокирует и в приватных окнах.</translation>
+    </message>
+    <message>
+        <source>In %1 it blocks in private windows only once you allow it there (see Extensions).</source>
+        <translation>В %1 оно блокирует в приватных окнах, только если вы разрешите его там (см. «Расширения»).</translation>
+    </message>
+    <message>
+        <source>Removing the package hushwell-strict turns it off.</source>
+        <translation>Удаление пакета hushwell-strict выключает его.</translation>
     </message>
     <message>
         <source>System layer: on. During a block the listed sites are blocked in every browser and program of this computer, for all of its users. Sites listed with a path and white lists are blocked by the extension alone. An early end reaches the system layer three minutes later.</source>
@@ -198,8 +214,20 @@
         <translation>Расширение не подключено</translation>
     </message>
     <message>
-        <source>To block in private windows: in Chrome, Chromium, Edge, Opera, Vivaldi and Yandex Browser open the browser&apos;s extensions page, press Details under Hushwell and allow it in Incognito; in Firefox open about:addons, choose Hushwell and allow Run in Private Windows.</source>
-        <translation>Чтобы блокировать в приватных окнах: в Chrome, Chromium, Edge, Opera, Vivaldi и Яндекс Браузере откройте страницу расширений браузера, нажмите «Сведения» у Hushwell и разрешите его в режиме инкогнито; в Firefox откройте about:addons, выберите Hushwell и разрешите «Запуск в приватных окнах».</translation>
+        <source>To block in Incognito windows of %1: open the browser&apos;s extensions page, press Details under Hushwell and allow it in Incognito.</source>
+        <translation>Чтобы блокировать в режиме инкогнито в %1: откройте страницу расширений браузера, нажмите «Сведения» у Hushwell и разрешите его в режиме инкогнито.</translation>
+    </message>
+    <message>
+        <source>Incognito windows are switched off in %1.</source>
+        <translation>Окна инкогнито в %1 отключены.</translation>
+    </message>
+    <message>
+        <source>To block in private windows of %1: open about:addons, choose Hushwell and allow Run in Private Windows.</source>
+        <translation>Чтобы блокировать в приватных окнах в %1: откройте about:addons, выберите Hushwell и разрешите «Запуск в приватных окнах».</translation>
+    </message>
+    <message>
+        <source>In %1 it blocks in private windows too.</source>
+        <translation>В %1 оно блокирует и в приватных окнах.</translation>
     </message>
     <message>
         <source>System layer: on. Listed sites are blocked in every browser, with or without the extension; sites with a path and white lists only where the extension runs.</source>
@@ -304,6 +332,10 @@ You can run only one instance of application.</source>
         <source>en</source>
         <extracomment>The language code of this translation, for the page&apos;s lang attribute.</extracomment>
         <translation>ru</translation>
+    </message>
+    <message>
+        <source>Incognito windows are switched off in %1 by the system&apos;s policies.</source>
+        <translation>Окна инкогнито в %1 отключены политиками системы.</translation>
     </message>
 </context>
 <context>
@@ -606,6 +638,10 @@ blocked by firewall</source>
     <message>
         <source>The browser is starting</source>
         <translation>Браузер запускается</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Выход</translation>
     </message>
 </context>
 <context>

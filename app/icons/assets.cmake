@@ -72,6 +72,10 @@ set(HUSHWELL_ASSET_FILES
     icons/settings/Icon_Pomodoro_dark.svg
     icons/settings/Icon_Pomodoro_dis.svg
     icons/settings/Icon_Pomodoro_dis_dark.svg
+    icons/settings/Icon_Quit.svg
+    icons/settings/Icon_Quit_dark.svg
+    icons/settings/Icon_Quit_dis.svg
+    icons/settings/Icon_Quit_dis_dark.svg
     icons/settings/Icon_Schedule.svg
     icons/settings/Icon_Schedule_dark.svg
     icons/settings/Icon_Schedule_dis.svg

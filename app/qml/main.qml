@@ -10,7 +10,8 @@ import "./Singletons"
 
 // The main window: the home page of the current mode, or the screen that stands in for it
 // (splash, no server, empty site list, running block). It lives in the tray: closing it only
-// hides it, and only the tray's Quit ends the program.
+// hides it, and only the tray's Quit ends the program (or, with no tray shown, the settings
+// menu's).
 Window {
     id: root
 
@@ -181,6 +182,14 @@ Window {
             // Asked once the scene has been built.
             config.checkForUpdate()
         }
+    }
+
+    // Without a tray icon, the settings window's menu offers the Quit of the tray's.
+    Binding {
+        target: content.item
+        when: content.status === Loader.Ready
+        property: "trayShown"
+        value: tray.available && tray.visible
     }
 
     HsSplashScreen {

@@ -72,3 +72,13 @@ bool HsBrowser::set_managed(bool managed)
 {
     return HsProperty::set(this, m_managed, managed, &HsBrowser::managedChanged);
 }
+
+bool HsBrowser::set_privateWindowsOff(bool privateWindowsOff)
+{
+    return HsProperty::set(this, m_privateWindowsOff, privateWindowsOff, &HsBrowser::privateWindowsOffChanged);
+}
+
+bool HsBrowser::set_runsInPrivateWindows(bool runsInPrivateWindows)
+{
+    return HsProperty::set(this, m_runsInPrivateWindows, runsInPrivateWindows, &HsBrowser::runsInPrivateWindowsChanged);
+}

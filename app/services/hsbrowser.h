@@ -26,6 +26,13 @@ class HsBrowser : public QObject {
     Q_PROPERTY(bool systemInstalled READ systemInstalled WRITE set_systemInstalled NOTIFY systemInstalledChanged)
     // The system's policy installs the extension by force: the browser's user cannot switch it off.
     Q_PROPERTY(bool managed READ managed WRITE set_managed NOTIFY managedChanged)
+    // The system's policy switches the browser's private (Incognito) windows off.
+    Q_PROPERTY(
+        bool privateWindowsOff READ privateWindowsOff WRITE set_privateWindowsOff NOTIFY privateWindowsOffChanged)
+    // The system's policy runs the extension in private windows too.
+    Q_PROPERTY(bool runsInPrivateWindows READ runsInPrivateWindows WRITE set_runsInPrivateWindows NOTIFY
+            runsInPrivateWindowsChanged)
+    Q_PROPERTY(bool firefox READ isFirefox CONSTANT)
 
 public:
     HsBrowser(const QString& name, HsBrowserKind kind, const QStringList& pathList,
@@ -41,6 +48,8 @@ public:
     bool extensionInstalled() const { return m_extensionInstalled; }
     bool systemInstalled() const { return m_systemInstalled; }
     bool managed() const { return m_managed; }
+    bool privateWindowsOff() const { return m_privateWindowsOff; }
+    bool runsInPrivateWindows() const { return m_runsInPrivateWindows; }
     QStringList systemExtensionPaths() const { return m_systemExtensionPaths; }
     QStringList policyPaths() const { return m_policyPaths; }
     bool isFirefox() const { return m_kind == HsBrowserKind::Firefox; }
@@ -58,6 +67,8 @@ public slots:
     bool set_extensionInstalled(bool extensionInstalled);
     bool set_systemInstalled(bool systemInstalled);
     bool set_managed(bool managed);
+    bool set_privateWindowsOff(bool privateWindowsOff);
+    bool set_runsInPrivateWindows(bool runsInPrivateWindows);
 
 signals:
     void nameChanged(QString name);
@@ -68,6 +79,8 @@ signals:
     void extensionInstalledChanged(bool extensionInstalled);
     void systemInstalledChanged(bool systemInstalled);
     void managedChanged(bool managed);
+    void privateWindowsOffChanged(bool privateWindowsOff);
+    void runsInPrivateWindowsChanged(bool runsInPrivateWindows);
 
 private:
     QString m_name;
@@ -79,6 +92,8 @@ private:
     bool m_extensionInstalled = false;
     bool m_systemInstalled = false;
     bool m_managed = false;
+    bool m_privateWindowsOff = false;
+    bool m_runsInPrivateWindows = false;
     QStringList m_systemExtensionPaths;
     QStringList m_policyPaths;
 };

@@ -10,6 +10,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
+
 namespace {
 QJsonObject readObject(const QString& path)
 {
@@ -18,42 +20,66 @@ QJsonObject readObject(const QString& path)
         return {};
     return QJsonDocument::fromJson(file.readAll()).object();
 }
+
+// Chromium reads every .json file of its managed folders.
+template <typename Test> bool anyChromiumPolicy(const QStringList& folders, Test test)
+{
+    for (const QString& folder : folders) {
+        const QFileInfoList files
+            = QDir(folder).entryInfoList({ QStringLiteral("*.json") }, QDir::Files | QDir::Readable, QDir::Name);
+        for (const QFileInfo& file : files) {
+            if (test(readObject(file.filePath())))
+                return true;
+        }
+    }
+    return false;
+}
+
+// Firefox reads the first policies file that exists only.
+QJsonObject firefoxExtensionSettings(const QStringList& files, const QString& id)
+{
+    for (const QString& path : files) {
+        if (QFileInfo(path).isFile())
+            return readObject(path)
+                .value(QStringLiteral("policies"))
+                .toObject()
+                .value(QStringLiteral("ExtensionSettings"))
+                .toObject()
+                .value(id)
+                .toObject();
+    }
+    return {};
+}
 } // namespace
 
 namespace HsBrowserPolicy {
 
 bool chromiumForces(const QStringList& folders, const QString& id)
 {
-    for (const QString& folder : folders) {
-        // Chromium reads every .json file of the folder.
-        const QFileInfoList files
-            = QDir(folder).entryInfoList({ QStringLiteral("*.json") }, QDir::Files | QDir::Readable, QDir::Name);
-        for (const QFileInfo& file : files) {
-            const QJsonArray forced
-                = readObject(file.filePath()).value(QStringLiteral("ExtensionInstallForcelist")).toArray();
-            for (const QJsonValue& entry : forced) {
-                if (entry.toString().section(QLatin1Char(';'), 0, 0).trimmed() == id)
-                    return true;
-            }
-        }
-    }
-    return false;
+    return anyChromiumPolicy(folders, [&id](const QJsonObject& policy) {
+        const QJsonArray forced = policy.value(QStringLiteral("ExtensionInstallForcelist")).toArray();
+        return std::any_of(forced.begin(), forced.end(), [&id](const QJsonValue& entry) {
+            return entry.toString().section(QLatin1Char(';'), 0, 0).trimmed() == id;
+        });
+    });
 }
 
 bool firefoxForces(const QStringList& files, const QString& id)
 {
-    for (const QString& path : files) {
-        if (!QFileInfo(path).isFile())
-            continue;
-        const QJsonObject settings = readObject(path)
-                                         .value(QStringLiteral("policies"))
-                                         .toObject()
-                                         .value(QStringLiteral("ExtensionSettings"))
-                                         .toObject();
-        return settings.value(id).toObject().value(QStringLiteral("installation_mode")).toString()
-            == QLatin1String("force_installed");
-    }
-    return false;
+    return firefoxExtensionSettings(files, id).value(QStringLiteral("installation_mode")).toString()
+        == QLatin1String("force_installed");
+}
+
+bool chromiumDisablesIncognito(const QStringList& folders)
+{
+    return anyChromiumPolicy(folders, [](const QJsonObject& policy) {
+        return policy.value(QStringLiteral("IncognitoModeAvailability")).toInt(-1) == 1;
+    });
+}
+
+bool firefoxAllowsPrivateBrowsing(const QStringList& files, const QString& id)
+{
+    return firefoxExtensionSettings(files, id).value(QStringLiteral("private_browsing")).toBool();
 }
 
 } // namespace HsBrowserPolicy

@@ -17,4 +17,11 @@ bool chromiumForces(const QStringList& folders, const QString& id);
 // its ExtensionSettings.
 bool firefoxForces(const QStringList& files, const QString& id);
 
+// What the policies do to private windows, for the texts that tell it.
+// Chromium family: a file in one of `folders` switches Incognito windows off
+// (IncognitoModeAvailability 1), as strict mode's policy does.
+bool chromiumDisablesIncognito(const QStringList& folders);
+// Firefox: the first of `files` that exists lets `id` run in private windows (private_browsing).
+bool firefoxAllowsPrivateBrowsing(const QStringList& files, const QString& id);
+
 } // namespace HsBrowserPolicy

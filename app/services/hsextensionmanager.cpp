@@ -75,6 +75,9 @@ void HsExtensionManager::check(HsBrowser* browser)
             ? HsBrowserPolicy::firefoxForces(browser->policyPaths(), HsConstants::firefoxExtensionId)
                 && (inProfile || browser->systemInstalled())
             : HsBrowserPolicy::chromiumForces(browser->policyPaths(), HsConstants::chromiumExtensionId));
+    browser->set_privateWindowsOff(!firefox && HsBrowserPolicy::chromiumDisablesIncognito(browser->policyPaths()));
+    browser->set_runsInPrivateWindows(firefox && browser->managed()
+        && HsBrowserPolicy::firefoxAllowsPrivateBrowsing(browser->policyPaths(), HsConstants::firefoxExtensionId));
     const bool connected = m_coverage->connected().contains(browser->name());
     browser->set_extensionInstalled(inProfile || browser->systemInstalled() || browser->managed() || connected);
 }

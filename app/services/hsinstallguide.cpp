@@ -57,22 +57,29 @@ QString HsInstallGuide::page(const HsBrowser& browser, const QString& extensionF
     const QString name = browser.name().toHtmlEscaped();
     const bool firefox = browser.isFirefox();
     const QString extensions = code(firefox ? QStringLiteral("about:addons") : extensionsAddress(browser.name()));
-    const QString privateWindows = firefox
-        ? tr("To block in private windows too: open Add-ons and themes (%1), choose Hushwell and set Run in Private "
-             "Windows to Allow.")
-              .arg(extensions)
-        : tr("To block in incognito windows too: open the extensions page (%1), press Details under Hushwell and "
-             "switch on Allow in Incognito.")
-              .arg(extensions);
+    // What the policies do to private windows, read from them; otherwise how to allow it there.
+    QString privateWindows;
+    if (browser.privateWindowsOff())
+        privateWindows = browser.managed()
+            ? tr("Incognito and guest windows are switched off in %1 while strict mode is on.").arg(name)
+            : tr("Incognito windows are switched off in %1 by the system's policies.").arg(name);
+    else if (browser.runsInPrivateWindows())
+        privateWindows = tr("It blocks in private windows too.");
+    else if (firefox)
+        privateWindows = tr("To block in private windows too: open Add-ons and themes (%1), choose Hushwell and set "
+                            "Run in Private Windows to Allow.")
+                             .arg(extensions);
+    else
+        privateWindows = tr("To block in incognito windows too: open the extensions page (%1), press Details under "
+                            "Hushwell and switch on Allow in Incognito.")
+                             .arg(extensions);
 
     QString body;
     if (browser.managed()) {
         body += paragraph(tr("Strict mode is on: the system's policy installed the Hushwell extension in %1 for every "
                              "profile. It is managed, so it cannot be switched off or removed in the browser.")
                               .arg(name));
-        body += paragraph(firefox
-                ? tr("It blocks in private windows too.")
-                : tr("Incognito and guest windows are switched off in %1 while strict mode is on.").arg(name));
+        body += paragraph(privateWindows);
         body += paragraph(tr("Strict mode ends when the package hushwell-strict is removed, for example with %1.")
                               .arg(code(QStringLiteral("sudo apt remove hushwell-strict"))));
     } else if (browser.systemInstalled()) {

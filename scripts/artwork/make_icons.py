@@ -20,9 +20,12 @@ DARK_STROKE, DARK_ACCENT = "#FFFFFF", "#FFCC00"
 # Inactive entries: muted greys that read as "off" on the light and the night background.
 LIGHT_DIS_STROKE, LIGHT_DIS_ACCENT = "#A8A8A8", "#CACACA"
 DARK_DIS_STROKE, DARK_DIS_ACCENT = "#8E90A6", "#686A84"
-# Marks drawn on filled buttons use the button's foreground colour.
-LIGHT_ON_BUTTON, DARK_ON_BUTTON = "#FFFFFF", "#2E2F40"
-LIGHT_ON_SAVE, DARK_ON_SAVE = "#FFFFFF", "#121317"
+# Marks drawn on filled buttons use the button's foreground colour: dark on the green as on the
+# yellow (white on the green reads at 1.9:1 only).
+LIGHT_ON_BUTTON, DARK_ON_BUTTON = "#2E2F40", "#2E2F40"
+LIGHT_ON_SAVE, DARK_ON_SAVE = "#121317", "#121317"
+# The stop button is filled with the text colour instead: dark grey, or white at night.
+LIGHT_ON_LABEL, DARK_ON_LABEL = "#FFFFFF", "#2E2F40"
 LIGHT_ON_SAVE_DIS, DARK_ON_SAVE_DIS = "#939393", "#9B906F"
 # Single-variant images must read on both backgrounds.
 NEUTRAL_DISABLED = "#B3B3B3"
@@ -231,6 +234,10 @@ def info(p, sw):
     return circle(12, 12, 9, stroke=p.s, width=sw) + circle(12, 7.9, 1.3, fill=p.a) + path("M12 11 V16.6", p.a, sw)
 
 
+def power(p, sw):
+    return path("M6.34 7.34 A8 8 0 1 0 17.66 7.34", p.s, sw) + path("M12 3.5 V12", p.a, sw)
+
+
 def stopwatch(p, sw):
     return (
         circle(12, 13.5, 7.6, stroke=p.s, width=sw)
@@ -371,7 +378,7 @@ def all_icons():
     files.update(themed("Icon_Settings36", lambda p: svg(36, gear(p, 1.5), grid=24)))
     files.update(themed("Icon_Mode36", lambda p: svg(36, sliders(p, 1.5), grid=24)))
     files.update(themed_colors("Icon_Start", LIGHT_ON_BUTTON, DARK_ON_BUTTON, play))
-    files.update(themed_colors("Icon_Stop", LIGHT_ON_BUTTON, DARK_ON_BUTTON, stop))
+    files.update(themed_colors("Icon_Stop", LIGHT_ON_LABEL, DARK_ON_LABEL, stop))
     files.update(themed("Placeholder_Server", placeholder_server))
     files.update(themed("Placeholder_Timer", placeholder_timer))
     files.update(themed("Placeholder_Schedule", placeholder_schedule))
@@ -408,6 +415,7 @@ def all_icons():
         ("Icon_Pomodoro", tomato),
         ("Icon_Extensions", puzzle_outline),
         ("about", info),
+        ("Icon_Quit", power),
     ):
         files.update(menu_icon(name, 30, design, 1.7))
     files.update(menu_icon("Icon_Timer", 36, stopwatch, 1.6))

@@ -382,6 +382,8 @@ class Desktop:
 
     _shared = None
     _failure = None
+    # A script of a desktop without a tray host clears it before its first session.
+    tray_host = True
 
     @classmethod
     def shared(cls):
@@ -423,13 +425,25 @@ class Desktop:
         # one, and the GUI and the test may then meet on different buses; and a question that
         # nobody answers yet waits for D-Bus's 25 s.
         wait_until(self._accessibility_bus_up, 60, 0.1, message="the accessibility bus")
-        self._start_tray_host()
+        if Desktop.tray_host:
+            self._start_tray_host()
+        else:
+            # What the tray host's window tells otherwise: the display takes new clients (one
+            # started along with a whole suite may refuse the first ones).
+            wait_until(self._display_answers, 30, message="the display")
 
     def _start(self, args, **kwargs):
         process = subprocess.Popen(args, env=self.env, **kwargs)
         self._processes.append(process)
         Watchdog.add_pid(process.pid)
         return process
+
+    def _display_answers(self):
+        try:
+            return subprocess.run(["xdotool", "getdisplaygeometry"], env=self.env, capture_output=True,
+                                  timeout=20).returncode == 0
+        except subprocess.TimeoutExpired:
+            return False
 
     def _tray_window(self):
         try:

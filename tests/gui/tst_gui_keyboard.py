@@ -44,6 +44,8 @@ class Keyboard(hsgui.GuiTestCase):
         passed = s.tab_to("push button", "Add", settings)
         self.assertEqual([name for role, name in passed[:7]],
                          ["Mode", "Common", "Site list", "Schedule", "Pomodoro", "Extensions", "About"])
+        # The tray's menu quits: the settings menu has no Quit of its own.
+        self.assertFalse(s.nodes(settings, "push button", "Quit"))
         s.key("Return")
         # The new row takes the focus.
         self.wait_for_focus(settings, "text", "Site address")

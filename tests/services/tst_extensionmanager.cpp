@@ -110,6 +110,8 @@ private slots:
     void detects();
     void detectsWhatThePackageInstalled_data();
     void detectsWhatThePackageInstalled();
+    void readsWhatThePoliciesDoToPrivateWindows_data();
+    void readsWhatThePoliciesDoToPrivateWindows();
     void firefoxRulesOnlyForFirefox();
     void repeatedChecksAreQuiet();
     void connectedExtensionCountsAsInstalled();
@@ -497,6 +499,68 @@ void TestExtensionManager::detectsWhatThePackageInstalled()
     }
 }
 
+void TestExtensionManager::readsWhatThePoliciesDoToPrivateWindows_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<bool>("managed");
+    QTest::addColumn<bool>("privateWindowsOff");
+    QTest::addColumn<bool>("runsInPrivateWindows");
+
+    const QString firefoxCopy
+        = QStringLiteral("{root}/usr/lib/mozilla/extensions/{ec8030f7-c20a-464f-9b0e-13a3a9e97384}/{xpi}");
+    const QString firefoxPolicy = QStringLiteral(
+        "{root}/etc/firefox/policies/policies.json := {\"policies\": {\"ExtensionSettings\": {\"{G}\": "
+        "{\"installation_mode\": \"force_installed\"%1}}}}");
+
+    QTest::newRow("chromium: strict mode's policy")
+        << "Chromium"
+        << QStringList { "{root}/etc/chromium/policies/managed/hushwell.json := {\"ExtensionInstallForcelist\": "
+                         "[\"{X}\"], \"IncognitoModeAvailability\": 1, \"BrowserGuestModeEnabled\": false}" }
+        << true << true << false;
+    QTest::newRow("chromium: a forcelist that leaves Incognito alone")
+        << "Chromium"
+        << QStringList { "{root}/etc/chromium/policies/managed/school.json := {\"ExtensionInstallForcelist\": "
+                         "[\"{X}\"]}" }
+        << true << false << false;
+    QTest::newRow("chromium: Incognito off by a file of its own, nothing forced")
+        << "Chromium"
+        << QStringList { "{root}/etc/chromium/policies/managed/school.json := {\"IncognitoModeAvailability\": 1}" }
+        << false << true << false;
+    QTest::newRow("chromium: Incognito forced is not off")
+        << "Chromium"
+        << QStringList { "{root}/etc/chromium/policies/managed/school.json := {\"IncognitoModeAvailability\": 2}" }
+        << false << false << false;
+    QTest::newRow("firefox: strict mode's entry")
+        << "Firefox" << QStringList { firefoxCopy, firefoxPolicy.arg(QStringLiteral(", \"private_browsing\": true")) }
+        << true << false << true;
+    QTest::newRow("firefox: forced, private windows left to the person")
+        << "Firefox" << QStringList { firefoxCopy, firefoxPolicy.arg(QString()) } << true << false << false;
+    QTest::newRow("firefox: forced, private windows refused")
+        << "Firefox" << QStringList { firefoxCopy, firefoxPolicy.arg(QStringLiteral(", \"private_browsing\": false")) }
+        << true << false << false;
+}
+
+// The texts about private windows say what the policies do, so the flags are read from them.
+void TestExtensionManager::readsWhatThePoliciesDoToPrivateWindows()
+{
+    QFETCH(QString, name);
+    QFETCH(QStringList, files);
+    QFETCH(bool, managed);
+    QFETCH(bool, privateWindowsOff);
+    QFETCH(bool, runsInPrivateWindows);
+
+    FakeTree tree;
+    for (const QString& file : files)
+        QVERIFY2(tree.create(file), qPrintable(file));
+    HsExtensionManager manager(tree.table(QStringLiteral("linux")), nullptr);
+    HsBrowser* browser = browserNamed(manager, name);
+    QVERIFY(browser);
+    QCOMPARE(browser->managed(), managed);
+    QCOMPARE(browser->privateWindowsOff(), privateWindowsOff);
+    QCOMPARE(browser->runsInPrivateWindows(), runsInPrivateWindows);
+}
+
 void TestExtensionManager::firefoxRulesOnlyForFirefox()
 {
     FakeTree tree;
@@ -634,7 +698,8 @@ void TestExtensionManager::pageSaysWhatToDo_data()
     QTest::addColumn<QStringList>("saysNot");
 
     const QString chromiumPolicy = QStringLiteral(
-        "{root}/etc/chromium/policies/managed/hushwell.json := {\"ExtensionInstallForcelist\": [\"{X}\"]}");
+        "{root}/etc/chromium/policies/managed/hushwell.json := {\"ExtensionInstallForcelist\": [\"{X}\"], "
+        "\"IncognitoModeAvailability\": 1}");
     const QString firefoxCopy
         = QStringLiteral("{root}/usr/lib/mozilla/extensions/{ec8030f7-c20a-464f-9b0e-13a3a9e97384}/{xpi}");
     QTest::newRow("chromium not installed: load the folder unpacked")
@@ -664,13 +729,31 @@ void TestExtensionManager::pageSaysWhatToDo_data()
         << QStringList { "Strict mode is on", "cannot be switched off or removed", "Incognito and guest windows",
                "hushwell-strict" }
         << QStringList { "Load unpacked", "Allow in Incognito" };
+    QTest::newRow("chromium forced by a policy that leaves Incognito alone")
+        << "Chromium"
+        << QStringList { "{root}/usr/share/chromium/extensions/hushwell/manifest.json",
+               "{root}/etc/chromium/policies/managed/school.json := {\"ExtensionInstallForcelist\": [\"{X}\"]}" }
+        << QStringList { "Strict mode is on", "Allow in Incognito" } << QStringList { "guest windows" };
+    QTest::newRow("chromium with Incognito switched off, nothing forced")
+        << "Chromium"
+        << QStringList { "{root}/usr/share/chromium/extensions/hushwell/manifest.json",
+               "{root}/etc/chromium/policies/managed/school.json := {\"IncognitoModeAvailability\": 1}" }
+        << QStringList { "Incognito windows are switched off in Chromium by the system's policies" }
+        << QStringList { "Allow in Incognito", "Strict mode" };
     QTest::newRow("firefox in strict mode: managed, private windows covered")
         << "Firefox"
         << QStringList { firefoxCopy,
                "{root}/etc/firefox/policies/policies.json := {\"policies\": {\"ExtensionSettings\": {\"{G}\": "
-               "{\"installation_mode\": \"force_installed\"}}}}" }
-        << QStringList { "Strict mode is on", "private windows too", "hushwell-strict" }
+               "{\"installation_mode\": \"force_installed\", \"private_browsing\": true}}}}" }
+        << QStringList { "Strict mode is on", "It blocks in private windows too", "hushwell-strict" }
         << QStringList { "Run in Private Windows" };
+    QTest::newRow("firefox forced by a policy that leaves private windows alone")
+        << "Firefox"
+        << QStringList { firefoxCopy,
+               "{root}/etc/firefox/policies/policies.json := {\"policies\": {\"ExtensionSettings\": {\"{G}\": "
+               "{\"installation_mode\": \"force_installed\"}}}}" }
+        << QStringList { "Strict mode is on", "Run in Private Windows" }
+        << QStringList { "It blocks in private windows too" };
 }
 
 void TestExtensionManager::pageSaysWhatToDo()

@@ -34,6 +34,18 @@ QtObject {
         return sceneTool.find(name)
     }
 
+    // The item named `name` among the visual children of `item`, at any depth: by name alone an
+    // object of an earlier settings window, not yet deleted, may be found first.
+    function findIn(item, name) {
+        for (let i = 0; i < item.children.length; ++i) {
+            const child = item.children[i]
+            const found = child.objectName === name ? child : scenes.findIn(child, name)
+            if (found)
+                return found
+        }
+        return null
+    }
+
     // Called while the server link is up: no block, Timer mode, two sites, one extension.
     function reset() {
         sceneClock.setLocal("2026-03-04T10:15:00")
@@ -43,6 +55,9 @@ QtObject {
         // A settings window of the last scene goes with its feedback; the next one is new.
         scenes.object("settingsLoader").setShown(false)
         scenes.object("settingsLoader").openedLinks = []
+        // Drawn as people with a tray see it (the virtual display has no tray host); one scene
+        // shows the menu without a tray.
+        scenes.object("settingsLoader").quitOffered = false
         serverKeeper.set_starting(false)
         serverKeeper.set_failure("")
         programUpdate.set_pending(false)
@@ -99,7 +114,8 @@ QtObject {
     }
 
     // A scene of the settings window on page `tab`. `prepare` and `ready` (optional) set the
-    // state up before the window opens and enters the page; `act` (optional) runs once it has.
+    // state up before the window opens and enters the page; `act` (optional) runs once it has
+    // (and, with `focus` set, once the window is active).
     function settingsScene(name, tab, options) {
         const steps = options || {}
         return {
@@ -109,7 +125,10 @@ QtObject {
             prepare: steps.prepare || (() => {}),
             ready: steps.ready,
             then: () => scenes.openSettings(tab),
-            entered: () => scenes.object("settingsLoader").enteredTab === tab,
+            // A scene of the keyboard focus waits for the window to have taken the keyboard: its
+            // activation would take the focus's Tab reason, and so the ring, away again.
+            entered: () => scenes.object("settingsLoader").enteredTab === tab
+                           && (!steps.focus || scenes.object("settingsLoader").window.activeFocusItem !== null),
             act: steps.act
         }
     }
@@ -246,6 +265,22 @@ QtObject {
             ready: () => clientManager.unblockTime > 0,
             then: () => { scenes.object("blockScreen").confirmationDialog = true }
         },
+        // Keyboard focus, as Tab leaves it: the unlock action, then the "No" tile.
+        {
+            name: "block-countdown-focus",
+            prepare: () => scenes.block(HsAppMode.Manual),
+            ready: () => clientManager.unblockTime > 0,
+            then: () => scenes.object("unlockAction").forceActiveFocus(Qt.TabFocusReason)
+        },
+        {
+            name: "block-confirmation-focus",
+            prepare: () => scenes.block(HsAppMode.Manual),
+            ready: () => clientManager.unblockTime > 0,
+            then: () => {
+                scenes.object("blockScreen").confirmationDialog = true
+                scenes.object("noTile").forceActiveFocus(Qt.TabFocusReason)
+            }
+        },
         {
             name: "block-confirmation-strict",
             prepare: () => {
@@ -348,6 +383,11 @@ QtObject {
             prepare: () => scenes.setStrictMode(true),
             ready: () => scenes.strictModeIs(true)
         }),
+        scenes.settingsScene("settings-common-focus", HsSettingsPages.common, {
+            focus: true,
+            act: () => scenes.findIn(scenes.object("settingsLoader").window.pages[HsSettingsPages.common],
+                                     "nightModeSwitch").forceActiveFocus(Qt.TabFocusReason)
+        }),
         scenes.settingsScene("settings-site-list", HsSettingsPages.siteList, {
             prepare: () => scenes.sendSites(scenes.manySites),
             ready: () => scenes.hasSites(scenes.manySites.length)
@@ -422,6 +462,9 @@ QtObject {
             ready: () => scenes.strictModeIs(true)
         }),
         scenes.settingsScene("settings-about", HsSettingsPages.about),
+        scenes.settingsScene("settings-about-no-tray", HsSettingsPages.about, {
+            prepare: () => { scenes.object("settingsLoader").quitOffered = true }
+        }),
         // A message without actions.
         scenes.settingsScene("settings-snackbar-message", HsSettingsPages.common, {
             act: () => scenes.object("settingsSnackbar").show(

@@ -32,17 +32,19 @@ QList<HsBrowserEntry> HsSceneSystem::browsers() const
 
 bool HsSceneSystem::setStrictMode(bool on)
 {
-    // Where the table looks: Chromium's first managed folder; Firefox's first policies file, and
-    // the package's copy of the extension, which Firefox's policy only locks.
+    // Strict mode's own policies, where the table looks: Chromium's first managed folder; Firefox's
+    // first policies file, and the package's copy of the extension, which Firefox's policy only
+    // locks.
     QList<std::pair<QString, QByteArray>> files;
     for (const HsBrowserEntry& browser : browsers()) {
         if (browser.name == QLatin1String("Chromium"))
             files.append({ browser.policyPaths.first() + QStringLiteral("hushwell.json"),
-                R"({"ExtensionInstallForcelist": [")" + HsConstants::chromiumExtensionId.toLatin1() + R"("]})" });
+                R"({"ExtensionInstallForcelist": [")" + HsConstants::chromiumExtensionId.toLatin1()
+                    + R"("], "IncognitoModeAvailability": 1, "BrowserGuestModeEnabled": false})" });
         if (browser.name == QLatin1String("Firefox")) {
             files.append({ browser.policyPaths.first(),
                 R"({"policies": {"ExtensionSettings": {")" + HsConstants::firefoxExtensionId.toLatin1()
-                    + R"(": {"installation_mode": "force_installed"}}}})" });
+                    + R"(": {"installation_mode": "force_installed", "private_browsing": true}}}})" });
             files.append({ browser.systemExtensionPaths.first(), QByteArray() });
         }
     }

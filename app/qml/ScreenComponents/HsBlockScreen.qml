@@ -91,7 +91,7 @@ HsPane {
         horizontalAlignment: Text.AlignHCenter
         elide: Text.ElideRight
         font.pixelSize: HsStyle.xSmallFontSize
-        color: HsStyle.labelBlockTimer
+        color: HsStyle.errorText
         visible: root.uncoveredBrowsers.length > 0
         text: qsTr("Not blocked in %1").arg(root.uncoveredBrowsers.join(", "))
     }
@@ -113,7 +113,7 @@ HsPane {
             horizontalAlignment: Text.AlignHCenter
             elide: Text.ElideRight
             demiBold: true
-            opacity: 0.8
+            opacity: HsStyle.secondaryTextOpacity
             text: root.waitForPrematureUnlock ? qsTr("Time to premature unlock:") : root.modeTitle
         }
 
@@ -126,7 +126,7 @@ HsPane {
             // A long negative time shrinks rather than leaving the window.
             fontSizeMode: Text.HorizontalFit
             minimumPixelSize: HsStyle.xxLargeFontSize
-            color: root.waitForPrematureUnlock ? HsStyle.buttonBackground : HsStyle.labelBlockTimer
+            color: root.waitForPrematureUnlock ? HsStyle.accentText : HsStyle.labelBlockTimer
             text: utils.secsToHMS(root.waitForPrematureUnlock ? root.timeLeftToPrematureUnlock : root.timeLeftToUnlock)
         }
 
@@ -155,6 +155,12 @@ HsPane {
                 id: unlockText
                 demiBold: true
                 text: root.waitForPrematureUnlock ? qsTr("<b> Cancel </b>") : qsTr("<b> Unlock </b>")
+            }
+
+            HsFocusFrame {
+                margin: 4
+                radius: 4
+                visible: unlockAction.activeFocus
             }
 
             MouseArea {
@@ -187,7 +193,7 @@ HsPane {
                 objectName: "confirmationTitle"
                 anchors.horizontalCenter: parent.horizontalCenter
                 demiBold: true
-                opacity: 0.8
+                opacity: HsStyle.secondaryTextOpacity
                 text: qsTr("Do you still want to unlock?")
             }
 
@@ -201,7 +207,7 @@ HsPane {
                 wrapMode: Text.WordWrap
                 visible: extensionManager.systemLayer.on
                 font.pixelSize: HsStyle.xSmallFontSize
-                opacity: 0.8
+                opacity: HsStyle.secondaryTextOpacity
                 text: qsTr("The system layer lets the sites go three minutes later.")
             }
 

@@ -41,6 +41,12 @@ Item {
         text: root.text
     }
 
+    HsFocusFrame {
+        margin: 3
+        radius: 6
+        visible: root.activeFocus
+    }
+
     MouseArea {
         id: area
         anchors.fill: parent

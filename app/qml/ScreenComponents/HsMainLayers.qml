@@ -20,6 +20,8 @@ Item {
 
     readonly property alias settingsWindow: settingsWindow
     readonly property alias updateWindow: updateWindow
+    // Set by the main window: whether its tray icon is shown (and so its menu's Quit).
+    property bool trayShown: true
 
     readonly property bool activeTimer: clientManager.unblockTime > 0
     // The home pages show while nothing stands in for them (the block screen, the placeholder).
@@ -65,6 +67,7 @@ Item {
     HsSettingsLoader {
         id: settingsWindow
         objectName: "settingsLoader"
+        quitOffered: !root.trayShown
     }
 
     // The keyboard comes back to this window when the settings window goes.

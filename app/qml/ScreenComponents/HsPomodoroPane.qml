@@ -103,7 +103,7 @@ HsPane {
             anchors.horizontalCenter: parent.horizontalCenter
             anchors.top: parent.top
             demiBold: true
-            opacity: 0.8
+            opacity: HsStyle.secondaryTextOpacity
             text: qsTr("Start timer")
         }
 

@@ -165,7 +165,7 @@ HsPane {
             HsLabel {
                 anchors.horizontalCenter: parent.horizontalCenter
                 demiBold: true
-                opacity: 0.8
+                opacity: HsStyle.secondaryTextOpacity
                 text: qsTr("Next block:")
             }
 
@@ -330,7 +330,7 @@ HsPane {
 
                         color: HsStyle.buttonForeground
                         demiBold: true
-                        opacity: index === 0 ? 1 : 0.7
+                        opacity: index === 0 ? 1 : HsStyle.secondaryTextOpacity
                         text: modelData
                     }
                 }

@@ -23,7 +23,7 @@ Item {
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.top: parent.top
         demiBold: true
-        opacity: 0.8
+        opacity: HsStyle.secondaryTextOpacity
     }
 
     HsLabel {

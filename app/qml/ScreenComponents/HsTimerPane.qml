@@ -39,7 +39,7 @@ HsPane {
         height: 26
         verticalAlignment: Text.AlignVCenter
         font.pixelSize: HsStyle.xLargeFontSize
-        opacity: 0.5
+        opacity: HsStyle.largeSecondaryTextOpacity
     }
 
     // A button that sets a duration ("01:30"), in minutes.
@@ -59,7 +59,7 @@ HsPane {
         HsLabel {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
-            opacity: 0.8
+            opacity: HsStyle.secondaryTextOpacity
             text: qsTr("Set time:")
         }
 

@@ -20,6 +20,8 @@ Item {
     readonly property int enteredTab: root.window ? root.window.enteredTab : -1
     // Opened links keep their colour on the mode page from one opening of the window to the next.
     property var openedLinks: []
+    // No tray icon is shown: the window's menu offers "Quit".
+    property bool quitOffered: false
 
     // Shows the window if it is hidden, else closes it under its closing rules.
     function showHide() {
@@ -62,6 +64,13 @@ Item {
         active: false
         source: "HsSettingsMain.qml"
         onLoaded: root.window.openedLinks = root.openedLinks
+    }
+
+    Binding {
+        target: root.window
+        when: !!root.window
+        property: "quitOffered"
+        value: root.quitOffered
     }
 
     Connections {

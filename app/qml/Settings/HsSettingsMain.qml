@@ -37,6 +37,10 @@ Window {
     property alias openedLinks: modePane.openedLinks
     // What "Yes" does for the open question (ask()); null for the questions about bad input.
     property var pendingAnswer: null
+    // No tray icon is shown, whose menu would quit the program: the menu offers "Quit" instead.
+    property bool quitOffered: false
+    // "Quit" was chosen: the program ends once the window has hidden, its page left and saved.
+    property bool quitting: false
 
     function changeTab(tab) {
         if (tab === pageView.currentIndex || tab < 0 || tab >= HsSettingsPages.count)
@@ -66,6 +70,13 @@ Window {
         root.pendingAnswer = onYes
         root.questionPending = true
         errorPopup.show(title, description)
+    }
+
+    // Closes the window under its closing rules (the page commits, bad input is asked about
+    // first), then ends the program as the tray's Quit does.
+    function quit() {
+        root.quitting = true
+        root.showHide()
     }
 
     // Up and Down in the menu: the entry above or below, and its page.
@@ -142,6 +153,9 @@ Window {
             errorPopup.close()
         }
         root.updateEnteredTab()
+        // Once the page has sent what it commits.
+        if (!root.visible && root.quitting)
+            Qt.callLater(Qt.exit, 0)
     }
 
     // A block that starts while the window is open ends the editing without a question: the
@@ -205,13 +219,31 @@ Window {
             id: aboutEntry
             objectName: "menuButton" + HsSettingsPages.about
             Keys.onUpPressed: root.stepMenu(HsSettingsPages.about, -1)
-            Keys.onDownPressed: root.stepMenu(HsSettingsPages.about, 1)
+            Keys.onDownPressed: {
+                if (root.quitOffered)
+                    quitEntry.forceActiveFocus()
+                else
+                    root.stepMenu(HsSettingsPages.about, 1)
+            }
             x: menu.x
-            y: root.height - 30 - height
+            // Above "Quit" while that is offered.
+            y: root.height - 30 - height - (root.quitOffered ? height + menu.spacing : 0)
             text: qsTr("About")
             iconName: "settings/about"
             highlighted: pageView.currentIndex === HsSettingsPages.about
             onClicked: root.changeTab(HsSettingsPages.about)
+        }
+
+        HsMenuButton {
+            id: quitEntry
+            objectName: "quitEntry"
+            x: menu.x
+            y: root.height - 30 - height
+            visible: root.quitOffered
+            text: qsTr("Quit")
+            iconName: "settings/Icon_Quit"
+            Keys.onUpPressed: aboutEntry.forceActiveFocus()
+            onClicked: root.quit()
         }
 
         HsPane {
@@ -232,6 +264,9 @@ Window {
                 anchors.fill: parent
                 interactive: false
                 focusPolicy: Qt.NoFocus
+                // The view makes itself a Tab stop whatever its focus policy says: Tab after
+                // "About" would land on the page itself, where nothing shows it.
+                activeFocusOnTab: false
                 clip: true
 
                 // Only the page in view (and, while the view slides, the one it leaves) is shown,
@@ -332,6 +367,7 @@ Window {
             onContinueEditing: {
                 root.questionPending = false
                 root.pendingAnswer = null
+                root.quitting = false
             }
             onForget: {
                 root.questionPending = false

@@ -58,11 +58,19 @@ Button {
                 height: parent.height
                 pressed: control.pressed
                 anchor: control
-                active: control.enabled && (control.down || control.visualFocus || control.hovered)
+                // Hover and press; the keyboard focus has a ring of its own, so that the two
+                // are told apart.
+                active: control.enabled && (control.down || control.hovered)
                 color: control.flat && control.highlighted ? control.Material.highlightedRippleColor
                                                           : HsStyle.rippleColor
             }
         }
+    }
+
+    HsFocusFrame {
+        margin: 3
+        radius: Math.min(control.radius, control.height / 2) + margin
+        visible: control.visualFocus
     }
 
     // The shadow, under the face in the background. It is declared outside the background so

@@ -63,6 +63,12 @@ CheckBox {
             color: control.checked ? control.Material.highlightedRippleColor : control.Material.rippleColor
         }
 
+        HsFocusFrame {
+            margin: 3
+            radius: 4
+            visible: control.visualFocus
+        }
+
         // Every change of state shrinks the box by two pixels and back.
         states: [
             State { name: "checked"; when: control.checkState === Qt.Checked },

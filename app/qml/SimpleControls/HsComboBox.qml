@@ -96,8 +96,12 @@ ComboBox {
             anchors.fill: parent
             radius: 2
             color: HsStyle.comboBoxSelected
-            border.width: control.visualFocus ? 1 : 0
-            border.color: HsStyle.accent
+
+            HsFocusFrame {
+                margin: 2
+                radius: 4
+                visible: control.visualFocus
+            }
         }
     }
 

@@ -4,14 +4,16 @@
 import QtQuick
 import "../Singletons"
 
-// The frame that shows which control has the keyboard focus: 1 px in the accent colour around
-// its parent (reaching `margin` beyond it), with the parent's corner radius.
+// The ring that shows which control has the keyboard focus: 2 px in the focus colour around its
+// parent, reaching `margin` beyond it, so that it stands clear of a filled control. Users set
+// the corner radius to follow the control's shape.
 Rectangle {
     property int margin: 0
 
+    objectName: "focusRing"
     anchors.fill: parent
     anchors.margins: -margin
     color: "transparent"
-    border.width: 1
-    border.color: HsStyle.accent
+    border.width: 2
+    border.color: HsStyle.focusRing
 }

@@ -27,6 +27,7 @@ RoundButton {
 
     // A flat button shows its keyboard focus by a ring.
     HsFocusFrame {
+        margin: 2
         radius: width / 2
         visible: control.visualFocus
     }

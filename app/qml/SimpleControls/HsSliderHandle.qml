@@ -30,6 +30,12 @@ Item {
         }
     }
 
+    HsFocusFrame {
+        margin: 5
+        radius: width / 2
+        visible: root.handleHasFocus
+    }
+
     Ripple {
         x: (parent.width - width) / 2
         y: (parent.height - height) / 2

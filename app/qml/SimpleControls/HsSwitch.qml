@@ -27,6 +27,17 @@ Switch {
             color: control.enabled ? HsStyle.switchTrack : control.Material.switchDisabledTrackColor
         }
 
+        // Around the track and the knob.
+        HsFocusFrame {
+            anchors.fill: undefined
+            x: -4
+            y: (parent.height - height) / 2
+            width: parent.width + 8
+            height: 20 + 8
+            radius: height / 2
+            visible: control.visualFocus
+        }
+
         // The knob, with its ripple centred on it.
         Item {
             x: Math.max(0, Math.min(parent.width - width, control.visualPosition * parent.width - width / 2))

@@ -3,7 +3,11 @@
 
 import QtQuick
 import QtQuick.Controls
+import "../Singletons"
 
 TextField {
     selectByMouse: true
+    // Dark on the accent: the style's white on it hardly reads.
+    selectionColor: HsStyle.accent
+    selectedTextColor: HsStyle.buttonForeground
 }

@@ -28,6 +28,11 @@ QtObject {
     readonly property int xxLargeFontSize: 36
     readonly property int xxxLargeFontSize: 72
 
+    // Texts that step back (captions, hints, descriptions), and large ones (unit labels) that step
+    // back further; both still read at 4.5:1 and 3:1 on every background of the screens.
+    readonly property real secondaryTextOpacity: 0.8
+    readonly property real largeSecondaryTextOpacity: 0.6
+
     readonly property int smallButtonHeight: 30
     readonly property int mediumButtonHeight: 36
     readonly property int largeButtonHeight: 92
@@ -51,7 +56,8 @@ QtObject {
     // Theme colours.
     readonly property color label: nightMode ? white : darkGray
     readonly property color buttonBackground: nightMode ? yellow : lightGreen
-    readonly property color buttonForeground: nightMode ? black : white
+    // Dark on the green as on the yellow: white on the green reads at 1.9:1 only.
+    readonly property color buttonForeground: black
     readonly property color buttonDisable: nightMode ? withAlpha(yellow, 0.3) : withAlpha(darkGray, 0.1)
     readonly property color paneBackground: nightMode ? darkBlue : white
     readonly property color lightPaneBackground: nightMode ? blue : white
@@ -64,6 +70,15 @@ QtObject {
     readonly property color errorPopupBackground: nightMode ? blue : white
     readonly property color labelBlockTimer: nightMode ? brightRed : red
     readonly property color accent: nightMode ? yellow : lightGreen
+    // The accent where it is text on a pane (selected days, links, the wait's digits): the light
+    // theme's green is too pale on white for that, so there it is a darker green of the same hue.
+    readonly property color accentText: nightMode ? yellow : "#3D7A0B"
+    // Rings around the control that holds the keyboard focus.
+    readonly property color focusRing: accentText
+    // Small red texts (a wrong address, a warning); the block's big digits keep labelBlockTimer.
+    readonly property color errorText: nightMode ? "#FF7A5F" : "#C93A0C"
+    // "Extension connected": green in both themes.
+    readonly property color connectedText: nightMode ? lightGreen : accentText
     readonly property color borderColor: nightMode ? darkGray2 : lightGray
     readonly property color alternativeButtonColor: gray
     readonly property color comboBoxBackground: nightMode ? blue : white
@@ -73,9 +88,9 @@ QtObject {
     readonly property color switchOff: gray
     readonly property color switchTrack: withAlpha(accent, 0.2)
     readonly property color overlayColor: nightMode ? darkBlue : white
-    readonly property color toastBackgroundColor: nightMode ? white : "#969696"
+    readonly property color toastBackgroundColor: nightMode ? white : "#6E6E6E"
     readonly property color toastTextColor: nightMode ? blue : white
-    readonly property color unselectedDayColor: "#B3B3B3"
+    readonly property color unselectedDayColor: nightMode ? "#B3B3B3" : "#757575"
     readonly property color rippleColor: withAlpha(darkGray, 0.5)
     readonly property color toolTipBackgroundColor: nightMode ? darkGray : black
     readonly property color snackbarBackgroundColor: nightMode ? darkGray : black

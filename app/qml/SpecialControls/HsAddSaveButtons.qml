@@ -16,9 +16,28 @@ Row {
     signal addClicked()
     signal saveClicked()
 
+    // After the row at `index` of `view` (the list above) has gone, the focus goes on to the
+    // remove button of the row that took its place (or of the one above it), or to Add once no row
+    // is left: never into a field of a row, which would empty it for typing. A removal from the
+    // keyboard passes Qt.TabFocusReason, so that the ring moves on with the focus.
+    function focusAfterRemoval(view, index, reason) {
+        view.forceLayout()
+        const next = Math.min(index, view.count - 1)
+        if (next >= 0) {
+            view.positionViewAtIndex(next, ListView.Contain)
+            const row = view.itemAtIndex(next)
+            if (row) {
+                row.focusRemoveButton(reason)
+                return
+            }
+        }
+        addButton.forceActiveFocus(reason)
+    }
+
     spacing: HsStyle.spacing075
 
     HsButtonMiddle {
+        id: addButton
         objectName: "addButton"
         width: 36
         leftPadding: 0

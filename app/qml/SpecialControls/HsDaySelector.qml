@@ -80,7 +80,7 @@ Rectangle {
                     anchors.centerIn: parent
                     text: root.dayName(cell.day, root.languageRevision)
                     font.pixelSize: HsStyle.smallFontSize
-                    color: cell.selected ? HsStyle.accent : HsStyle.unselectedDayColor
+                    color: cell.selected ? HsStyle.accentText : HsStyle.unselectedDayColor
                 }
 
                 // The focused day: a frame inside the pill, whose clip would cut one around it.
@@ -94,7 +94,7 @@ Rectangle {
                     anchors.bottom: parent.bottom
                     width: parent.width
                     height: 1
-                    color: HsStyle.accent
+                    color: HsStyle.accentText
                     visible: cell.selected
                 }
 

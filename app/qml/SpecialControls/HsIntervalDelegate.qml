@@ -33,6 +33,13 @@ FocusScope {
     signal changed()
     signal removed()
 
+    // The remove button has the keyboard focus, and shows its ring.
+    readonly property bool removeFocused: removeButton.visualFocus
+
+    function focusRemoveButton(reason) {
+        removeButton.forceActiveFocus(reason)
+    }
+
     width: row.width
     height: 32
 
@@ -74,7 +81,7 @@ FocusScope {
                 width: 24
                 text: (root.index + 1) + "."
                 font.pixelSize: HsStyle.smallFontSize
-                opacity: 0.6
+                opacity: HsStyle.secondaryTextOpacity
             }
 
             HsSpinBox {
@@ -108,6 +115,13 @@ FocusScope {
                 from: startBox.value + 5
                 value: root.modelEnd / 60
 
+                // An end typed before the start's five minutes moves the start down, as a later
+                // start moves the end up: the time typed is the time taken.
+                onTypedOutsideLimits: minutes => {
+                    if (minutes < from)
+                        startBox.value = Math.max(0, minutes - 5)
+                }
+
                 onValueChanged: {
                     if (!root.built || value * 60 === root.modelEnd)
                         return
@@ -132,6 +146,7 @@ FocusScope {
         }
 
         HsRoundButton {
+            id: removeButton
             objectName: "removeButton"
             anchors.verticalCenter: parent.verticalCenter
             width: 30

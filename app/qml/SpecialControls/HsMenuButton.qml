@@ -56,12 +56,8 @@ Item {
         }
     }
 
-    Rectangle {
-        anchors.fill: parent
+    HsFocusFrame {
         radius: root.radius
-        color: "transparent"
-        border.width: 1
-        border.color: HsStyle.accent
         visible: root.activeFocus
     }
 

@@ -56,7 +56,7 @@ Column {
         id: textLabel
         anchors.horizontalCenter: parent.horizontalCenter
         horizontalAlignment: Text.AlignHCenter
-        opacity: 0.8
+        opacity: HsStyle.secondaryTextOpacity
         lineHeight: 1.4
         markup: false
         visible: text !== ""

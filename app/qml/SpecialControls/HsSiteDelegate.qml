@@ -18,6 +18,13 @@ Item {
 
     signal remove(int removeIndex)
 
+    // The remove button has the keyboard focus, and shows its ring.
+    readonly property bool removeFocused: removeButton.visualFocus
+
+    function focusRemoveButton(reason) {
+        removeButton.forceActiveFocus(reason)
+    }
+
     width: ListView.view ? ListView.view.width : 300
     height: 50
 
@@ -31,9 +38,10 @@ Item {
         background: null
         font.pixelSize: HsStyle.smallFontSize
         color: HsStyle.label
-        opacity: activeFocus ? 1 : 0.8
+        opacity: activeFocus ? 1 : HsStyle.secondaryTextOpacity
         placeholderText: activeFocus ? "" : qsTr("Example: ") + "youtube.com"
-        placeholderTextColor: HsStyle.withAlpha(HsStyle.label, 0.5)
+        // Shown only while the field is unfocused, and so at its opacity.
+        placeholderTextColor: HsStyle.label
         Accessible.name: qsTr("Site address")
 
         // A long address shows its beginning while the row is not being edited.
@@ -48,6 +56,7 @@ Item {
     }
 
     HsRoundButton {
+        id: removeButton
         objectName: "removeButton"
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
@@ -61,7 +70,7 @@ Item {
     Rectangle {
         anchors.bottom: parent.bottom
         width: parent.width
-        height: 1
-        color: root.error ? HsStyle.labelBlockTimer : root.highlighted ? HsStyle.buttonBackground : HsStyle.delegateUnderline
+        height: root.highlighted ? 2 : 1
+        color: root.error ? HsStyle.labelBlockTimer : root.highlighted ? HsStyle.focusRing : HsStyle.delegateUnderline
     }
 }

@@ -24,11 +24,48 @@ FocusScope {
     }
 
     readonly property string valueText: utils.minutesToHM(value)
-    readonly property string hoursText: valueText.split(":")[0]
+    // A typed hour that waits for its minutes: no minute of it lies within the limits with the
+    // minutes kept (23 in a box that cannot go below 24:00). -1 while there is none.
+    property int pendingHour: -1
+    readonly property string hoursText: pendingHour >= 0 ? utils.minutesToHM(pendingHour * 60).split(":")[0]
+                                                         : valueText.split(":")[0]
     readonly property string minutesText: valueText.split(":")[1]
+    // 24 is typed only where 24:00 can be had.
+    readonly property int maxHour: to >= 1440 ? 24 : 23
+
+    // A whole time was typed that lies outside the limits. The box then takes the nearest limit;
+    // a handler may first move the limits to make room for the time.
+    signal typedOutsideLimits(int minutes)
 
     function clamped(v) {
         return Math.max(from, Math.min(to, v))
+    }
+
+    function typeTime(minutes) {
+        pendingHour = -1
+        const time = Math.min(minutes, 1440)
+        if (time < from || time > to)
+            typedOutsideLimits(time)
+        value = clamped(time)
+    }
+
+    // The hour with the minutes kept, pulled within the limits as long as that keeps the hour;
+    // otherwise the hour waits for the minutes to be typed, so that the time is taken whole.
+    function typeHour(hour) {
+        const lowest = Math.max(from, hour * 60)
+        const highest = Math.min(to, hour * 60 + 59)
+        if (lowest > highest) {
+            pendingHour = hour
+            return
+        }
+        pendingHour = -1
+        value = Math.max(lowest, Math.min(highest, hour * 60 + value % 60))
+    }
+
+    // An hour typed alone, when the box is left, keeps the minutes the value had.
+    function applyPendingHour() {
+        if (pendingHour >= 0)
+            typeTime(pendingHour * 60 + value % 60)
     }
 
     // Writes only a value that lies outside the limits, so that a binding on `value` survives.
@@ -40,11 +77,13 @@ FocusScope {
 
     // Off the step grid, a step first moves to the nearest multiple in that direction.
     function decrease() {
+        pendingHour = -1
         const rest = value % stepSize
         value = clamped(value - (rest !== 0 ? rest : stepSize))
     }
 
     function increase() {
+        pendingHour = -1
         const rest = value % stepSize
         value = clamped(value + (rest !== 0 ? stepSize - rest : stepSize))
     }
@@ -58,8 +97,10 @@ FocusScope {
     onFromChanged: clampValue()
     onToChanged: clampValue()
     onActiveFocusChanged: {
-        if (!activeFocus)
-            hoursField.focus = true
+        if (activeFocus)
+            return
+        applyPendingHour()
+        hoursField.focus = true
     }
 
     // Inline components do not see the ids of this document: they reach the box through `box`.
@@ -126,7 +167,7 @@ FocusScope {
         color: box.enabled ? HsStyle.label : Material.hintTextColor
         selectByMouse: true
         selectionColor: HsStyle.accent
-        selectedTextColor: HsStyle.label
+        selectedTextColor: HsStyle.buttonForeground
         readOnly: !box.editable
         inputMask: "99;_"
         text: valueDigits
@@ -151,7 +192,10 @@ FocusScope {
             if (!acceptableInput)
                 text = valueDigits
         }
-        Keys.onEscapePressed: field.focus = false
+        Keys.onEscapePressed: {
+            box.applyPendingHour()
+            field.focus = false
+        }
     }
 
     Row {
@@ -178,16 +222,25 @@ FocusScope {
                     focus: true
                     valueDigits: root.hoursText
                     Accessible.name: root.accessibleName(qsTr("Hours"))
-                    // Blank, 0 or 1 and any digit; or 2 and a digit up to 3.
-                    validator: RegularExpressionValidator { regularExpression: /^(?:[_ 01][_ 0-9]?|2[_ 0-3]?)?$/ }
+                    // Blank, 0 or 1 and any digit; or 2 and a digit up to 3 (up to 4 where 24:00
+                    // can be had).
+                    validator: RegularExpressionValidator {
+                        regularExpression: root.maxHour >= 24 ? /^(?:[_ 01][_ 0-9]?|2[_ 0-4]?)?$/
+                                                              : /^(?:[_ 01][_ 0-9]?|2[_ 0-3]?)?$/
+                    }
 
+                    onActiveFocusChanged: {
+                        // The hour is typed anew.
+                        if (activeFocus)
+                            root.pendingHour = -1
+                    }
                     onTextEdited: {
-                        if (/^([01][0-9]|2[0-3])$/.test(text)) {
-                            root.value = root.clamped(parseInt(text, 10) * 60 + root.value % 60)
-                            showValue()
-                            if (cursorPosition >= 2)
-                                minutesField.forceActiveFocus()
-                        }
+                        if (!/^[0-9]{2}$/.test(text) || parseInt(text, 10) > root.maxHour)
+                            return
+                        root.typeHour(parseInt(text, 10))
+                        showValue()
+                        if (cursorPosition >= 2)
+                            minutesField.forceActiveFocus()
                     }
                     Keys.onRightPressed: event => {
                         if (cursorPosition >= 2)
@@ -213,10 +266,11 @@ FocusScope {
                     validator: RegularExpressionValidator { regularExpression: /^(?:[_ 0-5][_ 0-9]?)?$/ }
 
                     onTextEdited: {
-                        if (/^[0-5][0-9]$/.test(text)) {
-                            root.value = root.clamped(Math.floor(root.value / 60) * 60 + parseInt(text, 10))
-                            showValue()
-                        }
+                        if (!/^[0-5][0-9]$/.test(text))
+                            return
+                        const hour = root.pendingHour >= 0 ? root.pendingHour : Math.floor(root.value / 60)
+                        root.typeTime(hour * 60 + parseInt(text, 10))
+                        showValue()
                     }
                     Keys.onLeftPressed: event => {
                         if (cursorPosition === 0)
@@ -242,11 +296,12 @@ FocusScope {
         }
     }
 
+    // The frame turns into the focus ring while a field is being typed in.
     Rectangle {
         anchors.fill: parent
         color: "transparent"
         radius: 2
-        border.width: 1
-        border.color: HsStyle.borderColor
+        border.width: root.activeFocus ? 2 : 1
+        border.color: root.activeFocus ? HsStyle.focusRing : HsStyle.borderColor
     }
 }

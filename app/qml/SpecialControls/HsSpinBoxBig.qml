@@ -113,14 +113,12 @@ Item {
             }
         }
 
-        Rectangle {
+        HsFocusFrame {
+            anchors.fill: undefined
             x: 12
             width: parent.width - 24
             height: parent.height
             radius: 4
-            color: "transparent"
-            border.width: 0.5
-            border.color: HsStyle.accent
             visible: button.activeFocus
         }
 
@@ -219,7 +217,7 @@ Item {
         selectByMouse: true
         autoScroll: false
         selectionColor: HsStyle.accent
-        selectedTextColor: HsStyle.label
+        selectedTextColor: HsStyle.buttonForeground
         readOnly: !root.editable
         Accessible.role: Accessible.SpinBox
         Accessible.name: root.accessibleName

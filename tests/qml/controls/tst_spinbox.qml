@@ -113,16 +113,56 @@ Item {
             compare(box.value, 700)
         }
 
-        function test_refuses_an_hour_above_23() {
-            const box = makeBox({ value: 10 * 60 + 30 })
+        // 24 only where 24:00 lies within the limits; 25 never.
+        function test_refuses_an_hour_it_cannot_hold_data() {
+            return [
+                { tag: "24 up to 23:55", to: 1435, second: Qt.Key_4 },
+                { tag: "25 up to 24:00", to: 1440, second: Qt.Key_5 },
+            ]
+        }
+        function test_refuses_an_hour_it_cannot_hold(data) {
+            const box = makeBox({ value: 10 * 60 + 30, to: data.to })
             const hours = findChild(box, "hoursField")
             hours.forceActiveFocus()
             compare(hours.displayText, "__")
             keyClick(Qt.Key_2)
-            keyClick(Qt.Key_4)
+            keyClick(data.second)
             compare(hours.text, "2")
             compare(box.value, 10 * 60 + 30)
             verify(hours.activeFocus)
+        }
+
+        function test_hour_24_is_the_end_of_the_day() {
+            const box = makeBox({ value: 10 * 60 + 30 })
+            const hours = findChild(box, "hoursField")
+            hours.forceActiveFocus()
+            keyClick(Qt.Key_2)
+            keyClick(Qt.Key_4)
+            compare(box.value, 1440)
+            verify(findChild(box, "minutesField").activeFocus)
+            keyClick(Qt.Key_3)
+            keyClick(Qt.Key_0)
+            compare(box.value, 1440)
+            compare(findChild(box, "minutesField").text, "00")
+        }
+
+        // An hour that no minute within the limits has waits for its minutes: the time is
+        // taken whole, or the nearest limit when it lies outside.
+        function test_hour_outside_the_limits_waits_for_the_minutes() {
+            const box = makeBox({ from: 1440, value: 1440 })
+            let typed = -1
+            box.typedOutsideLimits.connect(minutes => typed = minutes)
+            const hours = findChild(box, "hoursField")
+            hours.forceActiveFocus()
+            keyClick(Qt.Key_2)
+            keyClick(Qt.Key_3)
+            compare(box.value, 1440)
+            compare(hours.text, "23")
+            verify(findChild(box, "minutesField").activeFocus)
+            keyClick(Qt.Key_5)
+            keyClick(Qt.Key_8)
+            compare(typed, 23 * 60 + 58)
+            compare(box.value, 1440)
         }
 
         function test_complete_hour_sets_it_and_moves_on() {

@@ -128,7 +128,7 @@ Item {
             verify(test.screen.waitForPrematureUnlock)
             compare(test.text("blockTitle"), "Time to premature unlock:")
             compare(test.text("blockTime"), "00:03:00")
-            compare(Qt.colorEqual(findChild(test.screen, "blockTime").color, HsStyle.buttonBackground), true)
+            compare(Qt.colorEqual(findChild(test.screen, "blockTime").color, HsStyle.accentText), true)
             compare(findChild(test.screen, "unlockAction").Accessible.name, "Cancel")
 
             test.ticks(179)
@@ -162,19 +162,29 @@ Item {
             compare(test.screen.timeLeftToPrematureUnlock, 180)
         }
 
+        // What holds the focus shows a ring, and nothing else does.
+        function ringShown(name) {
+            return findChild(findChild(test.screen, name), "focusRing").visible
+        }
+
         function test_keyboard_path() {
             test.startBlock(3600)
             verify(findChild(test.screen, "countdownView").activeFocus)
+            verify(!test.ringShown("unlockAction"))
             keyClick(Qt.Key_Tab)
             verify(findChild(test.screen, "unlockAction").activeFocus)
+            verify(test.ringShown("unlockAction"))
             keyClick(Qt.Key_Space)
             verify(test.screen.waitForPrematureUnlock)
             test.ticks(180)
             verify(findChild(test.screen, "confirmationView").activeFocus)
+            verify(!test.ringShown("noTile") && !test.ringShown("yesTile"))
             keyClick(Qt.Key_Tab)
             verify(findChild(test.screen, "noTile").activeFocus)
+            verify(test.ringShown("noTile") && !test.ringShown("yesTile"))
             keyClick(Qt.Key_Tab)
             verify(findChild(test.screen, "yesTile").activeFocus)
+            verify(!test.ringShown("noTile") && test.ringShown("yesTile"))
             keyClick(Qt.Key_Space)
             tryCompare(sceneServer, "lastReceived", "block-0")
         }

@@ -5,6 +5,7 @@ import QtQuick
 import QtTest
 import CorvantisHushwell 1.0
 import "qrc:/qml/ScreenComponents"
+import "qrc:/qml/Singletons"
 
 Item {
     id: scene
@@ -116,7 +117,7 @@ Item {
             compare(rows.length, data.rows)
             compare(rows[0].text, "11:00 - 11:30")
             compare(rows[0].opacity, 1)
-            compare(rows[rows.length - 1].opacity, 0.7)
+            compare(rows[rows.length - 1].opacity, HsStyle.secondaryTextOpacity)
 
             // Switching the page away closes it.
             test.pane.enabled = false

@@ -69,7 +69,7 @@ QList<HsBrowserEntry> SettingsHarness::browsers() const
             { path(QStringLiteral("system/chromium/hushwell/manifest.json")) },
             { path(QStringLiteral("policies/chromium/")) } },
         { QStringLiteral("Firefox"), HsBrowserKind::Firefox, { path(QStringLiteral("bin/firefox")) },
-            { path(QStringLiteral("firefox/")) } },
+            { path(QStringLiteral("firefox/")) }, {}, { path(QStringLiteral("policies/firefox/policies.json")) } },
         { QStringLiteral("Vivaldi"), HsBrowserKind::Chromium, { path(QStringLiteral("bin/vivaldi")) },
             { path(QStringLiteral("vivaldi/Default/Extensions/")) } },
     };
@@ -112,15 +112,28 @@ bool SettingsHarness::setChromiumExtension(bool installed)
     return installed ? folder.mkpath(QStringLiteral(".")) : folder.removeRecursively();
 }
 
-bool SettingsHarness::setChromiumManaged(bool managed)
+bool SettingsHarness::writePolicy(const QString& relative, bool present, const QByteArray& text) const
 {
-    const QString policy = path(QStringLiteral("policies/chromium/hushwell.json"));
-    if (!managed)
+    const QString policy = path(relative);
+    if (!present)
         return !QFile::exists(policy) || QFile::remove(policy);
     QDir().mkpath(QFileInfo(policy).absolutePath());
     QFile file(policy);
-    return file.open(QIODevice::WriteOnly)
-        && file.write("{\"ExtensionInstallForcelist\": [\"" + chromiumId.toLatin1() + "\"]}") > 0;
+    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+}
+
+bool SettingsHarness::setChromiumManaged(bool managed)
+{
+    return writePolicy(QStringLiteral("policies/chromium/hushwell.json"), managed,
+        "{\"ExtensionInstallForcelist\": [\"" + chromiumId.toLatin1()
+            + "\"], \"IncognitoModeAvailability\": 1, \"BrowserGuestModeEnabled\": false}");
+}
+
+bool SettingsHarness::setFirefoxManaged(bool managed)
+{
+    return writePolicy(QStringLiteral("policies/firefox/policies.json"), managed,
+        "{\"policies\": {\"ExtensionSettings\": {\"" + HsConstants::firefoxExtensionId.toLatin1()
+            + "\": {\"installation_mode\": \"force_installed\", \"private_browsing\": true}}}}");
 }
 
 QString SettingsHarness::launchedPage(const QString& browser) const

@@ -39,8 +39,12 @@ public:
     Q_INVOKABLE QStringList extensionTexts() const;
     // Puts the extension into, or takes it out of, the Chromium profile.
     Q_INVOKABLE bool setChromiumExtension(bool installed);
-    // Writes, or removes, a policy that installs the extension in Chromium by force.
+    // Writes, or removes, strict mode's policy for Chromium: the extension installed by force,
+    // Incognito windows off.
     Q_INVOKABLE bool setChromiumManaged(bool managed);
+    // Writes, or removes, strict mode's policy for Firefox: the extension locked, and allowed in
+    // private windows.
+    Q_INVOKABLE bool setFirefoxManaged(bool managed);
     // The address the named fake browser was last started with; empty if it was not.
     Q_INVOKABLE QString launchedAddress(const QString& browser) const;
     // The text of the local page it was started with; empty if there is none.
@@ -56,6 +60,7 @@ public:
 private:
     QString path(const QString& relative) const;
     bool writeBrowser(const QString& name) const;
+    bool writePolicy(const QString& relative, bool present, const QByteArray& text) const;
 
     LocalServer* m_server = nullptr;
     QList<WsPeer*> m_extensions;

@@ -5,6 +5,7 @@ import QtQuick
 import QtTest
 import "settings.js" as Settings
 import "qrc:/qml/Settings"
+import "qrc:/qml/Singletons"
 
 // The mode, common, pomodoro and extension pages in the real settings window.
 Item {
@@ -40,6 +41,8 @@ Item {
             harness.setChromiumExtension(false)
             harness.setChromiumManaged(false)
             harness.setSystemLayer(false)
+            harness.setFirefoxManaged(false)
+            extensionManager.checkInstalled()
             harness.forgetLaunches()
             config.localeIndex = 0
             config.darkMode = 0
@@ -54,8 +57,9 @@ Item {
             clientManager.appMode = 2
             compare(pane.list.currentIndex, 2)
             verify(Settings.listRow(this, pane.list, 2).current)
-            compare(Settings.listRow(this, pane.list, 2).opacity, 1)
-            compare(Settings.listRow(this, pane.list, 0).opacity, 0.5)
+            // The others step back by their titles, still readable.
+            compare(findChild(Settings.listRow(this, pane.list, 2), "title").opacity, 1)
+            compare(findChild(Settings.listRow(this, pane.list, 0), "title").opacity, HsStyle.secondaryTextOpacity)
             // A click on another row sets the mode at once.
             mouseClick(Settings.listRow(this, pane.list, 1))
             compare(clientManager.appMode, 1)
@@ -109,7 +113,7 @@ Item {
             mouseClick(description, linkPoint.x, linkPoint.y)
             compare(clientManager.appMode, 2)
             compare(toast.opacity, 0)
-            compare(description.linkColor, "#73d216")
+            compare(description.linkColor, "#3d7a0b")
             // Current: the link opens and turns to the visited colour.
             mouseClick(description, linkPoint.x, linkPoint.y)
             compare(description.linkColor, "#9933ff")
@@ -297,6 +301,50 @@ Item {
             openOn(5)
             openOn(1)
             tryVerify(() => !findChild(common, "strictMode").visible, 3000)
+        }
+
+        // Strict mode names the browsers it locks and tells what it does to their private windows,
+        // and the Extensions page asks to allow private windows only where that is left to the
+        // person: for each combination of the browsers' policies (Vivaldi is not installed).
+        function test_policy_texts_data() {
+            const chromiumAsked = "To block in Incognito windows of Chromium: open the browser's extensions page"
+            const firefoxAsked = "To block in private windows of Firefox: open about:addons"
+            const chromiumOff = "Incognito windows are switched off in Chromium."
+            const firefoxCovered = "In Firefox it blocks in private windows too."
+            return [
+                { tag: "no policy", chromium: false, firefox: false, common: [],
+                  hint: [chromiumAsked, firefoxAsked], hintNot: [chromiumOff, firefoxCovered, "Vivaldi"] },
+                { tag: "Chromium's policy", chromium: true, firefox: false,
+                  common: ["switched on in Chromium.", chromiumOff, "hushwell-strict"],
+                  commonNot: ["Firefox", "the browsers", "private windows included"],
+                  hint: [chromiumOff, firefoxAsked], hintNot: [chromiumAsked, firefoxCovered] },
+                { tag: "Firefox's policy", chromium: false, firefox: true,
+                  common: ["switched on in Firefox.", firefoxCovered], commonNot: ["Chromium"],
+                  hint: [chromiumAsked, firefoxCovered], hintNot: [chromiumOff, firefoxAsked] },
+                { tag: "both policies", chromium: true, firefox: true,
+                  common: ["switched on in Chromium, Firefox.", chromiumOff, firefoxCovered],
+                  commonNot: ["Vivaldi"],
+                  hint: [chromiumOff, firefoxCovered], hintNot: [chromiumAsked, firefoxAsked] },
+            ]
+        }
+        function test_policy_texts(data) {
+            verify(harness.setChromiumManaged(data.chromium))
+            verify(harness.setFirefoxManaged(data.firefox))
+            const common = openOn(1)
+            const strict = findChild(common, "strictMode")
+            compare(strict.visible, data.common.length > 0)
+            const said = findChild(common, "strictModeText").text
+            for (const text of data.common)
+                verify(said.indexOf(text) >= 0, text + " | " + said)
+            for (const text of data.commonNot || [])
+                verify(said.indexOf(text) < 0, text + " | " + said)
+
+            const hint = findChild(openOn(5), "privateHint")
+            verify(hint.visible)
+            for (const text of data.hint)
+                verify(hint.text.indexOf(text) >= 0, text + " | " + hint.text)
+            for (const text of data.hintNot)
+                verify(hint.text.indexOf(text) < 0, text + " | " + hint.text)
         }
 
         function test_extension_page_does_not_poll_when_left() {

@@ -102,6 +102,70 @@ Item {
             verify(findChild(settings.contentItem, "menuButton6").highlighted)
         }
 
+        // Tab from the foot of the menu goes on to the first control of the page, never to the
+        // page itself, where nothing would show it.
+        function test_tab_after_about_reaches_a_control_data() {
+            return [0, 1, 2, 3, 4, 5, 6].map(tab => ({ tag: "page " + tab, tab: tab }))
+        }
+        function test_tab_after_about_reaches_a_control(data) {
+            openOn(data.tab)
+            tryVerify(() => settings.active)
+            settings.menuEntry(6).forceActiveFocus(Qt.TabFocusReason)
+            harness.pressKey(settings.contentItem, Qt.Key_Tab)
+            const focused = settings.activeFocusItem
+            verify(focused !== settings.pages[data.tab] && focused !== findChild(settings, "pageView"),
+                   "the page itself: " + focused)
+            verify(focused.activeFocusOnTab, "not a Tab stop: " + focused)
+        }
+
+        // Without a tray icon, whose menu would quit, the menu ends in "Quit" under "About".
+        function test_quit_entry_only_without_a_tray() {
+            openOn(0)
+            const about = settings.menuEntry(6)
+            const quit = findChild(settings, "quitEntry")
+            verify(!quit.visible)
+            const aboutAlone = about.y
+            settings.quitOffered = true
+            verify(quit.visible)
+            compare(quit.y, aboutAlone)
+            verify(about.y + about.height < quit.y)
+            compare(quit.Accessible.name, "Quit")
+            about.forceActiveFocus(Qt.TabFocusReason)
+            harness.pressKey(settings.contentItem, Qt.Key_Down)
+            verify(quit.activeFocus)
+            verify(findChild(quit, "focusRing").visible)
+            harness.pressKey(settings.contentItem, Qt.Key_Up)
+            verify(about.activeFocus)
+            settings.quitOffered = false
+        }
+
+        // A row removed from the keyboard passes the focus, and its ring, to the remove button of
+        // the row that takes its place, and to Add once none is left.
+        function test_removal_by_keyboard_keeps_a_ring_data() {
+            return [
+                { tag: "site list", tab: 2, pane: "siteListPane" },
+                { tag: "schedule", tab: 3, pane: "scheduleEditor" },
+            ]
+        }
+        function test_removal_by_keyboard_keeps_a_ring(data) {
+            Settings.setSites(this, ["news.example.org", "video.example.com"])
+            Settings.setRows(this, [[9 * 3600, 10 * 3600, "1"], [11 * 3600, 12 * 3600, "2"]])
+            openOn(data.tab)
+            tryVerify(() => settings.active)
+            const pane = findChild(settings, data.pane)
+            findChild(Settings.listRow(this, pane.list, 0), "removeButton").forceActiveFocus(Qt.TabFocusReason)
+            harness.pressKey(settings.contentItem, Qt.Key_Space)
+            compare(pane.list.count, 1)
+            const next = findChild(Settings.listRow(this, pane.list, 0), "removeButton")
+            verify(next.activeFocus)
+            verify(findChild(next, "focusRing").visible)
+            harness.pressKey(settings.contentItem, Qt.Key_Space)
+            compare(pane.list.count, 0)
+            const add = findChild(pane, "addButton")
+            verify(add.activeFocus)
+            verify(findChild(add, "focusRing").visible)
+        }
+
         function test_invalid_row_asks_before_leaving() {
             openOn(2)
             addSiteRow("fine.example.com")

@@ -40,7 +40,7 @@ HsSettingsPage {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WordWrap
             text: qsTr("Blocks distracting sites for a time you choose, by a schedule or by pomodoro")
-            opacity: 0.8
+            opacity: HsStyle.secondaryTextOpacity
         }
 
         // Selectable, so that it can be copied into a bug report.
@@ -62,7 +62,7 @@ HsSettingsPage {
             anchors.horizontalCenter: parent.horizontalCenter
             // The maker line is not translated.
             text: "© " + config.appVersionYear + " Corvantis"
-            opacity: 0.8
+            opacity: HsStyle.secondaryTextOpacity
         }
 
         HsLabel {
@@ -73,7 +73,7 @@ HsSettingsPage {
             wrapMode: Text.WordWrap
             text: qsTr("Free software under the GNU General Public License, version 3 or later")
             font.pixelSize: HsStyle.smallFontSize
-            opacity: 0.8
+            opacity: HsStyle.secondaryTextOpacity
         }
 
         HsVSpacer {

@@ -7,9 +7,42 @@ import "../../Singletons"
 
 // Language, night mode, autostart and notifications. Each control writes its setting when the
 // user changes it, and the setting applies at once. Below them, while the system's policies lock
-// the extension in the browsers or its system layer runs, a word on strict mode.
+// the extension in browsers or its system layer runs, a word on strict mode: which browsers,
+// and what it does to their private windows.
 HsSettingsPage {
     id: root
+
+    // The browsers whose policies lock the extension: the installed ones, or all of them while
+    // none of them is installed (a policy laid out ahead of its browser).
+    readonly property var lockedBrowsers: {
+        const model = extensionManager.browserModel
+        const all = []
+        for (let i = 0; i < model.count; ++i) {
+            if (model.get(i).managed)
+                all.push(model.get(i))
+        }
+        const installed = all.filter(browser => browser.installed)
+        return installed.length > 0 ? installed : all
+    }
+
+    readonly property string strictModeText: {
+        const names = browsers => browsers.map(browser => browser.name).join(", ")
+        const locked = root.lockedBrowsers
+        const off = locked.filter(browser => browser.privateWindowsOff)
+        const covered = locked.filter(browser => browser.runsInPrivateWindows)
+        const left = locked.filter(browser => !browser.privateWindowsOff && !browser.runsInPrivateWindows)
+        const parts = [qsTr("On: the system's policies keep the extension installed and switched on in %1.")
+                           .arg(names(locked))]
+        if (off.length > 0)
+            parts.push(qsTr("Incognito windows are switched off in %1.").arg(names(off)))
+        if (covered.length > 0)
+            parts.push(qsTr("In %1 it blocks in private windows too.").arg(names(covered)))
+        if (left.length > 0)
+            parts.push(qsTr("In %1 it blocks in private windows only once you allow it there (see Extensions).")
+                           .arg(names(left)))
+        parts.push(qsTr("Removing the package hushwell-strict turns it off."))
+        return parts.join(" ")
+    }
 
     // Strict mode may have come or gone since the last look.
     function enter() {
@@ -97,16 +130,16 @@ HsSettingsPage {
         Group {
             objectName: "strictMode"
             width: parent.width
-            visible: extensionManager.strictMode || extensionManager.systemLayer.on
+            visible: root.lockedBrowsers.length > 0 || extensionManager.systemLayer.on
             label: qsTr("Strict mode")
 
             HsLabel {
                 objectName: "strictModeText"
                 width: parent.width
-                visible: extensionManager.strictMode
+                visible: root.lockedBrowsers.length > 0
                 wrapMode: Text.WordWrap
-                opacity: 0.8
-                text: qsTr("On: the system's policies keep the extension installed and switched on in the browsers, private windows included. Removing the package hushwell-strict turns it off.")
+                opacity: HsStyle.secondaryTextOpacity
+                text: root.strictModeText
             }
 
             HsLabel {
@@ -114,7 +147,7 @@ HsSettingsPage {
                 width: parent.width
                 visible: extensionManager.systemLayer.on
                 wrapMode: Text.WordWrap
-                opacity: 0.8
+                opacity: HsStyle.secondaryTextOpacity
                 text: qsTr("System layer: on. During a block the listed sites are blocked in every browser and program of this computer, for all of its users. Sites listed with a path and white lists are blocked by the extension alone. An early end reaches the system layer three minutes later.")
             }
         }

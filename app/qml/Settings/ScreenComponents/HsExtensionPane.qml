@@ -14,6 +14,34 @@ HsSettingsPage {
     // For tests: the browsers' view.
     readonly property alias list: browserView
 
+    // How to let the extension into private windows, for each installed browser where that is
+    // left to the person, and what the policies did where they decide.
+    readonly property string privateWindowsText: {
+        const model = extensionManager.browserModel
+        const askIncognito = [], incognitoOff = [], askPrivate = [], privateByPolicy = []
+        for (let i = 0; i < model.count; ++i) {
+            const browser = model.get(i)
+            if (!browser.installed)
+                continue
+            if (browser.firefox)
+                (browser.runsInPrivateWindows ? privateByPolicy : askPrivate).push(browser.name)
+            else
+                (browser.privateWindowsOff ? incognitoOff : askIncognito).push(browser.name)
+        }
+        const parts = []
+        if (askIncognito.length > 0)
+            parts.push(qsTr("To block in Incognito windows of %1: open the browser's extensions page, press Details under Hushwell and allow it in Incognito.")
+                       .arg(askIncognito.join(", ")))
+        if (incognitoOff.length > 0)
+            parts.push(qsTr("Incognito windows are switched off in %1.").arg(incognitoOff.join(", ")))
+        if (askPrivate.length > 0)
+            parts.push(qsTr("To block in private windows of %1: open about:addons, choose Hushwell and allow Run in Private Windows.")
+                       .arg(askPrivate.join(", ")))
+        if (privateByPolicy.length > 0)
+            parts.push(qsTr("In %1 it blocks in private windows too.").arg(privateByPolicy.join(", ")))
+        return parts.join(" ")
+    }
+
     title: qsTr("Extensions")
     enabled: shown
 
@@ -61,7 +89,7 @@ HsSettingsPage {
         visible: extensionManager.systemLayer.on
         wrapMode: Text.WordWrap
         font.pixelSize: HsStyle.xSmallFontSize
-        opacity: 0.8
+        opacity: HsStyle.secondaryTextOpacity
         text: qsTr("System layer: on. Listed sites are blocked in every browser, with or without the extension; sites with a path and white lists only where the extension runs.")
     }
 
@@ -73,7 +101,7 @@ HsSettingsPage {
         anchors.topMargin: HsStyle.spacing
         anchors.left: parent.left
         anchors.right: parent.right
-        anchors.bottom: privateHint.top
+        anchors.bottom: privateHint.visible ? privateHint.top : parent.bottom
         anchors.bottomMargin: HsStyle.spacing050
         clip: true
         boundsBehavior: Flickable.StopAtBounds
@@ -128,7 +156,7 @@ HsSettingsPage {
                             width: Math.min(implicitWidth, parent.width - nameLabel.implicitWidth - 8)
                             visible: text !== ""
                             elide: Text.ElideRight
-                            opacity: 0.7
+                            opacity: HsStyle.secondaryTextOpacity
                             font.pixelSize: HsStyle.xSmallFontSize
                             text: row.managed ? qsTr("Managed: strict mode") : row.systemInstalled
                                 ? qsTr("Installed by the Hushwell package") : ""
@@ -140,8 +168,8 @@ HsSettingsPage {
                         objectName: "connectionLabel"
                         visible: row.installed || row.connected
                         font.pixelSize: HsStyle.xSmallFontSize
-                        color: row.connected ? HsStyle.lightGreen : HsStyle.label
-                        opacity: row.connected ? 1 : 0.6
+                        color: row.connected ? HsStyle.connectedText : HsStyle.label
+                        opacity: row.connected ? 1 : HsStyle.secondaryTextOpacity
                         text: row.connected ? qsTr("Extension connected") : qsTr("Extension not connected")
                     }
                 }
@@ -155,17 +183,6 @@ HsSettingsPage {
                     text: row.bySystem ? qsTr("Details") : row.extensionInstalled ? qsTr("Remove") : qsTr("Download")
                     Accessible.description: row.name
                     onClicked: row.qtObject.openExtensionLink()
-                }
-
-                Rectangle {
-                    anchors.centerIn: linkButton
-                    width: linkButton.width + 10
-                    height: linkButton.height + 10
-                    radius: linkButton.radius
-                    color: "transparent"
-                    border.width: 1
-                    border.color: HsStyle.accent
-                    visible: linkButton.visualFocus
                 }
             }
 
@@ -187,7 +204,8 @@ HsSettingsPage {
         anchors.bottom: parent.bottom
         wrapMode: Text.WordWrap
         font.pixelSize: HsStyle.xSmallFontSize
-        opacity: 0.8
-        text: qsTr("To block in private windows: in Chrome, Chromium, Edge, Opera, Vivaldi and Yandex Browser open the browser's extensions page, press Details under Hushwell and allow it in Incognito; in Firefox open about:addons, choose Hushwell and allow Run in Private Windows.")
+        opacity: HsStyle.secondaryTextOpacity
+        visible: text !== ""
+        text: root.privateWindowsText
     }
 }

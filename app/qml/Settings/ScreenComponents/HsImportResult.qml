@@ -75,7 +75,7 @@ Popup {
                 width: ListView.view.width - 10
                 text: modelData
                 wrapMode: Text.Wrap
-                opacity: 0.8
+                opacity: HsStyle.secondaryTextOpacity
                 font.pixelSize: HsStyle.smallFontSize
                 bottomPadding: 4
             }

@@ -113,7 +113,6 @@ HsSettingsPage {
 
             width: modeView.width
             height: textColumn.height + 15
-            opacity: current ? 1 : 0.5
             activeFocusOnTab: true
 
             Accessible.role: Accessible.RadioButton
@@ -166,9 +165,12 @@ HsSettingsPage {
                     height: HsStyle.spacing050
                 }
 
+                // The rows that are not chosen step back, yet stay readable.
                 HsLabel {
+                    objectName: "title"
                     width: parent.width
                     text: row.title
+                    opacity: row.current ? 1 : HsStyle.secondaryTextOpacity
                     font.pixelSize: HsStyle.largeFontSize
                     demiBold: true
                     lineHeight: 24
@@ -183,11 +185,13 @@ HsSettingsPage {
                     // while the text is hidden: off screen the text has no link.
                     text: root.visible ? row.text : row.text.replace(/<[^>]*>/g, "")
                     textFormat: Text.StyledText
-                    opacity: 0.8
+                    // Steps back by its colour rather than its opacity, which would pale the
+                    // link too.
+                    color: HsStyle.withAlpha(HsStyle.label, HsStyle.secondaryTextOpacity)
                     wrapMode: Text.WordWrap
                     lineHeight: 18
                     lineHeightMode: Text.FixedHeight
-                    linkColor: root.openedLinks.indexOf(row.index) >= 0 ? HsStyle.clickedLink : HsStyle.accent
+                    linkColor: root.openedLinks.indexOf(row.index) >= 0 ? HsStyle.clickedLink : HsStyle.accentText
                     Accessible.name: text.replace(/<[^>]*>/g, "")
                 }
             }

@@ -75,13 +75,13 @@ HsSettingsPage {
         settingsSnackbar.hide()
     }
 
-    function removeRow(index) {
-        // The focus goes to the list itself, not into a field of the row that takes the
-        // removed one's place (which would empty the field for typing).
+    // `byKeyboard`: the row's remove button was pressed from the keyboard.
+    function removeRow(index, byKeyboard) {
+        // No row is current while one goes: the row that took its place would pass the focus
+        // into its start field, which empties it for typing.
         intervalView.currentIndex = -1
-        intervalView.forceActiveFocus()
         clientManager.intervalModel.remove(index)
-        intervalView.currentIndex = -1
+        buttons.focusAfterRemoval(intervalView, index, byKeyboard ? Qt.TabFocusReason : Qt.OtherFocusReason)
         if (shown)
             scheduleWasChanged = true
         updateWarning()
@@ -135,20 +135,8 @@ HsSettingsPage {
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         model: clientManager.intervalModel
-        // Rows take the focus themselves (a row that gains it becomes current); the view
-        // holds it only after a removal, and shows that by a frame.
+        // Rows take the focus themselves (a row that gains it becomes current).
         keyNavigationEnabled: false
-
-        HsFocusFrame {
-            parent: root
-            x: intervalView.x - 5
-            y: intervalView.y - 5
-            width: intervalView.width - 7 + 10
-            height: intervalView.height + 10
-            anchors.fill: undefined
-            radius: 4
-            visible: intervalView.activeFocus && intervalView.currentIndex < 0
-        }
 
         ScrollBar.vertical: HsScrollBar {
             parent: root
@@ -166,7 +154,7 @@ HsSettingsPage {
                 Qt.callLater(root.markLoaded)
             }
             onChanged: root.rowChanged()
-            onRemoved: root.removeRow(row.index)
+            onRemoved: root.removeRow(row.index, row.removeFocused)
         }
     }
 
@@ -174,7 +162,7 @@ HsSettingsPage {
         objectName: "emptyPlaceholder"
         anchors.centerIn: parent
         anchors.verticalCenterOffset: -30
-        opacity: 0.8
+        opacity: HsStyle.secondaryTextOpacity
         visible: intervalView.count === 0
         iconName: "Placeholder_Schedule"
         title: qsTr("Schedule is empty")
@@ -191,7 +179,7 @@ HsSettingsPage {
         width: buttons.x - x - 15
         wrapMode: Text.WordWrap
         text: qsTr("Blocking the app immediately after saving")
-        color: HsStyle.red
+        color: HsStyle.errorText
         visible: root.immediateBlock
     }
 

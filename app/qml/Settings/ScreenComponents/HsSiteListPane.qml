@@ -163,7 +163,8 @@ HsSettingsPage {
         settingsSnackbar.hide()
     }
 
-    function removeRow(index) {
+    // `byKeyboard`: the row's remove button was pressed from the keyboard.
+    function removeRow(index, byKeyboard) {
         if (index < 0 || index >= rowModel.count)
             return
         const text = rowModel.get(index).value
@@ -172,6 +173,7 @@ HsSettingsPage {
         if (isInvalid(text))
             invalidCount -= 1
         rowModel.remove(index)
+        buttons.focusAfterRemoval(siteView, index, byKeyboard ? Qt.TabFocusReason : Qt.OtherFocusReason)
         if (text.length === 0) {
             // Nothing to bring back: an earlier removal stays undoable, at its shifted place.
             if (index < indexOfRemovedUrl)
@@ -307,7 +309,7 @@ HsSettingsPage {
         x: whiteList.x + whiteList.contentItem.x
         width: parent.width - x
         elide: Text.ElideRight
-        opacity: 0.6
+        opacity: HsStyle.secondaryTextOpacity
         font.pixelSize: HsStyle.xSmallFontSize
         visible: whiteList.visible
         text: qsTr("A white list blocks every site except the ones listed")
@@ -346,7 +348,7 @@ HsSettingsPage {
                 else
                     root.editRow(row.index, row.url)
             }
-            onRemove: removeIndex => root.removeRow(removeIndex)
+            onRemove: removeIndex => root.removeRow(removeIndex, row.removeFocused)
         }
     }
 
@@ -354,7 +356,7 @@ HsSettingsPage {
         objectName: "emptyPlaceholder"
         anchors.centerIn: parent
         anchors.verticalCenterOffset: -30
-        opacity: 0.8
+        opacity: HsStyle.secondaryTextOpacity
         visible: rowModel.count === 0
         iconName: "Placeholder_Timer"
         title: qsTr("Site list is empty")
@@ -367,7 +369,7 @@ HsSettingsPage {
         anchors.left: parent.left
         anchors.verticalCenter: buttons.verticalCenter
         text: qsTr("Incorrect address")
-        color: HsStyle.labelBlockTimer
+        color: HsStyle.errorText
         visible: root.invalidCount > 0
     }
 
