@@ -24,6 +24,13 @@ const QString extensionBrowsersPrefix = QStringLiteral("extensionBrowsers-");
 const QString extensionHello = QStringLiteral("extension");
 const QString extensionProofPrefix = QStringLiteral("extension-");
 const QString clientHello = QStringLiteral("client");
+const QString attemptPrefix = QStringLiteral("attempt-");
+const QString attemptsTodayPrefix = QStringLiteral("attemptsToday-");
+const QString wantBlockEnd = QStringLiteral("wantBlockEnd");
+const QString blockEndPrefix = QStringLiteral("blockEnd-");
+const QString historySettingsPrefix = QStringLiteral("historySettings-");
+const QString clearHistory = QStringLiteral("clearHistory");
+const QString historyCleared = QStringLiteral("historyCleared");
 
 const QString& dataFolder()
 {
