@@ -57,6 +57,8 @@ const QString pomodoroLongBreakKey = QStringLiteral("pomodoro/longBreak");
 const QString pomodoroDailyCountKey = QStringLiteral("pomodoro/dailyCount");
 const QString pomodoroCycleCountKey = QStringLiteral("pomodoro/cycleCount");
 const QString defaultNoUpdateVersion = QStringLiteral("0.0.0");
+const QString historyKeptDaysKey = QStringLiteral("history/keptDays");
+const QString historyRecordAttemptsKey = QStringLiteral("history/recordAttempts");
 
 const QString organisationName = QStringLiteral("Corvantis");
 const QString organisationDomain = QStringLiteral(HS_ORGANISATION_DOMAIN);

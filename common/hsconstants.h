@@ -48,6 +48,8 @@ extern const QString pomodoroLongBreakKey;
 extern const QString pomodoroDailyCountKey;
 extern const QString pomodoroCycleCountKey;
 extern const QString defaultNoUpdateVersion;
+extern const QString historyKeptDaysKey;
+extern const QString historyRecordAttemptsKey;
 
 // Names given to the application objects.
 extern const QString organisationName;

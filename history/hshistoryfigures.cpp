@@ -3,20 +3,23 @@
 
 #include "hshistoryfigures.h"
 
+#include "hsclock.h"
 #include "hshistorydatabase.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QJsonArray>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTimeZone>
 
 #include <algorithm>
 
 namespace {
-qint64 startOf(QDate date)
+qint64 startOf(QDate date, const QTimeZone& zone)
 {
-    return date.startOfDay(Qt::LocalTime).toSecsSinceEpoch();
+    return date.startOfDay(zone).toSecsSinceEpoch();
 }
 
 // The day of `bounds` (the starts of the days, then the end of the last) that holds `time`.
@@ -26,25 +29,28 @@ qsizetype dayOf(const QList<qint64>& bounds, qint64 time)
 }
 } // namespace
 
-HsHistoryFigures HsHistoryFigures::read(const QString& path, QDate first, QDate last, QDate today, qint64 now)
+HsHistoryFigures HsHistoryFigures::read(const QString& path, QDate first, QDate last, const HsClock& clock)
 {
     HsHistoryDatabase database(path, HsHistoryDatabase::Access::ReadOnly);
     // Without a file the figures are those of an empty history.
-    HsHistoryFigures figures = compute(database.connection(), first, last, today, now);
+    HsHistoryFigures figures = compute(database.connection(), first, last, clock);
     if (!database.isOpen() && database.state() != HsHistoryDatabase::State::Missing)
         figures.error = database.error();
     return figures;
 }
 
-HsHistoryFigures HsHistoryFigures::compute(QSqlDatabase& db, QDate first, QDate last, QDate today, qint64 now)
+HsHistoryFigures HsHistoryFigures::compute(QSqlDatabase& db, QDate first, QDate last, const HsClock& clock)
 {
+    const QTimeZone zone = clock.timeZone();
+    const QDate today = clock.localDate();
+    const qint64 now = clock.utcSecs();
     HsHistoryFigures figures;
     QList<qint64> bounds;
     for (QDate date = first; date <= last; date = date.addDays(1)) {
         figures.days.append({ date, 0, 0 });
-        bounds.append(startOf(date));
+        bounds.append(startOf(date, zone));
     }
-    bounds.append(startOf(last.addDays(1)));
+    bounds.append(startOf(last.addDays(1), zone));
     if (!db.isOpen() || figures.days.isEmpty())
         return figures;
     const qint64 from = bounds.first();
@@ -130,10 +136,10 @@ HsHistoryFigures HsHistoryFigures::compute(QSqlDatabase& db, QDate first, QDate 
     query.addBindValue(HsHistoryDatabase::timeUp);
     query.addBindValue(HsHistoryDatabase::scheduleEnded);
     query.addBindValue(HsHistoryDatabase::workPeriodEnded);
-    query.addBindValue(startOf(today.addDays(1)));
+    query.addBindValue(startOf(today.addDays(1), zone));
     if (run()) {
         while (query.next())
-            completedDays.insert(QDateTime::fromSecsSinceEpoch(query.value(0).toLongLong()).date());
+            completedDays.insert(QDateTime::fromSecsSinceEpoch(query.value(0).toLongLong(), zone).date());
     }
     QDate day = completedDays.contains(today) ? today : today.addDays(-1);
     while (completedDays.contains(day)) {
@@ -170,4 +176,15 @@ QJsonObject HsHistoryFigures::toJson() const
         { QStringLiteral("earlyUnlocks"), earlyUnlocks },
         { QStringLiteral("streak"), streak },
     };
+}
+
+QString HsHistoryFigures::durationText(qint64 seconds)
+{
+    const qint64 minutes = qMax<qint64>(seconds, 0) / 60;
+    const qint64 hours = minutes / 60;
+    if (hours == 0)
+        return QCoreApplication::translate("HsHistoryFigures", "%1 min").arg(minutes);
+    if (minutes % 60 == 0)
+        return QCoreApplication::translate("HsHistoryFigures", "%1 h").arg(hours);
+    return QCoreApplication::translate("HsHistoryFigures", "%1 h %2 min").arg(hours).arg(minutes % 60);
 }

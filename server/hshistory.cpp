@@ -83,7 +83,7 @@ void HsHistory::open()
     QMetaObject::invokeMethod(
         m_writer,
         [writer = m_writer, unblockTime = m_unblockTime, mode = m_rules->appMode(), now = clock.utcSecs(),
-            todayStart = m_today.startOfDay(Qt::LocalTime).toSecsSinceEpoch()] {
+            todayStart = m_today.startOfDay(clock.timeZone()).toSecsSinceEpoch()] {
             writer->open(unblockTime, mode, now, todayStart);
         },
         Qt::QueuedConnection);

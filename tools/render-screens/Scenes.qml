@@ -123,6 +123,12 @@ QtObject {
         return !!list && Array.isArray(list.sites) && list.sites.length === count
     }
 
+    // The Statistics page's history: five weeks up to now, or none; this week or the last 30 days.
+    function showHistory(sample, lastThirtyDays) {
+        sceneTool.seedHistory(sample)
+        statistics.lastThirtyDays = lastThirtyDays
+    }
+
     function sendIntervals(intervals) {
         sceneServer.sendState({ intervalList: intervals })
     }
@@ -416,6 +422,27 @@ QtObject {
             act: () => scenes.object("settingsLoader").changeTab(HsSettingsPages.mode)
         }),
         scenes.settingsScene("settings-pomodoro", HsSettingsPages.pomodoro),
+        scenes.settingsScene("settings-statistics", HsSettingsPages.statistics, {
+            prepare: () => scenes.showHistory(true, false)
+        }),
+        scenes.settingsScene("settings-statistics-month", HsSettingsPages.statistics, {
+            prepare: () => scenes.showHistory(true, true)
+        }),
+        // Scrolled to its end: the sites tried most and the history's settings.
+        scenes.settingsScene("settings-statistics-end", HsSettingsPages.statistics, {
+            prepare: () => scenes.showHistory(true, false),
+            act: () => {
+                const view = scenes.object("statisticsView")
+                view.contentY = view.contentHeight - view.height
+            }
+        }),
+        scenes.settingsScene("settings-statistics-empty", HsSettingsPages.statistics, {
+            prepare: () => scenes.showHistory(false, false)
+        }),
+        scenes.settingsScene("settings-statistics-question", HsSettingsPages.statistics, {
+            prepare: () => scenes.showHistory(true, false),
+            act: () => scenes.object("statisticsPane").askToClear()
+        }),
         scenes.settingsScene("settings-extensions", HsSettingsPages.extensions),
         scenes.settingsScene("settings-extensions-strict", HsSettingsPages.extensions, {
             prepare: () => scenes.setStrictMode(true),

@@ -3,6 +3,10 @@
 
 #include "scenetool.h"
 
+#include "hsclock.h"
+#include "hshistoryseed.h"
+#include "hsstatistics.h"
+
 #include <QQmlApplicationEngine>
 #include <QQmlEngine>
 
@@ -33,4 +37,12 @@ void SceneTool::stopAnimations(QObject* item) const
         if (child->inherits("QQuickAbstractAnimation"))
             child->setProperty("running", false);
     }
+}
+
+bool SceneTool::seedHistory(bool sample) const
+{
+    const QString path = HsStatistics::defaultHistoryPath();
+    if (sample)
+        return HsHistorySeed::writeSample(path, HsClock::current().localDateTime());
+    return HsHistorySeed::write(path, {}, {});
 }
