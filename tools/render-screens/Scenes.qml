@@ -125,7 +125,10 @@ QtObject {
 
     // The Statistics page's history: five weeks up to now, or none; this week or the last 30 days.
     function showHistory(sample, lastThirtyDays) {
-        sceneTool.seedHistory(sample)
+        if (sample)
+            sceneHistory.writeSample()
+        else
+            sceneHistory.write([], [])
         statistics.lastThirtyDays = lastThirtyDays
     }
 

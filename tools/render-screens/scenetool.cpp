@@ -3,10 +3,6 @@
 
 #include "scenetool.h"
 
-#include "hsclock.h"
-#include "hshistoryseed.h"
-#include "hsstatistics.h"
-
 #include <QQmlApplicationEngine>
 #include <QQmlEngine>
 
@@ -37,12 +33,4 @@ void SceneTool::stopAnimations(QObject* item) const
         if (child->inherits("QQuickAbstractAnimation"))
             child->setProperty("running", false);
     }
-}
-
-bool SceneTool::seedHistory(bool sample) const
-{
-    const QString path = HsStatistics::defaultHistoryPath();
-    if (sample)
-        return HsHistorySeed::writeSample(path, HsClock::current().localDateTime());
-    return HsHistorySeed::write(path, {}, {});
 }

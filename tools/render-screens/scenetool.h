@@ -20,8 +20,6 @@ public:
     // Stops every animation below `item`, so that a fade of one scene does not reach into the
     // next.
     Q_INVOKABLE void stopAnimations(QObject* item) const;
-    // Gives the Statistics page a history of five weeks up to the scene clock's now, or none.
-    Q_INVOKABLE bool seedHistory(bool sample) const;
 
 private:
     QQmlApplicationEngine* m_engine;

@@ -5,6 +5,7 @@ import QtQuick
 import QtTest
 import "settings.js" as Settings
 import "qrc:/qml/Settings"
+import "qrc:/qml/Singletons"
 
 // The mode, common, pomodoro and extension pages in the real settings window.
 Item {
@@ -155,7 +156,7 @@ Item {
             // Nothing is stored while the page is shown.
             compare(pomodoroManager.dailyCount, 16)
             compare(pomodoroManager.cycleCount, 4)
-            settings.changeTab(5)
+            settings.changeTab(HsSettingsPages.extensions)
             compare(pomodoroManager.dailyCount, 3)
             compare(pomodoroManager.cycleCount, 3)
             verify(!pane.isSettingsChanged)
@@ -179,7 +180,7 @@ Item {
         }
 
         function test_extension_page_polls_while_shown() {
-            const pane = openOn(5)
+            const pane = openOn(HsSettingsPages.extensions)
             const dot = findChild(pane, "dot")
             const label = findChild(pane, "countLabel")
             compare(label.text, "Active extensions: 0")
@@ -214,7 +215,7 @@ Item {
         // Per browser: whether an extension from it is connected now, as the server tells; and how
         // to let the extension into private windows.
         function test_extension_page_shows_connected_browsers() {
-            const pane = openOn(5)
+            const pane = openOn(HsSettingsPages.extensions)
             const chromium = Settings.listRow(this, pane.list, 0)
             const firefox = Settings.listRow(this, pane.list, 1)
             const vivaldi = Settings.listRow(this, pane.list, 2)
@@ -230,7 +231,7 @@ Item {
         }
 
         function test_extension_page_shows_what_the_system_installed() {
-            const pane = openOn(5)
+            const pane = openOn(HsSettingsPages.extensions)
             const chromium = Settings.listRow(this, pane.list, 0)
             const source = findChild(chromium, "sourceLabel")
             verify(!source.visible)
@@ -256,7 +257,7 @@ Item {
             const common = openOn(1)
             verify(findChild(common, "strictMode").visible)
             harness.setChromiumManaged(false)
-            openOn(5)
+            openOn(HsSettingsPages.extensions)
             openOn(1)
             verify(!findChild(common, "strictMode").visible)
         }
@@ -300,7 +301,7 @@ Item {
         }
 
         function test_extension_page_does_not_poll_when_left() {
-            const pane = openOn(5)
+            const pane = openOn(HsSettingsPages.extensions)
             const chromium = Settings.listRow(this, pane.list, 0)
             compare(findChild(chromium, "linkButton").text, "Download")
             settings.changeTab(0)
@@ -308,13 +309,13 @@ Item {
             harness.setChromiumExtension(true)
             animationClock.skip(2500)
             compare(findChild(chromium, "linkButton").text, "Download")
-            openOn(5)
+            openOn(HsSettingsPages.extensions)
             animationClock.skip(2000)
             tryCompare(findChild(chromium, "linkButton"), "text", "Remove")
         }
 
         function test_about_page() {
-            const pane = openOn(6)
+            const pane = openOn(HsSettingsPages.about)
             const version = findChild(pane, "versionText")
             verify(version.selectByMouse)
             verify(/^Version \d+\.\d+\.\d+, revision [0-9a-f]{7}$/.test(version.text), version.text)
