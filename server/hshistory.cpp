@@ -80,13 +80,16 @@ void HsHistory::open()
     m_today = clock.localDate();
     m_opened = true;
     m_thread->start();
+    // Waited for, once at the start, before any peer connects: the stored settings and today's
+    // counts are known from the first report on.
     QMetaObject::invokeMethod(
         m_writer,
         [writer = m_writer, unblockTime = m_unblockTime, mode = m_rules->appMode(), now = clock.utcSecs(),
             todayStart = m_today.startOfDay(clock.timeZone()).toSecsSinceEpoch()] {
             writer->open(unblockTime, mode, now, todayStart);
         },
-        Qt::QueuedConnection);
+        Qt::BlockingQueuedConnection);
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
     m_pruneTimer->start();
 }
 
@@ -170,11 +173,8 @@ void HsHistory::waitForWriter()
 
 void HsHistory::onOpened(int keptDays, bool recordAttempts, const QVariantMap& todayCounts)
 {
-    // Settings the GUI gave since the file was opened are newer than the file's.
-    if (!m_settingsTold) {
-        m_keptDays = keptDays;
-        m_recordAttempts = recordAttempts;
-    }
+    m_keptDays = keptDays;
+    m_recordAttempts = recordAttempts;
     for (auto it = todayCounts.begin(); it != todayCounts.end(); ++it)
         m_todayCounts[it.key()] += it.value().toInt();
 }
@@ -242,7 +242,6 @@ void HsHistory::applySettings(QStringView payload)
         m_keptDays = *told.keptDays;
     if (told.recordAttempts)
         m_recordAttempts = *told.recordAttempts;
-    m_settingsTold = true;
     if (!m_opened)
         return;
     flush();

@@ -48,7 +48,7 @@ public:
     // Writes what is left and closes the file.
     ~HsHistory() override;
 
-    // Opens the file beside the rules (loaded by then) in the writer's thread.
+    // Opens the file beside the rules (loaded by then) in the writer's thread, and waits for it.
     void open();
     // Writes what is left and closes the file; nothing is recorded afterwards. Done when the
     // application is about to quit, and at the latest on destruction.
@@ -109,8 +109,6 @@ private:
 
     int m_keptDays = defaultKeptDays;
     bool m_recordAttempts = true;
-    // The GUI has told its settings since the server started.
-    bool m_settingsTold = false;
 
     // The last accepted reports of each socket (ms on m_clock), oldest first.
     QHash<QObject*, QList<qint64>> m_reports;

@@ -20,10 +20,13 @@ const QString copyInfix = QStringLiteral(".corrupt-");
 constexpr int defaultKeptDays = 365;
 constexpr qint64 secondsPerDay = 24 * 3600;
 
-// The outcome a block gets from its own mode once it ran its course.
-const QString endedByMode
-    = QStringLiteral("CASE mode WHEN 1 THEN '%1' WHEN 2 THEN '%2' ELSE '%3' END")
-          .arg(HsHistoryDatabase::scheduleEnded, HsHistoryDatabase::workPeriodEnded, HsHistoryDatabase::timeUp);
+// The outcome a block gets from its own mode once it ran its course. Built when used: the names
+// are another file's constants.
+QString endedByMode()
+{
+    return QStringLiteral("CASE mode WHEN 1 THEN '%1' WHEN 2 THEN '%2' ELSE '%3' END")
+        .arg(HsHistoryDatabase::scheduleEnded, HsHistoryDatabase::workPeriodEnded, HsHistoryDatabase::timeUp);
+}
 } // namespace
 
 HsHistoryWriter::Event HsHistoryWriter::Event::started(qint64 time, qint64 end, int mode)
@@ -174,7 +177,7 @@ void HsHistoryWriter::reconcile(qint64 unblockTime, int appMode, qint64 now)
             query.addBindValue(unblockTime);
             query.addBindValue(rowid);
         } else if (end <= now) {
-            query.prepare(QStringLiteral("UPDATE blocks SET outcome = %1 WHERE rowid = ?").arg(endedByMode));
+            query.prepare(QStringLiteral("UPDATE blocks SET outcome = %1 WHERE rowid = ?").arg(endedByMode()));
             query.addBindValue(rowid);
         } else {
             query.prepare(QStringLiteral("UPDATE blocks SET \"end\" = max(?, start), outcome = ? WHERE rowid = ?"));
@@ -264,7 +267,7 @@ void HsHistoryWriter::write(const QList<Event>& events)
         started.prepare(QStringLiteral("INSERT INTO blocks (start, \"end\", mode) VALUES (?, ?, ?)"));
         moved.prepare(QStringLiteral("UPDATE blocks SET \"end\" = ? WHERE outcome IS NULL"));
         ended.prepare(QStringLiteral("UPDATE blocks SET \"end\" = max(?, start), outcome = %1 WHERE outcome IS NULL")
-                          .arg(endedByMode));
+                          .arg(endedByMode()));
         unlocked.prepare(
             QStringLiteral("UPDATE blocks SET \"end\" = max(?, start), outcome = '%1' WHERE outcome IS NULL")
                 .arg(HsHistoryDatabase::earlyUnlock));
