@@ -12,8 +12,8 @@
 #include "hsprogramupdate.h"
 #include "hsserverkeeper.h"
 #include "hssoundcontrol.h"
-#include "hssystemlayer.h"
 #include "hsstatistics.h"
+#include "hssystemlayer.h"
 #include "hsutils.h"
 
 #include <QJsonObject>

@@ -302,8 +302,13 @@ void TestHistory::attemptsFromExtensions()
     const QString url = QStringLiteral("ws://127.0.0.1:%1").arg(rig.server->serverPort());
     WsPeer firefox(QStringLiteral("moz-extension://3c1f0a52-9d4e-4b7a-a6c8-71e2f5b0d943"));
     QVERIFY(firefox.open(url));
-    rig.say(firefox, QStringLiteral("extension"));
+    rig.say(firefox, WsPeer::provenHello());
     firefox.takeTexts();
+    // A browser's socket without our extension's proof only listens: its reports are not ours.
+    WsPeer stranger(QStringLiteral("moz-extension://0badf00d-9d4e-4b7a-a6c8-71e2f5b0d943"));
+    QVERIFY(stranger.open(url));
+    rig.say(stranger, QStringLiteral("extension"));
+    rig.say(stranger, QStringLiteral("attempt-stranger.example.org"));
 
     rig.say(firefox, QStringLiteral("attempt-News.Example.org"));
     rig.say(firefox, QStringLiteral("attempt-news.example.org"));

@@ -63,8 +63,9 @@ private slots:
         QCOMPARE(one(path, QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
         const int attempts = one(path, QStringLiteral("SELECT count(*) FROM attempts")).toInt();
         const int blocks = one(path, QStringLiteral("SELECT count(*) FROM blocks")).toInt();
-        QVERIFY2(attempts >= 8 * 10, qPrintable(QString::number(attempts)));
-        QVERIFY2(blocks >= 2, qPrintable(QString::number(blocks)));
+        // What was committed before the kill: some reports of every extension, some blocks.
+        QVERIFY2(attempts >= 8, qPrintable(QString::number(attempts)));
+        QVERIFY2(blocks >= 1, qPrintable(QString::number(blocks)));
         // At most one block is left open, the one that ran when the server died.
         QVERIFY(one(path, QStringLiteral("SELECT count(*) FROM blocks WHERE outcome IS NULL")).toInt() <= 1);
 

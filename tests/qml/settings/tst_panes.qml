@@ -264,7 +264,7 @@ Item {
 
         // Strict mode's system layer: both pages say so, and what it leaves to the extension.
         function test_system_layer() {
-            const extensions = openOn(5)
+            const extensions = openOn(HsSettingsPages.extensions)
             const line = findChild(extensions, "systemLayerLabel")
             verify(!line.visible)
             verify(harness.setSystemLayer(true))
