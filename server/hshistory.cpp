@@ -5,7 +5,6 @@
 
 #include "hsclock.h"
 #include "hsconfighandler.h"
-#include "hshistorydatabase.h"
 #include "hsprotocol.h"
 
 #include <QCoreApplication>
@@ -65,11 +64,6 @@ void HsHistory::close()
         delete m_writer;
     }
     m_writer = nullptr;
-}
-
-QString HsHistory::filePath() const
-{
-    return HsHistoryDatabase::path(QFileInfo(m_rules->filePath()).absolutePath() + QLatin1Char('/'));
 }
 
 void HsHistory::open()

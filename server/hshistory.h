@@ -53,7 +53,6 @@ public:
     // Writes what is left and closes the file; nothing is recorded afterwards. Done when the
     // application is about to quit, and at the latest on destruction.
     void close();
-    QString filePath() const;
 
     // The unblock-time changes made while one lives come from a peer's command.
     class Command {
