@@ -434,9 +434,10 @@ QtObject {
         // Scrolled to its end: the sites tried most and the history's settings.
         scenes.settingsScene("settings-statistics-end", HsSettingsPages.statistics, {
             prepare: () => scenes.showHistory(true, false),
+            // Bound: the rows below are laid out a moment later. The window goes with the scene.
             act: () => {
                 const view = scenes.object("statisticsView")
-                view.contentY = view.contentHeight - view.height
+                view.contentY = Qt.binding(() => view.contentHeight - view.height)
             }
         }),
         scenes.settingsScene("settings-statistics-empty", HsSettingsPages.statistics, {
