@@ -108,7 +108,7 @@ Item {
 
         function test_last_thirty_days() {
             const page = openPage()
-            mouseClick(findChild(page, "monthButton"))
+            findChild(page, "monthButton").clicked()
             verify(statistics.lastThirtyDays)
             const names = barNames("focusBars")
             compare(names.length, 30)
