@@ -11,7 +11,7 @@
 //  3. the push of a block command to 50 extensions of the real hushwell-server while those
 //     extensions report blocked pages at twice the rate the server records, beside the same
 //     push with no reports.
-// Part 3 needs port 40000 free; run it in a private network namespace when other servers run
+// The third needs port 40000 free; run it in a private network namespace when other servers run
 // (unshare -n sh -c 'ip link set lo up && build/bench/history').
 
 #include "hsclientmanager.h"
