@@ -24,6 +24,13 @@ const QString extensionBrowsersPrefix = QStringLiteral("extensionBrowsers-");
 const QString extensionHello = QStringLiteral("extension");
 const QString extensionProofPrefix = QStringLiteral("extension-");
 const QString clientHello = QStringLiteral("client");
+const QString attemptPrefix = QStringLiteral("attempt-");
+const QString attemptsTodayPrefix = QStringLiteral("attemptsToday-");
+const QString wantBlockEnd = QStringLiteral("wantBlockEnd");
+const QString blockEndPrefix = QStringLiteral("blockEnd-");
+const QString historySettingsPrefix = QStringLiteral("historySettings-");
+const QString clearHistory = QStringLiteral("clearHistory");
+const QString historyCleared = QStringLiteral("historyCleared");
 
 const QString& dataFolder()
 {
@@ -50,6 +57,8 @@ const QString pomodoroLongBreakKey = QStringLiteral("pomodoro/longBreak");
 const QString pomodoroDailyCountKey = QStringLiteral("pomodoro/dailyCount");
 const QString pomodoroCycleCountKey = QStringLiteral("pomodoro/cycleCount");
 const QString defaultNoUpdateVersion = QStringLiteral("0.0.0");
+const QString historyKeptDaysKey = QStringLiteral("history/keptDays");
+const QString historyRecordAttemptsKey = QStringLiteral("history/recordAttempts");
 
 const QString organisationName = QStringLiteral("Corvantis");
 const QString organisationDomain = QStringLiteral(HS_ORGANISATION_DOMAIN);

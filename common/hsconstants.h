@@ -21,6 +21,15 @@ extern const QString extensionHello;
 // Our own extension's hello: this prefix, then the proof its files hold.
 extern const QString extensionProofPrefix;
 extern const QString clientHello;
+// The history: an extension's report of a blocked page and the count it is answered with, the
+// block's end told to extensions that ask for it, and the GUI's history settings and clearing.
+extern const QString attemptPrefix;
+extern const QString attemptsTodayPrefix;
+extern const QString wantBlockEnd;
+extern const QString blockEndPrefix;
+extern const QString historySettingsPrefix;
+extern const QString clearHistory;
+extern const QString historyCleared;
 
 // Files and folders. Both folders end with "/".
 const QString& dataFolder();
@@ -39,6 +48,8 @@ extern const QString pomodoroLongBreakKey;
 extern const QString pomodoroDailyCountKey;
 extern const QString pomodoroCycleCountKey;
 extern const QString defaultNoUpdateVersion;
+extern const QString historyKeptDaysKey;
+extern const QString historyRecordAttemptsKey;
 
 // Names given to the application objects.
 extern const QString organisationName;

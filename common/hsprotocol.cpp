@@ -217,3 +217,32 @@ QByteArray HsProtocol::indentedJson(const QJsonArray& array)
 {
     return QJsonDocument(array).toJson(QJsonDocument::Indented);
 }
+
+QString HsProtocol::attemptsTodayMessage(const QString& host, int count)
+{
+    const QJsonObject object { { QStringLiteral("host"), host }, { QStringLiteral("count"), count } };
+    return HsConstants::attemptsTodayPrefix + QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+}
+
+QString HsProtocol::blockEndMessage(qint64 unblockTime)
+{
+    return HsConstants::blockEndPrefix + QString::number(unblockTime);
+}
+
+QString HsProtocol::historySettingsCommand(int keptDays, bool recordAttempts)
+{
+    const QJsonObject object { { QStringLiteral("keptDays"), keptDays },
+        { QStringLiteral("recordAttempts"), recordAttempts } };
+    return HsConstants::historySettingsPrefix + QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+}
+
+HsProtocol::HistorySettings HsProtocol::readHistorySettings(QStringView payload)
+{
+    const QJsonObject object = toObject(payload);
+    HistorySettings settings;
+    settings.keptDays = wholeInt(object.value(QLatin1String("keptDays")));
+    const QJsonValue record = object.value(QLatin1String("recordAttempts"));
+    if (record.isBool())
+        settings.recordAttempts = record.toBool();
+    return settings;
+}

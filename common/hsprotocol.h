@@ -98,4 +98,18 @@ public:
     // The Indented UTF-8 form, as the rules file holds it.
     static QByteArray indentedJson(const QJsonObject& object);
     static QByteArray indentedJson(const QJsonArray& array);
+
+    // The history's texts. "attemptsToday-" and Compact {"host": h, "count": n}: how often the
+    // host was tried today, the answer to an "attempt-" report.
+    static QString attemptsTodayMessage(const QString& host, int count);
+    // "blockEnd-" and the unblock time: sent after the block-state text to extensions that asked.
+    static QString blockEndMessage(qint64 unblockTime);
+    // "historySettings-" and Compact {"keptDays": d, "recordAttempts": b}.
+    struct HistorySettings {
+        std::optional<int> keptDays;
+        std::optional<bool> recordAttempts;
+    };
+    static QString historySettingsCommand(int keptDays, bool recordAttempts);
+    // What the payload holds of both; a value of another type is left out.
+    static HistorySettings readHistorySettings(QStringView payload);
 };

@@ -5,8 +5,11 @@
 
 #include "hsappmodeclass.h"
 #include "hsclock.h"
+#include "hsconstants.h"
 #include "hsctlduration.h"
 #include "hsctllink.h"
+#include "hshistorydatabase.h"
+#include "hshistoryfigures.h"
 #include "hsprotocol.h"
 #include "hssitelistfile.h"
 
@@ -16,10 +19,15 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLocale>
 #include <QTextStream>
 #include <QTimer>
 
 namespace {
+// What "history" looks back over unless told, and at most.
+constexpr int defaultHistoryDays = 7;
+constexpr int maxHistoryDays = 366;
+
 // The early unlock's wait, as on the GUI's block screen.
 constexpr qint64 unlockWaitSeconds = 3 * 60;
 
@@ -46,6 +54,10 @@ const QList<HsCtl::Command>& HsCtl::commands()
         { "sites", "list | add SITE... | remove SITE... | import [--replace] FILE | export [FILE|-]",
             QT_TRANSLATE_NOOP("HsCtl", "show or change the site list"), &HsCtl::sites },
         { "unlock", "", QT_TRANSLATE_NOOP("HsCtl", "end the block early, after a three-minute wait"), &HsCtl::unlock },
+        { "history", "[--json] [--days N]",
+            QT_TRANSLATE_NOOP(
+                "HsCtl", "focus time, blocked attempts and early unlocks of the last days (7 unless told)"),
+            &HsCtl::history },
         { "help", "", QT_TRANSLATE_NOOP("HsCtl", "show this help"), &HsCtl::help },
     };
     return table;
@@ -565,5 +577,62 @@ int HsCtl::unlock(const QStringList& arguments)
         return lostServer();
     m_err << tr("Unlocked.") << '\n';
     m_err.flush();
+    return Done;
+}
+
+// --- history ---------------------------------------------------------------------------------
+
+int HsCtl::history(const QStringList& arguments)
+{
+    bool json = false;
+    int days = defaultHistoryDays;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        bool ok = true;
+        if (arguments.at(i) == QLatin1String("--json"))
+            json = true;
+        else if (arguments.at(i) == QLatin1String("--days") && i + 1 < arguments.size())
+            days = arguments.at(++i).toInt(&ok);
+        else
+            ok = false;
+        if (!ok || days < 1 || days > maxHistoryDays)
+            return usage(tr("history takes --json and --days N, N from 1 to %1.").arg(maxHistoryDays));
+    }
+
+    // Read from the file itself, read-only: no server is needed.
+    const HsClock& clock = HsClock::current();
+    const QDate today = clock.localDate();
+    const HsHistoryFigures figures
+        = HsHistoryFigures::read(HsHistoryDatabase::path(HsConstants::dataFolder()), today.addDays(1 - days), today, clock);
+    if (!figures.error.isEmpty()) {
+        m_err << tr("The history cannot be read: %1").arg(figures.error) << '\n';
+        m_err.flush();
+        return BadUsage;
+    }
+    if (json) {
+        m_out << QString::fromUtf8(QJsonDocument(figures.toJson()).toJson(QJsonDocument::Compact)) << '\n';
+        m_out.flush();
+        return Done;
+    }
+
+    m_out << tr("Focus time in the last %n days: %1", nullptr, days)
+                 .arg(HsHistoryFigures::durationText(figures.focusSeconds))
+          << '\n';
+    const QLocale locale;
+    for (const HsHistoryFigures::Day& day : figures.days) {
+        m_out << "  " << locale.toString(day.date, QStringLiteral("ddd yyyy-MM-dd")) << "  "
+              << HsHistoryFigures::durationText(day.focusSeconds).rightJustified(12) << "  "
+              << tr("%n blocked attempts", nullptr, day.attempts) << '\n';
+    }
+    m_out << tr("Blocks completed: %1").arg(figures.completedBlocks) << '\n'
+          << tr("Early unlocks: %1").arg(figures.earlyUnlocks) << '\n'
+          << tr("Streak: %n days in a row with a completed block", nullptr, figures.streak) << '\n';
+    if (figures.topSites.isEmpty()) {
+        m_out << tr("Sites tried most: none") << '\n';
+    } else {
+        m_out << tr("Sites tried most:") << '\n';
+        for (const HsHistoryFigures::Site& site : figures.topSites)
+            m_out << "  " << QString::number(site.attempts).rightJustified(6) << "  " << site.host << '\n';
+    }
+    m_out.flush();
     return Done;
 }

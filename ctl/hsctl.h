@@ -46,6 +46,7 @@ private:
     int mode(const QStringList& arguments);
     int sites(const QStringList& arguments);
     int unlock(const QStringList& arguments);
+    int history(const QStringList& arguments);
 
     int listSites();
     int addSites(const QStringList& sites);

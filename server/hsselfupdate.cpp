@@ -4,6 +4,7 @@
 #include "hsselfupdate.h"
 
 #include "hsconfighandler.h"
+#include "hshistory.h"
 #include "hsprogramfile.h"
 #include "hsserver.h"
 
@@ -60,6 +61,8 @@ void HsSelfUpdate::onReplaced()
         qDebug() << "The rules could not be saved; the new program starts later";
         return;
     }
+    // So would the history's last reports; what is written reads back whole in the new program.
+    m_server->history()->waitForWriter();
     QStringList descriptors;
     const QList<qintptr> listeners = m_server->listeningDescriptors();
     for (const qintptr fd : listeners) {

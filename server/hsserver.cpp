@@ -9,6 +9,7 @@
 #include "hsconfighandler.h"
 #include "hsconstants.h"
 #include "hsflowcontrol.h"
+#include "hshistory.h"
 #include "hsinterval.h"
 #include "hspeercheck.h"
 #include "hspeersocket.h"
@@ -49,6 +50,9 @@ HsServer::HsServer(QObject* parent, quint16 port, const QString& dataFolder)
     connect(config, &HsConfigHandler::unblockTimeChanged, this, &HsServer::sendToClients);
     connect(this, &HsServer::extensionCountChanged, this, &HsServer::sendToClients);
     connect(checkTimer, &QTimer::timeout, this, &HsServer::checkTime);
+    // After the pushes: it hears of a change once the peers have.
+    m_history = new HsHistory(config, this);
+    connect(m_history, &HsHistory::cleared, this, [this] { sendToClients(HsConstants::historyCleared); });
 }
 
 HsServer::~HsServer() = default;
@@ -79,6 +83,7 @@ bool HsServer::start()
         qDebug() << "Failed to load config";
         return false;
     }
+    m_history->open();
 
     socketServer = new QWebSocketServer(QStringLiteral("HushwellServer"), QWebSocketServer::NonSecureMode, this);
     socketServer->setHandshakeTimeout(helloTimeoutMs);
@@ -191,6 +196,7 @@ void HsServer::forget(QWebSocket* socket)
     // Out of both lists before anything is sent, so nothing is sent to the dying socket.
     peers.remove(socket);
     clientSockets.removeAll(socket);
+    blockEndSockets.remove(socket);
     if (extensionSockets.removeAll(socket) > 0)
         emitExtensionCount();
 }
@@ -207,6 +213,10 @@ void HsServer::logMessage(const QString& message)
 
 void HsServer::processTextMessage(const QString& message, QWebSocket* socket)
 {
+    // Reports of blocked pages come often and name the sites a person reaches for: they are
+    // handled before the log, which never holds them.
+    if (processHistoryMessage(message, socket))
+        return;
     QStringView payload;
     const bool provenHello = HsProtocol::splitCommand(message, HsConstants::extensionProofPrefix, &payload);
     // The proof is for the server alone, not for whoever reads its log.
@@ -233,6 +243,7 @@ void HsServer::processTextMessage(const QString& message, QWebSocket* socket)
     } else if (message == HsConstants::clientHello) {
         subscribeClient(socket);
     } else if (HsProtocol::splitCommand(message, HsConstants::blockPrefix, &payload)) {
+        const HsHistory::Command command(m_history);
         config->setUnblockTime(HsProtocol::toNumber64(payload));
     } else if (HsProtocol::splitCommand(message, HsConstants::switchModePrefix, &payload)) {
         const int mode = config->appMode();
@@ -250,7 +261,38 @@ void HsServer::processTextMessage(const QString& message, QWebSocket* socket)
             tellOtherClients(socket, [this] { return HsProtocol::blockListMessage(config->blockList()); });
     } else if (HsProtocol::splitCommand(message, HsConstants::intervalsPrefix, &payload)) {
         config->setIntervals(payload);
+    } else if (HsProtocol::splitCommand(message, HsConstants::historySettingsPrefix, &payload)) {
+        m_history->applySettings(payload);
+    } else if (message == HsConstants::clearHistory) {
+        m_history->clear();
     }
+}
+
+bool HsServer::processHistoryMessage(const QString& message, QWebSocket* socket)
+{
+    QStringView host;
+    const bool attempt = HsProtocol::splitCommand(message, HsConstants::attemptPrefix, &host);
+    if (!attempt && message != HsConstants::wantBlockEnd)
+        return false;
+    // An extension socket that counts (our own extension, proven, or a local program), which may
+    // only listen otherwise, may say these two; nobody else does.
+    if (!extensionSockets.contains(socket) || !counts(socket))
+        return true;
+    if (!attempt) {
+        if (!blockEndSockets.contains(socket)) {
+            blockEndSockets.insert(socket);
+            sendBlockEnd(socket);
+        }
+        return true;
+    }
+    if (const std::optional<int> count = m_history->recordAttempt(socket, host, peers.value(socket).peer.browser))
+        send(socket, HsProtocol::attemptsTodayMessage(HsHistory::normalHost(host), *count));
+    return true;
+}
+
+void HsServer::sendBlockEnd(QWebSocket* socket)
+{
+    send(socket, HsProtocol::blockEndMessage(config->unblockTime()));
 }
 
 void HsServer::warnListenOnly(QWebSocket* socket)
@@ -274,6 +316,8 @@ void HsServer::registerExtension(QWebSocket* socket, bool proven)
     const auto peer = peers.find(socket);
     if (peer != peers.end() && proven)
         peer->proven = true;
+    if (blockEndSockets.contains(socket))
+        sendBlockEnd(socket);
     // A repeated hello is answered again but does not count the socket twice.
     if (!extensionSockets.contains(socket))
         extensionSockets.append(socket);
@@ -361,8 +405,16 @@ QMap<QString, int> HsServer::extensionBrowsers() const
 void HsServer::broadcastBlockState()
 {
     const QString state = HsProtocol::blockStateText(config->unblockTime(), config->blockListJson());
-    for (QWebSocket* socket : std::as_const(extensionSockets))
+    QString end;
+    for (QWebSocket* socket : std::as_const(extensionSockets)) {
         send(socket, state);
+        // Right after the list, to the extensions that asked; the others would take it for a state.
+        if (blockEndSockets.contains(socket)) {
+            if (end.isNull())
+                end = HsProtocol::blockEndMessage(config->unblockTime());
+            send(socket, end);
+        }
+    }
 }
 
 void HsServer::checkTime()

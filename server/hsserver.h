@@ -10,6 +10,7 @@
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QSet>
 
 #include <functional>
 #include <memory>
@@ -17,6 +18,7 @@
 class HsAcceptor;
 class HsConfigHandler;
 class HsFlowControl;
+class HsHistory;
 class HsPeerCheck;
 class QHostAddress;
 class QLockFile;
@@ -50,6 +52,7 @@ public:
 
     bool start();
     HsConfigHandler* rules() const { return config; }
+    HsHistory* history() const { return m_history; }
     // The extension sockets that count for the coverage (see counts()).
     int extensionCount() const;
     // The listening port once start() succeeded.
@@ -85,6 +88,10 @@ private:
     void tellOtherClients(QWebSocket* sender, const std::function<QString()>& text);
     void send(QWebSocket* socket, const QString& text);
     void emitExtensionCount();
+    // The history's texts: a blocked page reported, the block's end asked for, the GUI's
+    // settings and clearing. True when `message` was one of them.
+    bool processHistoryMessage(const QString& message, QWebSocket* socket);
+    void sendBlockEnd(QWebSocket* socket);
     static void logMessage(const QString& message);
 
     HsClockWatch clockWatch;
@@ -98,6 +105,9 @@ private:
     // Each socket at most once per role, in order of its first hello.
     QList<QWebSocket*> extensionSockets;
     QList<QWebSocket*> clientSockets;
+    // Extension sockets that asked to hear the block's end after the block state.
+    QSet<QWebSocket*> blockEndSockets;
+    HsHistory* m_history = nullptr;
     // What each accepted socket may do, from its handshake; `proven` once its extension hello
     // carried our extension's proof; `warned` once its first ignored text has been logged.
     struct PeerRecord {

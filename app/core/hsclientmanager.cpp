@@ -138,6 +138,10 @@ void HsClientManager::onTextMessage(const QString& message)
         set_extensionCount(HsProtocol::toNumber(payload));
         return;
     }
+    if (message == HsConstants::historyCleared) {
+        emit historyCleared();
+        return;
+    }
     if (HsProtocol::splitCommand(message, HsConstants::extensionBrowsersPrefix, &payload)) {
         QVariantMap browsers;
         const QMap<QString, int> read = HsProtocol::readExtensionBrowsers(payload);
@@ -189,6 +193,16 @@ void HsClientManager::sendIntervals()
 void HsClientManager::sendBlockList()
 {
     m_socket->sendTextMessage(HsProtocol::blockListCommand(m_blockList.toObject()));
+}
+
+void HsClientManager::sendHistorySettings(int keptDays, bool recordAttempts)
+{
+    m_socket->sendTextMessage(HsProtocol::historySettingsCommand(keptDays, recordAttempts));
+}
+
+void HsClientManager::sendClearHistory()
+{
+    m_socket->sendTextMessage(HsConstants::clearHistory);
 }
 
 // --- Schedule editing ------------------------------------------------------------------------

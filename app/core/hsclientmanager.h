@@ -72,6 +72,10 @@ public slots:
     void sendBlock(qlonglong time);
     void sendIntervals();
     void sendBlockList();
+    // The history's settings (how many days it keeps, whether blocked attempts are recorded),
+    // which the server keeps for the times the GUI is not running, and its clearing.
+    void sendHistorySettings(int keptDays, bool recordAttempts);
+    void sendClearHistory();
 
     // Would the edited schedule block at this minute (Schedule mode only).
     bool checkImmediatelyBlock();
@@ -100,6 +104,8 @@ signals:
     void hasActiveIntervalChanged(bool hasActiveInterval);
     void extensionCountChanged(int extensionCount);
     void extensionBrowsersChanged(QVariantMap extensionBrowsers);
+    // The server has emptied the history.
+    void historyCleared();
 
 private:
     void onConnected();

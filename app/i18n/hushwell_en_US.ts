@@ -235,6 +235,32 @@
     </message>
 </context>
 <context>
+    <name>HsHistoryCsv</name>
+    <message>
+        <source>The history cannot be read: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 cannot be written: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>HsHistoryFigures</name>
+    <message>
+        <source>%1 min</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 h</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 h %2 min</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>HsImportResult</name>
     <message>
         <source>OK</source>
@@ -637,6 +663,10 @@ blocked by firewall</source>
         <source>Quit</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Statistics</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>HsSiteDelegate</name>
@@ -799,6 +829,164 @@ blocked by firewall</source>
     </message>
     <message>
         <source>Decrease</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>HsStatistics</name>
+    <message>
+        <source>%1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%1: %n blocked attempts</source>
+        <translation>
+            <numerusform>%1: %n blocked attempt</numerusform>
+            <numerusform>%1: %n blocked attempts</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>HsStatisticsPane</name>
+    <message>
+        <source>History exported</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clear history?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Every block and blocked attempt recorded so far will be deleted</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Statistics</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>History cleared</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clear…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clear history</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export the history</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>hushwell-history</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This week</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Last 30 days</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No history yet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Blocks and blocked attempts show here once a block has run</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>focus time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>early unlocks</source>
+        <translation>
+            <numerusform>early unlock</numerusform>
+            <numerusform>early unlocks</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>days in a row with a completed block</source>
+        <translation>
+            <numerusform>day in a row with a completed block</numerusform>
+            <numerusform>days in a row with a completed block</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Focus time per day</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Blocked attempts per day</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sites tried most</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No blocked attempts in this time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%1: %n attempts</source>
+        <translation>
+            <numerusform>%1: %n attempt</numerusform>
+            <numerusform>%1: %n attempts</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Record blocked attempts</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Keep for</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1 month</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>3 months</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>6 months</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1 year</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>2 years</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Keep the history for</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -235,6 +235,32 @@
     </message>
 </context>
 <context>
+    <name>HsHistoryCsv</name>
+    <message>
+        <source>The history cannot be read: %1</source>
+        <translation>История не читается: %1</translation>
+    </message>
+    <message>
+        <source>%1 cannot be written: %2</source>
+        <translation>%1 не записывается: %2</translation>
+    </message>
+</context>
+<context>
+    <name>HsHistoryFigures</name>
+    <message>
+        <source>%1 min</source>
+        <translation>%1 мин</translation>
+    </message>
+    <message>
+        <source>%1 h</source>
+        <translation>%1 ч</translation>
+    </message>
+    <message>
+        <source>%1 h %2 min</source>
+        <translation>%1 ч %2 мин</translation>
+    </message>
+</context>
+<context>
     <name>HsImportResult</name>
     <message>
         <source>OK</source>
@@ -643,6 +669,10 @@ blocked by firewall</source>
         <source>Quit</source>
         <translation>Выход</translation>
     </message>
+    <message>
+        <source>Statistics</source>
+        <translation>Статистика</translation>
+    </message>
 </context>
 <context>
     <name>HsSiteDelegate</name>
@@ -809,6 +839,168 @@ blocked by firewall</source>
     <message>
         <source>Decrease</source>
         <translation>Уменьшить</translation>
+    </message>
+</context>
+<context>
+    <name>HsStatistics</name>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1: %n blocked attempts</source>
+        <translation>
+            <numerusform>%1: %n попытка открыть</numerusform>
+            <numerusform>%1: %n попытки открыть</numerusform>
+            <numerusform>%1: %n попыток открыть</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>HsStatisticsPane</name>
+    <message>
+        <source>History exported</source>
+        <translation>История экспортирована</translation>
+    </message>
+    <message>
+        <source>Clear history?</source>
+        <translation>Очистить историю?</translation>
+    </message>
+    <message>
+        <source>Every block and blocked attempt recorded so far will be deleted</source>
+        <translation>Все записанные блокировки и попытки открыть сайты будут удалены</translation>
+    </message>
+    <message>
+        <source>Statistics</source>
+        <translation>Статистика</translation>
+    </message>
+    <message>
+        <source>History cleared</source>
+        <translation>История очищена</translation>
+    </message>
+    <message>
+        <source>Export…</source>
+        <translation>Экспорт…</translation>
+    </message>
+    <message>
+        <source>Clear…</source>
+        <translation>Очистить…</translation>
+    </message>
+    <message>
+        <source>Clear history</source>
+        <translation>Очистить историю</translation>
+    </message>
+    <message>
+        <source>Export the history</source>
+        <translation>Экспорт истории</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv)</source>
+        <translation>Файлы CSV (*.csv)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Все файлы (*)</translation>
+    </message>
+    <message>
+        <source>hushwell-history</source>
+        <translation>hushwell-история</translation>
+    </message>
+    <message>
+        <source>This week</source>
+        <translation>Эта неделя</translation>
+    </message>
+    <message>
+        <source>Last 30 days</source>
+        <translation>30 дней</translation>
+    </message>
+    <message>
+        <source>No history yet</source>
+        <translation>Истории пока нет</translation>
+    </message>
+    <message>
+        <source>Blocks and blocked attempts show here once a block has run</source>
+        <translation>Блокировки и попытки появятся здесь после первой блокировки</translation>
+    </message>
+    <message>
+        <source>focus time</source>
+        <translation>время фокуса</translation>
+    </message>
+    <message numerus="yes">
+        <source>early unlocks</source>
+        <translation>
+            <numerusform>досрочная разблокировка</numerusform>
+            <numerusform>досрочные разблокировки</numerusform>
+            <numerusform>досрочных разблокировок</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>days in a row with a completed block</source>
+        <translation>
+            <numerusform>день подряд с завершённой блокировкой</numerusform>
+            <numerusform>дня подряд с завершённой блокировкой</numerusform>
+            <numerusform>дней подряд с завершённой блокировкой</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Focus time per day</source>
+        <translation>Время фокуса по дням</translation>
+    </message>
+    <message>
+        <source>Blocked attempts per day</source>
+        <translation>Попытки открыть сайты по дням</translation>
+    </message>
+    <message>
+        <source>Sites tried most</source>
+        <translation>Чаще всего открывали</translation>
+    </message>
+    <message>
+        <source>No blocked attempts in this time</source>
+        <translation>За это время попыток не было</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1: %n attempts</source>
+        <translation>
+            <numerusform>%1: %n попытка</numerusform>
+            <numerusform>%1: %n попытки</numerusform>
+            <numerusform>%1: %n попыток</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation>История</translation>
+    </message>
+    <message>
+        <source>Record blocked attempts</source>
+        <translation>Записывать попытки открыть сайты</translation>
+    </message>
+    <message>
+        <source>Keep for</source>
+        <translation>Хранить</translation>
+    </message>
+    <message>
+        <source>1 month</source>
+        <translation>1 месяц</translation>
+    </message>
+    <message>
+        <source>3 months</source>
+        <translation>3 месяца</translation>
+    </message>
+    <message>
+        <source>6 months</source>
+        <translation>6 месяцев</translation>
+    </message>
+    <message>
+        <source>1 year</source>
+        <translation>1 год</translation>
+    </message>
+    <message>
+        <source>2 years</source>
+        <translation>2 года</translation>
+    </message>
+    <message>
+        <source>Keep the history for</source>
+        <translation>Срок хранения истории</translation>
     </message>
 </context>
 <context>

@@ -84,6 +84,10 @@ set(HUSHWELL_ASSET_FILES
     icons/settings/Icon_Settings_dark.svg
     icons/settings/Icon_Settings_dis.svg
     icons/settings/Icon_Settings_dis_dark.svg
+    icons/settings/Icon_Statistics.svg
+    icons/settings/Icon_Statistics_dark.svg
+    icons/settings/Icon_Statistics_dis.svg
+    icons/settings/Icon_Statistics_dis_dark.svg
     icons/settings/Icon_Timer.svg
     icons/settings/Icon_Timer_dark.svg
     icons/settings/Icon_Timer_dis.svg

@@ -12,6 +12,7 @@
 #include "hsprogramupdate.h"
 #include "hsserverkeeper.h"
 #include "hssoundcontrol.h"
+#include "hsstatistics.h"
 #include "hssystemlayer.h"
 #include "hsutils.h"
 
@@ -28,6 +29,7 @@ HsServices::HsServices(const Setup& setup, QObject* parent)
     m_extensionManager = setup.browsers ? new HsExtensionManager(*setup.browsers, this) : new HsExtensionManager(this);
     m_serverKeeper = new HsServerKeeper(m_clientManager, setup.serverPath, this);
     m_programUpdate = new HsProgramUpdate(setup.followProgramFile, this);
+    m_statistics = new HsStatistics(m_config, m_clientManager, this);
 
     connect(m_clientManager, &HsClientManager::unblockTimeChanged, this, &HsServices::onUnblockTimeChanged);
     connect(m_clientManager, &HsClientManager::appModeChanged, m_pomodoroManager, &HsPomodoroManager::onAppModeChanged);
@@ -57,6 +59,7 @@ void HsServices::publish(QQmlEngine* engine) const
     context->setContextProperty(QStringLiteral("extensionManager"), m_extensionManager);
     context->setContextProperty(QStringLiteral("serverKeeper"), m_serverKeeper);
     context->setContextProperty(QStringLiteral("programUpdate"), m_programUpdate);
+    context->setContextProperty(QStringLiteral("statistics"), m_statistics);
     connect(m_config, &HsConfig::translated, engine, &QQmlEngine::retranslate, Qt::UniqueConnection);
 }
 

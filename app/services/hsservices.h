@@ -18,6 +18,7 @@ class HsExtensionManager;
 class HsPomodoroManager;
 class HsProgramUpdate;
 class HsServerKeeper;
+class HsStatistics;
 class QQmlEngine;
 
 // The GUI's services, made and wired to one another in one place, for the program and for
@@ -50,11 +51,13 @@ public:
     HsExtensionManager* extensionManager() const { return m_extensionManager; }
     HsServerKeeper* serverKeeper() const { return m_serverKeeper; }
     HsProgramUpdate* programUpdate() const { return m_programUpdate; }
+    HsStatistics* statistics() const { return m_statistics; }
 
     // What the scenes see: the context properties "utils", "config", "soundControl",
     // "clientManager", "pomodoroManager", "extensionManager", "serverKeeper" (which tells the
-    // no-server screen what is being done about it) and "programUpdate" (an upgrade waiting for
-    // a restart) on the engine's root context, the mode
+    // no-server screen what is being done about it), "programUpdate" (an upgrade waiting for
+    // a restart) and "statistics" (the history's figures and settings) on the engine's root
+    // context, the mode
     // enumeration as HsAppMode (registered once per process), and a retranslation of the engine
     // on every language switch.
     void publish(QQmlEngine* engine) const;
@@ -70,4 +73,5 @@ private:
     HsExtensionManager* m_extensionManager = nullptr;
     HsServerKeeper* m_serverKeeper = nullptr;
     HsProgramUpdate* m_programUpdate = nullptr;
+    HsStatistics* m_statistics = nullptr;
 };

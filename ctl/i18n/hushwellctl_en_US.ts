@@ -256,6 +256,70 @@
         <source>Unlocked.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>focus time, blocked attempts and early unlocks of the last days (7 unless told)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>history takes --json and --days N, N from 1 to %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The history cannot be read: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>Focus time in the last %n days: %1</source>
+        <translation>
+            <numerusform>Focus time in the last day: %1</numerusform>
+            <numerusform>Focus time in the last %n days: %1</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n blocked attempts</source>
+        <translation>
+            <numerusform>%n blocked attempt</numerusform>
+            <numerusform>%n blocked attempts</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Blocks completed: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Early unlocks: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>Streak: %n days in a row with a completed block</source>
+        <translation>
+            <numerusform>Streak: %n day in a row with a completed block</numerusform>
+            <numerusform>Streak: %n days in a row with a completed block</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Sites tried most: none</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sites tried most:</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>HsHistoryFigures</name>
+    <message>
+        <source>%1 min</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 h</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 h %2 min</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>HsSiteListFile</name>

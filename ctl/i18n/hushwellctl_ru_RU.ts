@@ -259,6 +259,73 @@
         <source>Unlocked.</source>
         <translation>Разблокировано.</translation>
     </message>
+    <message>
+        <source>focus time, blocked attempts and early unlocks of the last days (7 unless told)</source>
+        <translation>время фокуса, попытки открыть сайты и досрочные разблокировки за последние дни (7, если не указано)</translation>
+    </message>
+    <message>
+        <source>history takes --json and --days N, N from 1 to %1.</source>
+        <translation>history принимает --json и --days N, N от 1 до %1.</translation>
+    </message>
+    <message>
+        <source>The history cannot be read: %1</source>
+        <translation>История не читается: %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>Focus time in the last %n days: %1</source>
+        <translation>
+            <numerusform>Время фокуса за последний %n день: %1</numerusform>
+            <numerusform>Время фокуса за последние %n дня: %1</numerusform>
+            <numerusform>Время фокуса за последние %n дней: %1</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n blocked attempts</source>
+        <translation>
+            <numerusform>%n попытка открыть</numerusform>
+            <numerusform>%n попытки открыть</numerusform>
+            <numerusform>%n попыток открыть</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Blocks completed: %1</source>
+        <translation>Завершённых блокировок: %1</translation>
+    </message>
+    <message>
+        <source>Early unlocks: %1</source>
+        <translation>Досрочных разблокировок: %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>Streak: %n days in a row with a completed block</source>
+        <translation>
+            <numerusform>Серия: %n день подряд с завершённой блокировкой</numerusform>
+            <numerusform>Серия: %n дня подряд с завершённой блокировкой</numerusform>
+            <numerusform>Серия: %n дней подряд с завершённой блокировкой</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Sites tried most: none</source>
+        <translation>Чаще всего открывали: ничего</translation>
+    </message>
+    <message>
+        <source>Sites tried most:</source>
+        <translation>Чаще всего открывали:</translation>
+    </message>
+</context>
+<context>
+    <name>HsHistoryFigures</name>
+    <message>
+        <source>%1 min</source>
+        <translation>%1 мин</translation>
+    </message>
+    <message>
+        <source>%1 h</source>
+        <translation>%1 ч</translation>
+    </message>
+    <message>
+        <source>%1 h %2 min</source>
+        <translation>%1 ч %2 мин</translation>
+    </message>
 </context>
 <context>
     <name>HsSiteListFile</name>

@@ -200,6 +200,14 @@ def tomato(p, sw):
     )
 
 
+def bar_chart(p, sw):
+    return (
+        path("M3.5 20.5 H20.5", p.s, sw)
+        + path("M7 17 V11 M12 17 V6", p.s, sw * 1.6)
+        + path("M17 17 V9", p.a, sw * 1.6)
+    )
+
+
 def puzzle_path(scale=1.0, dx=0.0, dy=0.0):
     """A puzzle piece: a square with a knob on top and one on the right (design grid 24)."""
 
@@ -413,6 +421,7 @@ def all_icons():
         ("Icon_Black_List", block_list),
         ("Icon_Schedule", calendar),
         ("Icon_Pomodoro", tomato),
+        ("Icon_Statistics", bar_chart),
         ("Icon_Extensions", puzzle_outline),
         ("about", info),
         ("Icon_Quit", power),

@@ -115,6 +115,51 @@ private:
 private slots:
     void cleanup() { server.reset(); }
 
+    // The figures of the server's history, read from its file with or without a server.
+    void history()
+    {
+        QVERIFY(startServer(rules(0, 0, { "news.example.org" })));
+        WsPeer gui;
+        WsPeer extension;
+        QVERIFY(gui.open(server->url()) && extension.open(server->url()));
+        extension.send(QStringLiteral("extension"));
+        for (int i = 0; i < 3; ++i)
+            extension.send(QStringLiteral("attempt-news.example.org"));
+        extension.send(QStringLiteral("attempt-video.example.com"));
+        gui.send(QStringLiteral("block-%1").arg(now() + 600));
+        gui.send(QStringLiteral("block-0"));
+        QVERIFY(gui.sync() && extension.sync());
+        // The server writes in a thread of its own; a stop writes what is left.
+        server->stop();
+
+        const Run json = ctl({ "history", "--json", "--days", "3" });
+        QCOMPARE(json.exit, 0);
+        const QJsonObject figures = QJsonDocument::fromJson(json.out.toUtf8()).object();
+        QCOMPARE(figures.value("days").toArray().size(), 3);
+        QCOMPARE(figures.value("attempts").toInt(), 4);
+        QCOMPARE(figures.value("earlyUnlocks").toInt(), 1);
+        QCOMPARE(figures.value("completedBlocks").toInt(-1), 0);
+        QCOMPARE(figures.value("topSites").toArray().first().toObject().value("host").toString(),
+            QStringLiteral("news.example.org"));
+        QCOMPARE(figures.value("topSites").toArray().first().toObject().value("attempts").toInt(), 3);
+
+        const Run text = ctl({ "history" });
+        QCOMPARE(text.exit, 0);
+        QVERIFY2(text.out.startsWith(QLatin1String("Focus time in the last 7 days: ")), qPrintable(text.out));
+        QCOMPARE(text.out.count(QStringLiteral(" blocked attempt")), 7);
+        QVERIFY2(text.out.contains(QLatin1String("  4 blocked attempts\n")), qPrintable(text.out));
+        QVERIFY(text.out.contains(QLatin1String("Early unlocks: 1\n")));
+        QVERIFY(text.out.contains(QLatin1String("Streak: 0 days in a row")));
+        QVERIFY(text.out.contains(QLatin1String("       3  news.example.org\n")));
+        const Run russian = ctl({ "history", "--days", "1" }, {}, environment(QStringLiteral("ru_RU.UTF-8")));
+        QVERIFY2(russian.out.startsWith(QStringLiteral("Время фокуса за последний 1 день")), qPrintable(russian.out));
+        QVERIFY2(russian.out.contains(QStringLiteral("4 попытки открыть")), qPrintable(russian.out));
+
+        for (const QStringList& arguments : { QStringList { "history", "--days", "0" },
+                 QStringList { "history", "--days" }, QStringList { "history", "--csv" } })
+            QCOMPARE(ctl(arguments).exit, 2);
+    }
+
     void noServer()
     {
         for (const QStringList& arguments : { QStringList { "status" }, QStringList { "block", "25m" },

@@ -42,8 +42,8 @@ class Keyboard(hsgui.GuiTestCase):
         settings = self.settings()
         # The site list page; its menu entries come first, then the page's controls.
         passed = s.tab_to("push button", "Add", settings)
-        self.assertEqual([name for role, name in passed[:7]],
-                         ["Mode", "Common", "Site list", "Schedule", "Pomodoro", "Extensions", "About"])
+        self.assertEqual([name for role, name in passed[:8]],
+                         ["Mode", "Common", "Site list", "Schedule", "Pomodoro", "Statistics", "Extensions", "About"])
         # The tray's menu quits: the settings menu has no Quit of its own.
         self.assertFalse(s.nodes(settings, "push button", "Quit"))
         s.key("Return")

@@ -142,6 +142,15 @@ QtObject {
         return !!list && Array.isArray(list.sites) && list.sites.length === count
     }
 
+    // The Statistics page's history: five weeks up to now, or none; this week or the last 30 days.
+    function showHistory(sample, lastThirtyDays) {
+        if (sample)
+            sceneHistory.writeSample()
+        else
+            sceneHistory.write([], [])
+        statistics.lastThirtyDays = lastThirtyDays
+    }
+
     function sendIntervals(intervals) {
         sceneServer.sendState({ intervalList: intervals })
     }
@@ -456,6 +465,28 @@ QtObject {
             act: () => scenes.object("settingsLoader").changeTab(HsSettingsPages.mode)
         }),
         scenes.settingsScene("settings-pomodoro", HsSettingsPages.pomodoro),
+        scenes.settingsScene("settings-statistics", HsSettingsPages.statistics, {
+            prepare: () => scenes.showHistory(true, false)
+        }),
+        scenes.settingsScene("settings-statistics-month", HsSettingsPages.statistics, {
+            prepare: () => scenes.showHistory(true, true)
+        }),
+        // Scrolled to its end: the sites tried most and the history's settings.
+        scenes.settingsScene("settings-statistics-end", HsSettingsPages.statistics, {
+            prepare: () => scenes.showHistory(true, false),
+            // Bound: the rows below are laid out a moment later. The window goes with the scene.
+            act: () => {
+                const view = scenes.object("statisticsView")
+                view.contentY = Qt.binding(() => view.contentHeight - view.height)
+            }
+        }),
+        scenes.settingsScene("settings-statistics-empty", HsSettingsPages.statistics, {
+            prepare: () => scenes.showHistory(false, false)
+        }),
+        scenes.settingsScene("settings-statistics-question", HsSettingsPages.statistics, {
+            prepare: () => scenes.showHistory(true, false),
+            act: () => scenes.object("statisticsPane").askToClear()
+        }),
         scenes.settingsScene("settings-extensions", HsSettingsPages.extensions),
         scenes.settingsScene("settings-extensions-strict", HsSettingsPages.extensions, {
             prepare: () => scenes.setStrictMode(true),

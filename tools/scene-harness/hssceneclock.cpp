@@ -32,3 +32,9 @@ void HsSceneClock::setLocalDateTime(const QDateTime& local)
     m_local = QDateTime(local.date(), local.time(), m_zone);
     m_utc = m_local.toSecsSinceEpoch();
 }
+
+void HsSceneClock::setZone(const QString& ianaId)
+{
+    m_zone = QTimeZone(ianaId.toUtf8());
+    m_local = QDateTime::fromSecsSinceEpoch(m_utc, m_zone);
+}

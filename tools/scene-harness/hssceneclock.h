@@ -26,6 +26,8 @@ public:
     // "yyyy-MM-ddTHH:mm:ss", local time in the clock's zone.
     Q_INVOKABLE void setLocal(const QString& isoLocal);
     Q_INVOKABLE void advance(int secs);
+    // Another zone by its IANA name: the wall clock moves, UTC stays.
+    Q_INVOKABLE void setZone(const QString& ianaId);
 
 private:
     void setLocalDateTime(const QDateTime& local);

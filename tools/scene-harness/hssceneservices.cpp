@@ -5,6 +5,7 @@
 
 #include "hsclientmanager.h"
 #include "hssceneclock.h"
+#include "hsscenehistory.h"
 #include "hsscenesystem.h"
 #include "hsservices.h"
 #include "standinserver.h"
@@ -17,6 +18,7 @@
 HsSceneServices::HsSceneServices(QObject* parent)
     : QObject(parent)
     , m_clock(new HsSceneClock(this))
+    , m_history(new HsSceneHistory(this))
     , m_server(new StandInServer(this))
     , m_system(new HsSceneSystem(this))
     , m_services(new HsServices({ m_server->url(), QString(), m_system->browsers() }, this))
@@ -35,6 +37,7 @@ void HsSceneServices::publish(QQmlEngine* engine)
     context->setContextProperty(QStringLiteral("sceneServer"), m_server);
     context->setContextProperty(QStringLiteral("sceneClock"), m_clock);
     context->setContextProperty(QStringLiteral("sceneSystem"), m_system);
+    context->setContextProperty(QStringLiteral("sceneHistory"), m_history);
 }
 
 bool HsSceneServices::waitUntilConnected(int timeoutMs) const

@@ -6,6 +6,7 @@
 #include <QObject>
 
 class HsSceneClock;
+class HsSceneHistory;
 class HsSceneSystem;
 class HsServices;
 class QQmlEngine;
@@ -22,7 +23,8 @@ public:
     explicit HsSceneServices(QObject* parent = nullptr);
     ~HsSceneServices() override;
 
-    // What start-up gives the scenes, and "sceneServer", "sceneClock" and "sceneSystem".
+    // What start-up gives the scenes, and "sceneServer", "sceneClock", "sceneSystem" and
+    // "sceneHistory".
     void publish(QQmlEngine* engine);
 
     StandInServer* server() const { return m_server; }
@@ -35,6 +37,7 @@ public:
 
 private:
     HsSceneClock* m_clock = nullptr;
+    HsSceneHistory* m_history = nullptr;
     StandInServer* m_server = nullptr;
     HsSceneSystem* m_system = nullptr;
     HsServices* m_services = nullptr;

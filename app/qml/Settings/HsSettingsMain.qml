@@ -11,7 +11,7 @@ import "../SpecialControls"
 import "../Singletons"
 import "./ScreenComponents"
 
-// The settings window: a menu on the left and the seven pages on the right. It lives as long
+// The settings window: a menu on the left and the eight pages on the right. It lives as long
 // as the program and is only shown and hidden. A page loads when it is entered (shown while
 // the window is visible) and commits when it is left; the site list and the schedule ask
 // before they are left with bad input.
@@ -29,8 +29,8 @@ Window {
     // The page entered last, -1 while the window is hidden.
     property int enteredTab: -1
     // The pages, each at its place in HsSettingsPages.
-    readonly property var pages: [modePane, commonPane, siteListPane, schedulePane, pomodoroPane, extensionPane,
-                                  aboutPane]
+    readonly property var pages: [modePane, commonPane, siteListPane, schedulePane, pomodoroPane, statisticsPane,
+                                  extensionPane, aboutPane]
     // The page the view is sliding away from, -1 once it stands still.
     property int leavingTab: -1
     // The rows of the mode page whose link has been opened.
@@ -204,9 +204,10 @@ Window {
 
                     objectName: "menuButton" + index
                     text: [qsTr("Mode"), qsTr("Common"), qsTr("Site list"), qsTr("Schedule"), qsTr("Pomodoro"),
-                           qsTr("Extensions")][index]
+                           qsTr("Statistics"), qsTr("Extensions")][index]
                     iconName: ["settings/Icon_Mode", "settings/Icon_Settings", "settings/Icon_Black_List",
-                               "settings/Icon_Schedule", "settings/Icon_Pomodoro", "settings/Icon_Extensions"][index]
+                               "settings/Icon_Schedule", "settings/Icon_Pomodoro", "settings/Icon_Statistics",
+                               "settings/Icon_Extensions"][index]
                     highlighted: pageView.currentIndex === index
                     onClicked: root.changeTab(index)
                     Keys.onUpPressed: root.stepMenu(index, -1)
@@ -317,6 +318,13 @@ Window {
                     id: pomodoroPane
                     visible: root.pageInView(SwipeView.index)
                     objectName: "pomodoroSettings"
+                }
+                HsStatisticsPane {
+                    id: statisticsPane
+                    visible: root.pageInView(SwipeView.index)
+                    objectName: "statisticsPane"
+                    settingsWindow: root
+                    settingsSnackbar: settingsSnackbar
                 }
                 HsExtensionPane {
                     id: extensionPane

@@ -12,7 +12,8 @@ QtObject {
     readonly property int siteList: 2
     readonly property int schedule: 3
     readonly property int pomodoro: 4
-    readonly property int extensions: 5
-    readonly property int about: 6
-    readonly property int count: 7
+    readonly property int statistics: 5
+    readonly property int extensions: 6
+    readonly property int about: 7
+    readonly property int count: 8
 }

@@ -4,6 +4,7 @@
 import QtQuick
 import QtTest
 import CorvantisHushwell 1.0
+import "qrc:/qml/Singletons"
 
 Item {
     id: scene
@@ -216,10 +217,13 @@ Item {
 
         function test_round_buttons_open_the_settings_data() {
             return [
-                { tag: "settings in Timer mode", button: "settingsButton", mode: HsAppMode.Manual, tab: 2 },
-                { tag: "settings in Pomodoro mode", button: "settingsButton", mode: HsAppMode.Pomodoro, tab: 4 },
-                { tag: "mode", button: "modeButton", mode: HsAppMode.Manual, tab: 0 },
-                { tag: "no extension", button: "noExtensionButton", mode: HsAppMode.Manual, tab: 5 },
+                { tag: "settings in Timer mode", button: "settingsButton", mode: HsAppMode.Manual,
+                  tab: HsSettingsPages.siteList },
+                { tag: "settings in Pomodoro mode", button: "settingsButton", mode: HsAppMode.Pomodoro,
+                  tab: HsSettingsPages.pomodoro },
+                { tag: "mode", button: "modeButton", mode: HsAppMode.Manual, tab: HsSettingsPages.mode },
+                { tag: "no extension", button: "noExtensionButton", mode: HsAppMode.Manual,
+                  tab: HsSettingsPages.extensions },
             ]
         }
 

@@ -159,7 +159,7 @@ Item {
             // Nothing is stored while the page is shown.
             compare(pomodoroManager.dailyCount, 16)
             compare(pomodoroManager.cycleCount, 4)
-            settings.changeTab(5)
+            settings.changeTab(HsSettingsPages.extensions)
             compare(pomodoroManager.dailyCount, 3)
             compare(pomodoroManager.cycleCount, 3)
             verify(!pane.isSettingsChanged)
@@ -183,7 +183,7 @@ Item {
         }
 
         function test_extension_page_polls_while_shown() {
-            const pane = openOn(5)
+            const pane = openOn(HsSettingsPages.extensions)
             const dot = findChild(pane, "dot")
             const label = findChild(pane, "countLabel")
             compare(label.text, "Active extensions: 0")
@@ -218,7 +218,7 @@ Item {
         // Per browser: whether an extension from it is connected now, as the server tells; and how
         // to let the extension into private windows.
         function test_extension_page_shows_connected_browsers() {
-            const pane = openOn(5)
+            const pane = openOn(HsSettingsPages.extensions)
             const chromium = Settings.listRow(this, pane.list, 0)
             const firefox = Settings.listRow(this, pane.list, 1)
             const vivaldi = Settings.listRow(this, pane.list, 2)
@@ -234,7 +234,7 @@ Item {
         }
 
         function test_extension_page_shows_what_the_system_installed() {
-            const pane = openOn(5)
+            const pane = openOn(HsSettingsPages.extensions)
             const chromium = Settings.listRow(this, pane.list, 0)
             const source = findChild(chromium, "sourceLabel")
             verify(!source.visible)
@@ -260,14 +260,14 @@ Item {
             const common = openOn(1)
             verify(findChild(common, "strictMode").visible)
             harness.setChromiumManaged(false)
-            openOn(5)
+            openOn(HsSettingsPages.extensions)
             openOn(1)
             verify(!findChild(common, "strictMode").visible)
         }
 
         // Strict mode's system layer: both pages say so, and what it leaves to the extension.
         function test_system_layer() {
-            const extensions = openOn(5)
+            const extensions = openOn(HsSettingsPages.extensions)
             const line = findChild(extensions, "systemLayerLabel")
             verify(!line.visible)
             verify(harness.setSystemLayer(true))
@@ -348,7 +348,7 @@ Item {
         }
 
         function test_extension_page_does_not_poll_when_left() {
-            const pane = openOn(5)
+            const pane = openOn(HsSettingsPages.extensions)
             const chromium = Settings.listRow(this, pane.list, 0)
             compare(findChild(chromium, "linkButton").text, "Download")
             settings.changeTab(0)
@@ -356,13 +356,13 @@ Item {
             harness.setChromiumExtension(true)
             animationClock.skip(2500)
             compare(findChild(chromium, "linkButton").text, "Download")
-            openOn(5)
+            openOn(HsSettingsPages.extensions)
             animationClock.skip(2000)
             tryCompare(findChild(chromium, "linkButton"), "text", "Remove")
         }
 
         function test_about_page() {
-            const pane = openOn(6)
+            const pane = openOn(HsSettingsPages.about)
             const version = findChild(pane, "versionText")
             verify(version.selectByMouse)
             verify(/^Version \d+\.\d+\.\d+, revision [0-9a-f]{7}$/.test(version.text), version.text)

@@ -5,6 +5,7 @@ import QtQuick
 import QtTest
 import "settings.js" as Settings
 import "qrc:/qml/Settings"
+import "qrc:/qml/Singletons"
 
 // The settings window as the main window drives it: opening, closing, changing pages, the
 // question before bad input is left, and a block that starts while it is open.
@@ -91,15 +92,15 @@ Item {
             compare(settings.currentTab, 0)
             verify(!findChild(settings, "pomodoroSettings").shown)
             // The title bar's close is refused and closes the window through the same rules.
-            openOn(5)
+            openOn(HsSettingsPages.extensions)
             settings.close()
             verify(!settings.visible)
             compare(settings.currentTab, 0)
             // A menu entry shows its page.
             openOn(0)
-            mouseClick(findChild(settings.contentItem, "menuButton6"))
-            compare(settings.currentTab, 6)
-            verify(findChild(settings.contentItem, "menuButton6").highlighted)
+            mouseClick(findChild(settings.contentItem, "menuButton" + HsSettingsPages.extensions))
+            compare(settings.currentTab, HsSettingsPages.extensions)
+            verify(findChild(settings.contentItem, "menuButton" + HsSettingsPages.extensions).highlighted)
         }
 
         // Tab from the foot of the menu goes on to the first control of the page, never to the
