@@ -67,7 +67,8 @@ private slots:
         QVERIFY2(attempts >= 8, qPrintable(QString::number(attempts)));
         QVERIFY2(blocks >= 1, qPrintable(QString::number(blocks)));
         // At most one block is left open, the one that ran when the server died.
-        QVERIFY(one(path, QStringLiteral("SELECT count(*) FROM blocks WHERE outcome IS NULL")).toInt() <= 1);
+        const int open = one(path, QStringLiteral("SELECT count(*) FROM blocks WHERE outcome IS NULL")).toInt();
+        QVERIFY(open <= 1);
 
         // The next start takes the file up as it is: nothing set aside, the rows kept, the open
         // block matched with the rules.
@@ -75,7 +76,11 @@ private slots:
         server.stop();
         QVERIFY2(!server.output().contains(QLatin1String("kept as")), qPrintable(server.output()));
         QCOMPARE(one(path, QStringLiteral("SELECT count(*) FROM attempts")).toInt(), attempts);
-        QCOMPARE(one(path, QStringLiteral("SELECT count(*) FROM blocks")).toInt(), blocks);
+        // A block whose start the rules file had saved before its row was written is recorded
+        // at the next start.
+        const int blocksAfter = one(path, QStringLiteral("SELECT count(*) FROM blocks")).toInt();
+        QVERIFY2(blocksAfter == blocks || (blocksAfter == blocks + 1 && open == 0),
+                 qPrintable(QStringLiteral("%1 blocks, then %2").arg(blocks).arg(blocksAfter)));
         QCOMPARE(one(path, QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
     }
 };

@@ -51,7 +51,7 @@ Item {
         }
 
         function test_mode_page_follows_and_sets_the_mode() {
-            const pane = openOn(0)
+            const pane = openOn(HsSettingsPages.mode)
             compare(pane.list.currentIndex, 0)
             // Changed elsewhere (an early unlock, for one): the page follows.
             clientManager.appMode = 2
@@ -71,7 +71,7 @@ Item {
         function test_mode_page_asks_before_a_block_starts() {
             Settings.setSites(this, ["news.example.org"])
             Settings.setRows(this, [[0, 86400, String(Settings.today())]])
-            const pane = openOn(0)
+            const pane = openOn(HsSettingsPages.mode)
             const popup = findChild(settings, "errorPopup")
             mouseClick(Settings.listRow(this, pane.list, 1))
             tryCompare(popup, "opened", true)
@@ -93,7 +93,7 @@ Item {
         }
 
         function test_pomodoro_link_opens_only_on_the_current_row() {
-            const pane = openOn(0)
+            const pane = openOn(HsSettingsPages.mode)
             const row = Settings.listRow(this, pane.list, 2)
             const description = findChild(row, "description")
             // Find a point on the link.
@@ -122,7 +122,7 @@ Item {
         }
 
         function test_common_page_writes_on_change_and_follows() {
-            const pane = openOn(1)
+            const pane = openOn(HsSettingsPages.common)
             const night = findChild(pane, "nightModeSwitch")
             verify(!night.checked)
             mouseClick(night)
@@ -143,7 +143,7 @@ Item {
         }
 
         function test_pomodoro_sliders_save_on_leaving() {
-            const pane = openOn(4)
+            const pane = openOn(HsSettingsPages.pomodoro)
             const daily = pane.sliders[3]
             const cycle = pane.sliders[4]
             compare(daily.value, 16)
@@ -171,7 +171,7 @@ Item {
         }
 
         function test_moving_back_still_counts() {
-            const pane = openOn(4)
+            const pane = openOn(HsSettingsPages.pomodoro)
             const duration = pane.sliders[0]
             duration.forceActiveFocus()
             harness.pressKey(duration, Qt.Key_Right)
@@ -257,11 +257,11 @@ Item {
             config.localeIndex = 0
 
             // The common page tells strict mode too, and forgets it once the policy is gone.
-            const common = openOn(1)
+            const common = openOn(HsSettingsPages.common)
             verify(findChild(common, "strictMode").visible)
             harness.setChromiumManaged(false)
             openOn(HsSettingsPages.extensions)
-            openOn(1)
+            openOn(HsSettingsPages.common)
             verify(!findChild(common, "strictMode").visible)
         }
 
@@ -276,7 +276,7 @@ Item {
             verify(line.text.indexOf("System layer: on") === 0)
             verify(line.text.indexOf("with a path and white lists") > 0)
 
-            const common = openOn(1)
+            const common = openOn(HsSettingsPages.common)
             tryVerify(() => findChild(common, "strictMode").visible, 3000)
             verify(!findChild(common, "strictModeText").visible)
             const text = findChild(common, "systemLayerText")
@@ -290,16 +290,16 @@ Item {
             // With the policies as well, both words on strict mode fit on the page, in the
             // longer language too.
             verify(harness.setChromiumManaged(true))
-            openOn(5)
-            openOn(1)
+            openOn(HsSettingsPages.extensions)
+            openOn(HsSettingsPages.common)
             tryVerify(() => findChild(common, "strictModeText").visible, 3000)
             verify(text.mapToItem(common, 0, text.height).y <= common.height - common.bottomPadding)
             config.localeIndex = 0
 
             verify(harness.setChromiumManaged(false))
             verify(harness.setSystemLayer(false))
-            openOn(5)
-            openOn(1)
+            openOn(HsSettingsPages.extensions)
+            openOn(HsSettingsPages.common)
             tryVerify(() => !findChild(common, "strictMode").visible, 3000)
         }
 
@@ -330,7 +330,7 @@ Item {
         function test_policy_texts(data) {
             verify(harness.setChromiumManaged(data.chromium))
             verify(harness.setFirefoxManaged(data.firefox))
-            const common = openOn(1)
+            const common = openOn(HsSettingsPages.common)
             const strict = findChild(common, "strictMode")
             compare(strict.visible, data.common.length > 0)
             const said = findChild(common, "strictModeText").text
@@ -339,7 +339,7 @@ Item {
             for (const text of data.commonNot || [])
                 verify(said.indexOf(text) < 0, text + " | " + said)
 
-            const hint = findChild(openOn(5), "privateHint")
+            const hint = findChild(openOn(HsSettingsPages.extensions), "privateHint")
             verify(hint.visible)
             for (const text of data.hint)
                 verify(hint.text.indexOf(text) >= 0, text + " | " + hint.text)

@@ -83,7 +83,7 @@ Item {
             compare(settings.title, "Settings")
             compare(settings.width, 750)
             compare(settings.height, 587)
-            openOn(4)
+            openOn(HsSettingsPages.pomodoro)
             verify(findChild(settings, "pomodoroSettings").shown)
             verify(!findChild(settings, "modePane").shown)
             // A normal close goes back to the Mode page.
@@ -97,7 +97,7 @@ Item {
             verify(!settings.visible)
             compare(settings.currentTab, 0)
             // A menu entry shows its page.
-            openOn(0)
+            openOn(HsSettingsPages.mode)
             mouseClick(findChild(settings.contentItem, "menuButton" + HsSettingsPages.extensions))
             compare(settings.currentTab, HsSettingsPages.extensions)
             verify(findChild(settings.contentItem, "menuButton" + HsSettingsPages.extensions).highlighted)
@@ -106,12 +106,12 @@ Item {
         // Tab from the foot of the menu goes on to the first control of the page, never to the
         // page itself, where nothing would show it.
         function test_tab_after_about_reaches_a_control_data() {
-            return [0, 1, 2, 3, 4, 5, 6].map(tab => ({ tag: "page " + tab, tab: tab }))
+            return Array.from({ length: HsSettingsPages.count }, (_, tab) => ({ tag: "page " + tab, tab: tab }))
         }
         function test_tab_after_about_reaches_a_control(data) {
             openOn(data.tab)
             tryVerify(() => settings.active)
-            settings.menuEntry(6).forceActiveFocus(Qt.TabFocusReason)
+            settings.menuEntry(HsSettingsPages.about).forceActiveFocus(Qt.TabFocusReason)
             harness.pressKey(settings.contentItem, Qt.Key_Tab)
             const focused = settings.activeFocusItem
             verify(focused !== settings.pages[data.tab] && focused !== findChild(settings, "pageView"),
@@ -121,8 +121,8 @@ Item {
 
         // Without a tray icon, whose menu would quit, the menu ends in "Quit" under "About".
         function test_quit_entry_only_without_a_tray() {
-            openOn(0)
-            const about = settings.menuEntry(6)
+            openOn(HsSettingsPages.mode)
+            const about = settings.menuEntry(HsSettingsPages.about)
             const quit = findChild(settings, "quitEntry")
             verify(!quit.visible)
             const aboutAlone = about.y
@@ -144,8 +144,8 @@ Item {
         // the row that takes its place, and to Add once none is left.
         function test_removal_by_keyboard_keeps_a_ring_data() {
             return [
-                { tag: "site list", tab: 2, pane: "siteListPane" },
-                { tag: "schedule", tab: 3, pane: "scheduleEditor" },
+                { tag: "site list", tab: HsSettingsPages.siteList, pane: "siteListPane" },
+                { tag: "schedule", tab: HsSettingsPages.schedule, pane: "scheduleEditor" },
             ]
         }
         function test_removal_by_keyboard_keeps_a_ring(data) {
@@ -168,7 +168,7 @@ Item {
         }
 
         function test_invalid_row_asks_before_leaving() {
-            openOn(2)
+            openOn(HsSettingsPages.siteList)
             addSiteRow("fine.example.com")
             addSiteRow("invalid")
             mouseClick(findChild(settings.contentItem, "menuButton1"))
@@ -196,7 +196,7 @@ Item {
         }
 
         function test_closing_with_an_invalid_row() {
-            openOn(2)
+            openOn(HsSettingsPages.siteList)
             addSiteRow("invalid")
             settings.showHide()
             animationClock.skip(300)
@@ -210,7 +210,7 @@ Item {
 
         function test_closing_with_overlaps() {
             Settings.setRows(this, [[9 * 3600, 10 * 3600, "1"], [9.5 * 3600, 11 * 3600, "1"]])
-            openOn(3)
+            openOn(HsSettingsPages.schedule)
             // From the title bar.
             settings.close()
             animationClock.skip(300)
@@ -234,7 +234,7 @@ Item {
             // The site list page was never shown: answering the schedule's question must not
             // save its empty rows over the block list.
             Settings.setRows(this, [[9 * 3600, 10 * 3600, "1"], [9.5 * 3600, 11 * 3600, "1"]])
-            openOn(3)
+            openOn(HsSettingsPages.schedule)
             settings.changeTab(0)
             answer("yesButton")
             tryVerify(() => Settings.storedRows() === JSON.stringify([[9 * 3600, 11 * 3600, "1"]]), 5000)
@@ -246,7 +246,7 @@ Item {
             harness.closeExtensions()
             verify(harness.openExtension())
             tryCompare(clientManager, "extensionCount", 1, 5000)
-            openOn(2)
+            openOn(HsSettingsPages.siteList)
             addSiteRow("video.example.com")
             addSiteRow("invalid")
             clientManager.sendBlock(utils.secsSinceEpochUTC() + 600)
@@ -259,7 +259,7 @@ Item {
         }
 
         function test_schedule_row_covering_now_starts_a_block() {
-            openOn(0)
+            openOn(HsSettingsPages.mode)
             const modes = findChild(settings, "modePane")
             mouseClick(Settings.listRow(this, modes.list, 1))
             tryVerify(() => Settings.rules().appMode === 1, 5000)
@@ -281,7 +281,7 @@ Item {
         }
 
         function test_language_switch_changes_every_text() {
-            openOn(1)
+            openOn(HsSettingsPages.common)
             config.localeIndex = 1
             compare(settings.title, "Настройки")
             compare(findChild(settings.contentItem, "menuButton2").text, "Список сайтов")
