@@ -752,6 +752,26 @@ class Session:
                 return
         raise AssertionError("no %d-px window to close" % width)
 
+    def start_window_manager(self):
+        """Starts openbox on the desktop for this session (its end ends it) and waits until it
+        manages the screen. Each window then gets a frame with a title bar."""
+        self._start(["openbox", "--sm-disable"], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                    stderr=subprocess.DEVNULL)
+
+        def managing():
+            root = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env, capture_output=True,
+                                  text=True, timeout=20).stdout
+            return "window id" in root
+
+        wait_until(managing, 20, message="the window manager")
+
+    def press_close_button(self, width):
+        """Presses the close button in the title bar that the window manager gives the program's
+        showing window of that width: openbox's theme puts it last, 10 px in from the frame's
+        right edge, in a title bar that ends 1 px above the window."""
+        x, y, window_width, _ = self.window(width).extents()
+        self.click(x + window_width - 10, y - 11)
+
     def window_hidden(self, width, timeout=10.0):
         def gone():
             return not any(frame is not None and showing(frame) and Node(frame).extents()[2] == width
