@@ -118,9 +118,9 @@ bool HsConfig::settingsFileUsable(QString* reason)
 {
     // Through a link to its target, as QSettings opens it.
     const QFileInfo file(settingsFilePath());
-    QString why;
     if (!file.exists())
         return true;
+    QString why;
     if (file.isDir())
         why = QStringLiteral("a folder");
     else if (!file.isFile())

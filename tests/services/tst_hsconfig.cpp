@@ -26,6 +26,7 @@
 #include <condition_variable>
 #include <fcntl.h>
 #include <mutex>
+#include <optional>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -270,8 +271,11 @@ void TestHsConfig::oddSettingsFileGivesTheDefaults()
     const QString path = settingsFile();
     const QByteArray name = QFile::encodeName(path);
     QVERIFY(QDir().mkpath(HsConstants::dataFolder()));
+    // Without the fix the start would wait on the FIFO for ever; the stand-in writer ends that.
+    std::optional<FifoWriter> writer;
     if (kind == QLatin1String("fifo")) {
         QCOMPARE(::mkfifo(name.constData(), 0600), 0);
+        writer.emplace(path, 2000);
     } else if (kind == QLatin1String("huge")) {
         // Sparse: the size is there without the disk space. Read, it would set night mode.
         writeSettings("[General]\ndarkMode=1\nnotifications=false\n");
@@ -294,7 +298,6 @@ void TestHsConfig::oddSettingsFileGivesTheDefaults()
         QRegularExpression(QStringLiteral("Settings file .*hushwell\\.ini was not read \\(%1\\); starting with "
                                           "the default settings")
                                .arg(QRegularExpression::escape(reason))));
-    FifoWriter writer(path, 2000);
     {
         HsConfig config;
         QCOMPARE(config.darkMode(), 0);
@@ -302,7 +305,7 @@ void TestHsConfig::oddSettingsFileGivesTheDefaults()
         QCOMPARE(config.noUpdateVersion(), QStringLiteral("0.0.0"));
         QCOMPARE(config.localeIndex(), russianSystem() ? 1 : 0);
         QCOMPARE(config.readValue(HsConstants::pomodoroDurationKey, 25).toInt(), 25);
-        QCOMPARE(writer.stop(), 0);
+        QCOMPARE(writer ? writer->stop() : 0, 0);
 
         // A change holds for this run and is not written into what stands there.
         QVERIFY(config.set_darkMode(1));
