@@ -622,7 +622,8 @@ class Session:
             entry.write("[Desktop Entry]\nType=Application\nName=Hushwell-server\nExec=%s\n" % self.server_binary)
 
     def start_server(self):
-        self.server = self._start([self.server_binary], stdout=subprocess.DEVNULL, stderr=subprocess.STDOUT)
+        with open(os.path.join(self.root, "server.log"), "w") as log:
+            self.server = self._start([self.server_binary], stdout=log, stderr=subprocess.STDOUT)
         wait_until(port_open, message="the server's port")
         return self.server
 
@@ -968,15 +969,17 @@ class GuiTestCase(unittest.TestCase):
             raise
 
     def report_failure(self):
-        """A screenshot of the desktop and the end of the GUI's log, while they still exist."""
+        """A screenshot of the desktop and the end of the logs of the GUI and of the servers (the
+        session's, and one the GUI started), while they still exist."""
         path = os.path.join(tempfile.gettempdir(), "hushwell-gui-%s.png" % self.id().split(".")[-1])
         self.session.screenshot(path)
         print("\nscreenshot of the failure: " + path, file=sys.stderr)
         print(self.session.dump(), file=sys.stderr)
-        log = os.path.join(self.session.root, "gui.log")
-        if os.path.exists(log):
-            with open(log) as text:
-                print(text.read()[-4000:], file=sys.stderr)
+        for name in ("gui.log", "server.log", os.path.join("runtime", "HushwellServer.log")):
+            log = os.path.join(self.session.root, name)
+            if os.path.exists(log):
+                with open(log) as text:
+                    print("--- %s:\n%s" % (name, text.read()[-4000:]), file=sys.stderr)
 
 
 def main():
