@@ -283,12 +283,12 @@ void HsClientManager::sendBlockList()
 
 void HsClientManager::sendHistorySettings(int keptDays, bool recordAttempts)
 {
-    m_socket->sendTextMessage(HsProtocol::historySettingsCommand(keptDays, recordAttempts));
+    send(HsProtocol::historySettingsCommand(keptDays, recordAttempts));
 }
 
 void HsClientManager::sendClearHistory()
 {
-    m_socket->sendTextMessage(HsConstants::clearHistory);
+    send(HsConstants::clearHistory);
 }
 
 // --- Schedule editing ------------------------------------------------------------------------
