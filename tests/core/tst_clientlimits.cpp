@@ -11,8 +11,12 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 constexpr qint64 megabyte = 1024 * 1024;
@@ -71,8 +75,14 @@ private slots:
         HsClientManager manager(nullptr, server.url());
         QVERIFY(shortenTimer(&manager, QStringLiteral("reconnectTimer"), 10));
         QVERIFY(waitUntil([&] { return manager.connected() && server.client(); }));
-        QTcpSocket* client = server.client();
+        const QPointer<QTcpSocket> client = server.client();
         const qint64 before = residentBytes();
+        // The link may be open again by the time anyone looks: its drop is seen here.
+        QSignalSpy links(&manager, &HsClientManager::connectedChanged);
+        const auto dropped = [&links] {
+            return std::any_of(
+                links.cbegin(), links.cend(), [](const QList<QVariant>& change) { return !change.first().toBool(); });
+        };
 
         // The server writes as fast as the link reads, up to a quarter of a gigabyte.
         const qint64 limit = 8 * HsClientManager::maxIncomingBytes;
@@ -80,7 +90,7 @@ private slots:
         qint64 grown = 0;
         QElapsedTimer clock;
         clock.start();
-        while (server.client() == client && written < limit && clock.elapsed() < 30000) {
+        while (client && !dropped() && written < limit && clock.elapsed() < 30000) {
             while (client->bytesToWrite() < 4 * megabyte && written < limit)
                 written += client->write(repeat);
             grown = qMax(grown, residentBytes() - before);
@@ -88,7 +98,7 @@ private slots:
         }
         const QString figures
             = QStringLiteral("%1 MB written, memory grew by %2 MB").arg(written / megabyte).arg(grown / megabyte);
-        QVERIFY2(waitUntil([&] { return !manager.connected(); }, 10000), qPrintable(figures));
+        QVERIFY2(waitUntil(dropped, 10000), qPrintable(figures));
         QVERIFY2(written < 4 * HsClientManager::maxIncomingBytes, qPrintable(figures));
         QVERIFY2(grown < 4 * HsClientManager::maxIncomingBytes, qPrintable(figures));
 
