@@ -31,6 +31,10 @@ public:
     static constexpr QLatin1String intervalEndKey { "end" };
     static constexpr QLatin1String intervalDaysKey { "days" };
 
+    // The rules file, and so the full state text that carries the same rules, is never made
+    // larger than this.
+    static constexpr qint64 maxStateBytes = 32 * 1024 * 1024;
+
     // The whole rules store as it travels and as it is stored.
     struct State {
         int appMode = 0;

@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "hsprotocol.h"
+
 #include <QByteArray>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -25,7 +27,7 @@ public:
     // What the peers may make of the rules: a schedule of a few thousand intervals, and a file
     // no larger than this (a 100 000-site list takes about 4 MB).
     static constexpr int maxIntervals = 4000;
-    static constexpr qint64 maxFileBytes = 32 * 1024 * 1024;
+    static constexpr qint64 maxFileBytes = HsProtocol::maxStateBytes;
     // How long a change waits for the disk: a burst of changes, or of long lists, is saved once.
     static constexpr int saveDelayMs = 250;
     // Copies of unreadable rules files kept beside the file, the newest ones.

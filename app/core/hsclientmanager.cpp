@@ -10,11 +10,14 @@
 #include "hsprotocol.h"
 #include "hsschedule.h"
 
+#include <QAbstractEventDispatcher>
 #include <QDebug>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTimer>
 #include <QWebSocket>
+
+#include <utility>
 
 QUrl HsClientManager::defaultServerUrl()
 {
@@ -34,16 +37,36 @@ HsClientManager::HsClientManager(QObject* parent, const QUrl& serverUrl)
     // Each message in one frame: Qt cuts longer ones by bytes, inside a character as often as
     // not, and Qt's own reader (the server's among them) refuses such a fragment.
     m_socket->setOutgoingFrameSize(QWebSocket::maxOutgoingFrameSize());
+    // Anything larger is refused as it arrives, before it is held; the socket buffers no more
+    // than one such frame, and a server that writes faster waits for the link to read.
+    m_socket->setMaxAllowedIncomingFrameSize(maxIncomingBytes);
+    m_socket->setMaxAllowedIncomingMessageSize(maxIncomingBytes);
+    m_socket->setReadBufferSize(maxIncomingBytes + 64 * 1024);
 
     connect(m_socket, &QWebSocket::connected, this, &HsClientManager::onConnected);
     connect(m_socket, &QWebSocket::disconnected, this, &HsClientManager::onDisconnected);
+    // Qt refuses a message past the limit by closing; a closing socket then waits until all it
+    // holds is written, which takes for ever when the server reads nothing.
+    connect(m_socket, &QWebSocket::aboutToClose, this, &HsClientManager::onAboutToClose);
     connect(m_socket, &QWebSocket::textMessageReceived, this, &HsClientManager::onTextMessage);
+    // Every data frame counts towards a flood, before its message is handled; only text
+    // messages are read.
+    connect(m_socket, &QWebSocket::textFrameReceived, this, [this](const QString& frame) { takeIn(frame.size()); });
+    connect(
+        m_socket, &QWebSocket::binaryFrameReceived, this, [this](const QByteArray& frame) { takeIn(frame.size()); });
     connect(this, &HsClientManager::appModeChanged, this, &HsClientManager::sendAppMode);
     connect(this, &HsClientManager::blockListChanged, this, &HsClientManager::sendBlockList);
     connect(this, &HsClientManager::blockListChanged, this, &HsClientManager::updateHasSites);
     connect(this, &HsClientManager::unblockTimeChanged, this, &HsClientManager::updateTodayList);
     connect(m_clockTimer, &QTimer::timeout, this, &HsClientManager::onClockTick);
     connect(m_reconnectTimer, &QTimer::timeout, this, &HsClientManager::onReconnectTick);
+
+    // Qt answers every ping with a pong of its own, and tells of neither: whether they pile up
+    // unread is looked at whenever the event loop wakes.
+    connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, this, [this] {
+        if (m_socket->state() == QAbstractSocket::ConnectedState)
+            checkUnsent();
+    });
 
     m_clockTimer->setInterval(1000);
     m_reconnectTimer->setInterval(1000);
@@ -109,8 +132,24 @@ bool HsClientManager::set_extensionBrowsers(const QVariantMap& extensionBrowsers
 
 void HsClientManager::onConnected()
 {
+    m_closing = false;
+    m_floodWindow.start();
+    m_windowCharacters = 0;
+    m_windowFrames = 0;
     set_connected(true);
-    m_socket->sendTextMessage(HsConstants::clientHello);
+    send(HsConstants::clientHello);
+}
+
+void HsClientManager::onAboutToClose()
+{
+    // Said twice by Qt for one close.
+    if (std::exchange(m_closing, true))
+        return;
+    if (m_socket->closeCode() == QWebSocketProtocol::CloseCodeTooMuchData)
+        qDebug() << QStringLiteral("The server sent a message of more than %1 bytes; the link is opened again")
+                        .arg(maxIncomingBytes);
+    QMetaObject::invokeMethod(
+        this, [this] { m_socket->abort(); }, Qt::QueuedConnection);
 }
 
 void HsClientManager::onDisconnected()
@@ -131,8 +170,49 @@ void HsClientManager::onReconnectTick()
     m_socket->open(m_serverUrl);
 }
 
+bool HsClientManager::takeIn(qint64 characters)
+{
+    // What the same read brings after the link was dropped is let go.
+    if (m_socket->state() != QAbstractSocket::ConnectedState)
+        return false;
+    if (m_floodWindow.elapsed() > floodWindowMs) {
+        m_floodWindow.start();
+        m_windowCharacters = 0;
+        m_windowFrames = 0;
+    }
+    m_windowCharacters += characters;
+    ++m_windowFrames;
+    if (m_windowCharacters > floodWindowCharacters || m_windowFrames > floodWindowFrames) {
+        dropLink(QStringLiteral("%1 frames, %2 characters in %3 ms")
+                     .arg(m_windowFrames)
+                     .arg(m_windowCharacters)
+                     .arg(m_floodWindow.elapsed()));
+        return false;
+    }
+    return checkUnsent();
+}
+
+bool HsClientManager::checkUnsent()
+{
+    // Pongs and echoes pile up here while the server reads none of them.
+    if (m_socket->bytesToWrite() <= maxUnsentBytes)
+        return true;
+    dropLink(QStringLiteral("%1 bytes of ours left unread").arg(m_socket->bytesToWrite()));
+    return false;
+}
+
+void HsClientManager::dropLink(const QString& reason)
+{
+    qDebug() << QStringLiteral("The server floods the link (%1); the link is opened again").arg(reason);
+    // Aborted, not closed: a close would wait for a server that is not listening.
+    m_socket->abort();
+}
+
 void HsClientManager::onTextMessage(const QString& message)
 {
+    // A message whose last frame flooded the link, or one the same read brought after that.
+    if (m_socket->state() != QAbstractSocket::ConnectedState)
+        return;
     QStringView payload;
     if (HsProtocol::splitCommand(message, HsConstants::extensionCountPrefix, &payload)) {
         set_extensionCount(HsProtocol::toNumber(payload));
@@ -170,14 +250,20 @@ void HsClientManager::onTextMessage(const QString& message)
 // --- Sending ---------------------------------------------------------------------------------
 // Written whether or not the socket is open; while it is closed the text is dropped.
 
+void HsClientManager::send(const QString& text)
+{
+    m_socket->sendTextMessage(text);
+    checkUnsent();
+}
+
 void HsClientManager::sendAppMode()
 {
-    m_socket->sendTextMessage(HsProtocol::switchModeCommand(m_appMode));
+    send(HsProtocol::switchModeCommand(m_appMode));
 }
 
 void HsClientManager::sendBlock(qlonglong time)
 {
-    m_socket->sendTextMessage(HsProtocol::blockCommand(time));
+    send(HsProtocol::blockCommand(time));
 }
 
 void HsClientManager::sendIntervals()
@@ -187,22 +273,22 @@ void HsClientManager::sendIntervals()
     QJsonArray rows;
     for (const HsInterval* interval : *m_intervalModel)
         rows.append(interval->toJson());
-    m_socket->sendTextMessage(HsProtocol::intervalsCommand(rows));
+    send(HsProtocol::intervalsCommand(rows));
 }
 
 void HsClientManager::sendBlockList()
 {
-    m_socket->sendTextMessage(HsProtocol::blockListCommand(m_blockList.toObject()));
+    send(HsProtocol::blockListCommand(m_blockList.toObject()));
 }
 
 void HsClientManager::sendHistorySettings(int keptDays, bool recordAttempts)
 {
-    m_socket->sendTextMessage(HsProtocol::historySettingsCommand(keptDays, recordAttempts));
+    send(HsProtocol::historySettingsCommand(keptDays, recordAttempts));
 }
 
 void HsClientManager::sendClearHistory()
 {
-    m_socket->sendTextMessage(HsConstants::clearHistory);
+    send(HsConstants::clearHistory);
 }
 
 // --- Schedule editing ------------------------------------------------------------------------

@@ -5,8 +5,10 @@
 
 #include "hsclockwatch.h"
 #include "hsinterval.h"
+#include "hsprotocol.h"
 #include "qqmlobjectlistmodel.h"
 
+#include <QElapsedTimer>
 #include <QJsonValue>
 #include <QList>
 #include <QObject>
@@ -41,6 +43,16 @@ class HsClientManager : public QObject {
 
 public:
     static constexpr int serverPort = 40000;
+    // The most the link takes in one message or frame: the largest state the server makes (a
+    // block list at the limit of its rules file, a full schedule and the keys around them).
+    static constexpr qint64 maxIncomingBytes = HsProtocol::maxStateBytes + 1024 * 1024;
+    // A server that sends more than this within one window, or leaves more than maxUnsentBytes
+    // of the link's own texts unread, floods the GUI: the link is dropped and opened again a
+    // second later. A real server sends one state per hello and small messages after it.
+    static constexpr int floodWindowMs = 10000;
+    static constexpr qint64 floodWindowCharacters = 2 * maxIncomingBytes;
+    static constexpr int floodWindowFrames = 10000;
+    static constexpr qint64 maxUnsentBytes = 2 * maxIncomingBytes;
     // "ws://localhost:40000"
     static QUrl defaultServerUrl();
 
@@ -109,10 +121,16 @@ signals:
 
 private:
     void onConnected();
+    void onAboutToClose();
     void onDisconnected();
     void onTextMessage(const QString& message);
     void onClockTick();
     void onReconnectTick();
+    // Counts a frame that arrived; false, with the link dropped, once the server floods.
+    bool takeIn(qint64 characters);
+    bool checkUnsent();
+    void dropLink(const QString& reason);
+    void send(const QString& text);
 
     void updateHasSites();
     bool set_connected(bool connected);
@@ -138,4 +156,10 @@ private:
     QTimer* m_reconnectTimer = nullptr;
     QWebSocket* m_socket = nullptr;
     QUrl m_serverUrl;
+    // The socket is closing: it goes at once rather than waiting to write what it holds.
+    bool m_closing = false;
+    // What arrived in the flood window that began at m_floodWindow's start.
+    QElapsedTimer m_floodWindow;
+    qint64 m_windowCharacters = 0;
+    int m_windowFrames = 0;
 };

@@ -17,6 +17,7 @@ public:
     static HsSoundControl* instance();
 
     explicit HsSoundControl(QObject* parent = nullptr);
+    ~HsSoundControl() override;
 
     Q_INVOKABLE void playSoundNotification();
 
@@ -24,6 +25,8 @@ public:
     const QMediaPlayer* player() const { return m_player; }
 
 private:
+    void releasePlayer();
+
     QMediaPlayer* m_player = nullptr;
     QAudioOutput* m_audioOutput = nullptr;
 };

@@ -51,9 +51,13 @@ QList<HsBrowserEntry> linuxBrowsers(
             QStringList { root + QStringLiteral("/usr/bin/firefox"), root + QStringLiteral("/usr/bin/firefox-esr"),
                 root + QStringLiteral("/snap/bin/firefox") }
                 + flatpak(QStringLiteral("org.mozilla.firefox")),
-            { home + QStringLiteral("/.mozilla/firefox/"),
+            // Firefox 147 and later makes new profiles in the XDG config folder, earlier ones in
+            // ~/.mozilla; a profile made before the change stays where it was.
+            { home + QStringLiteral("/.mozilla/firefox/"), c + QStringLiteral("mozilla/firefox/"),
                 home + QStringLiteral("/snap/firefox/common/.mozilla/firefox/"),
-                home + QStringLiteral("/.var/app/org.mozilla.firefox/.mozilla/firefox/") },
+                snapConfig(QStringLiteral("firefox")) + QStringLiteral("mozilla/firefox/"),
+                home + QStringLiteral("/.var/app/org.mozilla.firefox/.mozilla/firefox/"),
+                flatpakConfig(QStringLiteral("org.mozilla.firefox")) + QStringLiteral("mozilla/firefox/") },
             firefoxSystem,
             // The system's file; Firefox reads its own distribution copy only while that is missing.
             { root + QStringLiteral("/etc/firefox/policies/policies.json"),

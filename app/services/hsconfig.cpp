@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QFile>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QSettings>
@@ -29,6 +30,11 @@ HsConfig::HsConfig(QObject* parent)
     : QObject(parent)
     , m_autostartEntry(HsAutostart::create(HsConstants::applicationName))
 {
+    QString reason;
+    if (!settingsFileUsable(&reason))
+        qDebug() << QStringLiteral("Settings file %1 was not read (%2); starting with the default settings, which "
+                                   "are not saved while it stands there")
+                        .arg(settingsFilePath(), reason);
     m_darkMode = readValue(HsConstants::darkModeKey, false).toBool() ? 1 : 0;
     m_autostart = m_autostartEntry->exists();
     m_showNotifications = readValue(HsConstants::notificationsKey, true).toBool();
@@ -108,13 +114,38 @@ QString HsConfig::productPageUrl() const
     return site + folder + HsConstants::applicationName.toLower();
 }
 
+bool HsConfig::settingsFileUsable(QString* reason)
+{
+    // Through a link to its target, as QSettings opens it.
+    const QFileInfo file(settingsFilePath());
+    if (!file.exists())
+        return true;
+    QString why;
+    if (file.isDir())
+        why = QStringLiteral("a folder");
+    else if (!file.isFile())
+        why = QStringLiteral("not a regular file");
+    else if (file.size() > maxSettingsBytes)
+        why = QStringLiteral("%1 bytes, more than %2").arg(file.size()).arg(maxSettingsBytes);
+    else
+        return true;
+    if (reason)
+        *reason = why;
+    return false;
+}
+
 QVariant HsConfig::readValue(const QString& key, const QVariant& defaultValue) const
 {
+    if (!settingsFileUsable())
+        return defaultValue;
     return QSettings(settingsFilePath(), QSettings::IniFormat).value(key, defaultValue);
 }
 
 void HsConfig::writeValue(const QString& key, const QVariant& value) const
 {
+    // Whatever stands in the file's place is left as it is: a rewrite would read it first.
+    if (!settingsFileUsable())
+        return;
     // The user's own: made private before anything is written, since a rewrite keeps the file's mode.
     const QString path = settingsFilePath();
     HsPrivateFiles::makeFolder(HsConstants::dataFolder());

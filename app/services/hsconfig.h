@@ -49,9 +49,13 @@ public:
     bool isDebug() const;
 
     // One key of the settings file; each call opens the file afresh, a write is on disk on return.
+    // While something other than a regular file of at most maxSettingsBytes stands at the path,
+    // reads give the default and writes leave it alone.
     QVariant readValue(const QString& key, const QVariant& defaultValue) const;
     void writeValue(const QString& key, const QVariant& value) const;
 
+    // Far more than the few keys ever take; a larger file is not ours to parse.
+    static constexpr qint64 maxSettingsBytes = 1024 * 1024;
     static QString settingsFilePath();
     static QUrl updateUrl();
     // The product's page on the maker's web site in the current language.
@@ -76,6 +80,10 @@ signals:
     void newVersion(QString version);
 
 private:
+    // Nothing at the path (the defaults, and a file made at the first change), or a regular file
+    // small enough to read: QSettings reads whatever it is given whole, and waits on a FIFO for a
+    // writer that never comes. `reason` says what stands there instead.
+    static bool settingsFileUsable(QString* reason = nullptr);
     void applyLanguage();
     void onAutostartChanged(bool on);
 

@@ -39,13 +39,13 @@ HsInitManager::HsInitManager(QObject* parent, const QUrl& serverUrl)
     registerServer();
     followGuiAutostart();
     // Reads the settings and applies the language, so that the warning below is translated.
+    QCoreApplication::setApplicationVersion(HsConfig::instance()->appVersion());
+    // Before the services: a second GUI neither links to the server nor starts one.
+    takeInstanceLock();
+
     m_services = new HsServices({ serverUrl, serverExecutablePath(), std::nullopt, true }, this);
     m_services->programUpdate()->setLock(&m_lock);
-
     HsUtils::instance();
-    QCoreApplication::setApplicationVersion(m_services->config()->appVersion());
-
-    takeInstanceLock();
 }
 
 HsInitManager::~HsInitManager() = default;

@@ -11,8 +11,8 @@ class HsServices;
 class QQmlApplicationEngine;
 
 // The GUI's start-up: names the application, makes sure the server is registered for autostart,
-// makes the services (HsServices) with this server program to keep running, keeps a second GUI
-// from running, and hands the services to the scenes.
+// keeps a second GUI from running, makes the services (HsServices) with this server program to
+// keep running, and hands the services to the scenes.
 class HsInitManager : public QObject {
     Q_OBJECT
 

@@ -10,7 +10,8 @@
 #include <QTest>
 
 // The test machine has no audio device: the chime must still be set up as the program plays it,
-// decode and play through, and neither the player nor the missing device may raise an error.
+// decode and play through, and neither the player nor the missing device may raise an error; a
+// player let go while it plays, or at the application's end, must not crash.
 class TestSoundControl : public QObject {
     Q_OBJECT
 
@@ -55,6 +56,8 @@ private slots:
         QCOMPARE(player->error(), QMediaPlayer::NoError);
     }
 
+    // The program's own instance lives to the end; its player goes while the application does,
+    // here while it still loads the clip.
     void singleInstance()
     {
         HsSoundControl* sound = HsSoundControl::instance();

@@ -437,8 +437,10 @@ private slots:
         QCOMPARE(sites(), listed);
     }
 
-    // The slow path on a terminal (script(1) gives it one), with time running a hundred times
-    // faster for the program: three minutes pass in about two seconds.
+    // The slow path on a terminal (script(1) gives it one), with time running twenty times
+    // faster for the program once it waits: three minutes pass in about nine seconds. Sped up
+    // from the start, the program's few seconds for reaching the server would be a few
+    // hundredths of a second, too short for a busy machine.
     void unlockOnATerminal_data()
     {
         QTest::addColumn<QByteArray>("answer");
@@ -462,8 +464,12 @@ private slots:
         QProcessEnvironment env = environment();
         terminal.setProcessEnvironment(env);
         terminal.setProcessChannelMode(QProcess::MergedChannels);
-        const QString command = QStringLiteral("env LD_PRELOAD=%1 FAKETIME='+0 x100' %2 unlock")
-                                    .arg(QStringLiteral(HUSHWELL_LIBFAKETIME), QStringLiteral(HUSHWELLCTL_BIN));
+        // The clock's pace is read from this file at every reading; a new pace runs from then on.
+        const QString pace = m_home.path() + QStringLiteral("/faketime");
+        QVERIFY(TestFiles::write(pace, "+0 x1\n"));
+        const QString command = QStringLiteral(
+            "env LD_PRELOAD=%1 FAKETIME_TIMESTAMP_FILE=%2 FAKETIME_NO_CACHE=1 FAKETIME_XRESET=1 %3 unlock")
+                                    .arg(QStringLiteral(HUSHWELL_LIBFAKETIME), pace, QStringLiteral(HUSHWELLCTL_BIN));
         terminal.start(script, { "-qfec", command, "/dev/null" });
         QVERIFY(terminal.waitForStarted());
         QString seen;
@@ -473,9 +479,10 @@ private slots:
                     seen += QString::fromUtf8(terminal.readAll());
                     return seen.contains(text);
                 },
-                15000);
+                30000);
         };
         QVERIFY2(shows(QStringLiteral("Time to premature unlock: 00:03:00")), qPrintable(seen));
+        QVERIFY(TestFiles::write(pace, "+0 x20\n"));
         QVERIFY2(shows(QStringLiteral("Do you still want to unlock? [y/N]")), qPrintable(seen));
         QVERIFY(seen.contains(QLatin1String("Time to premature unlock: 00:00:01")));
         // The block ran all the while.

@@ -622,7 +622,8 @@ class Session:
             entry.write("[Desktop Entry]\nType=Application\nName=Hushwell-server\nExec=%s\n" % self.server_binary)
 
     def start_server(self):
-        self.server = self._start([self.server_binary], stdout=subprocess.DEVNULL, stderr=subprocess.STDOUT)
+        with open(os.path.join(self.root, "server.log"), "w") as log:
+            self.server = self._start([self.server_binary], stdout=log, stderr=subprocess.STDOUT)
         wait_until(port_open, message="the server's port")
         return self.server
 
@@ -751,6 +752,26 @@ class Session:
                 _send_close(int(window), self.env["DISPLAY"])
                 return
         raise AssertionError("no %d-px window to close" % width)
+
+    def start_window_manager(self):
+        """Starts openbox on the desktop for this session (its end ends it) and waits until it
+        manages the screen. Each window then gets a frame with a title bar."""
+        self._start(["openbox", "--sm-disable"], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                    stderr=subprocess.DEVNULL)
+
+        def managing():
+            root = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env, capture_output=True,
+                                  text=True, timeout=20).stdout
+            return "window id" in root
+
+        wait_until(managing, 20, message="the window manager")
+
+    def press_close_button(self, width):
+        """Presses the close button in the title bar that the window manager gives the program's
+        showing window of that width: openbox's theme puts it last, 10 px in from the frame's
+        right edge, in a title bar that ends 1 px above the window."""
+        x, y, window_width, _ = self.window(width).extents()
+        self.click(x + window_width - 10, y - 11)
 
     def window_hidden(self, width, timeout=10.0):
         def gone():
@@ -948,15 +969,17 @@ class GuiTestCase(unittest.TestCase):
             raise
 
     def report_failure(self):
-        """A screenshot of the desktop and the end of the GUI's log, while they still exist."""
+        """A screenshot of the desktop and the end of the logs of the GUI and of the servers (the
+        session's, and one the GUI started), while they still exist."""
         path = os.path.join(tempfile.gettempdir(), "hushwell-gui-%s.png" % self.id().split(".")[-1])
         self.session.screenshot(path)
         print("\nscreenshot of the failure: " + path, file=sys.stderr)
         print(self.session.dump(), file=sys.stderr)
-        log = os.path.join(self.session.root, "gui.log")
-        if os.path.exists(log):
-            with open(log) as text:
-                print(text.read()[-4000:], file=sys.stderr)
+        for name in ("gui.log", "server.log", os.path.join("runtime", "HushwellServer.log")):
+            log = os.path.join(self.session.root, name)
+            if os.path.exists(log):
+                with open(log) as text:
+                    print("--- %s:\n%s" % (name, text.read()[-4000:]), file=sys.stderr)
 
 
 def main():

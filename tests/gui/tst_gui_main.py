@@ -63,8 +63,8 @@ class MainWindow(hsgui.GuiTestCase):
         self.assertTrue(left and left[0] in ("00:30:00", "00:29:59", "00:29:58"), left)
         s.find("push button", "Unlock")
         hsgui.wait_until(lambda: s.tray_shows(BLOCKED_RING), message="the blocked tray icon")
-        with open(s.data_folder + "/hushwell-server.json") as rules:
-            end = json.load(rules)["unblockTime"]
+        # The server saves a moment after the change it pushes at once.
+        end = s.wait_for_rules(lambda rules: rules.get("unblockTime"), "the block in the rules file")
         self.assertTrue(before + 1800 <= end <= int(time.time()) + 1800, end)
 
         # The block is moved to end in two seconds; the server ends it itself.

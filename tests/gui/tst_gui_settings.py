@@ -19,6 +19,8 @@ SETTINGS_WIDTH = 750
 SETTINGS_AT = (380, 200)
 # The page view inside the settings window: the part of a page that can be seen.
 PAGE_AREA = (220, 20, 510, 547)
+# Where a page's title stands, from the page view's left edge, once the view has slid to it.
+TITLE_INSET = 20
 DAY_NAMES = ["Mo", "Tu", "We", "Th", "Fr", "Sa", "Su"]
 
 
@@ -33,9 +35,12 @@ class SettingsWindow(hsgui.GuiTestCase):
         return (x + PAGE_AREA[0], y + PAGE_AREA[1], PAGE_AREA[2], PAGE_AREA[3])
 
     def page(self):
-        """The title of the page in view, "About" for the page without one."""
+        """The title of the page in view, "About" for the page without one. While the view slides
+        the title of the page it slides to is inside the view before the rest of the page is: only
+        a title in its place counts."""
         x, y, width, _ = self.page_area()
-        titles = [n.name for n in self.session.nodes(self.settings(), "label", inside=(x, y, width, 60))]
+        titles = [n.name for n in self.session.nodes(self.settings(), "label", inside=(x, y, width, 60))
+                  if n.extents()[0] == x + TITLE_INSET]
         if titles:
             return titles[0]
         if self.session.nodes(self.settings(), "push button", "Go to site", inside=self.page_area()):
@@ -357,7 +362,8 @@ class SettingsWindow(hsgui.GuiTestCase):
         self.assertEqual(json.loads(pushed)["sites"], ["news.example.org"])
         s.window_hidden(SETTINGS_WIDTH)
         s.find("label", "Schedule mode, time to unlock:")
-        rules = s.rules()
+        # The server saves a moment after the change it pushes at once.
+        rules = s.wait_for_rules(lambda rules: rules.get("unblockTime") and rules, "the block in the rules file")
         self.assertEqual(rules["unblockTime"], block_end)
         self.assertEqual(rules["intervalList"], [evening, {"start": 12 * 3600, "end": 16 * 3600,
                                                            "days": str(today.isoweekday())}])

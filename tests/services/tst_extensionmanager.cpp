@@ -222,6 +222,16 @@ void TestExtensionManager::detects_data()
         << QStringList { "{root}/usr/bin/firefox", "{home}/.mozilla/firefox/abc.default/extensions/",
                "{home}/.mozilla/firefox/xyz.default-release/" }
         << "{root}/usr/bin/firefox" << true << false;
+    QTest::newRow("linux firefox 147 profile in the config folder")
+        << "linux"
+        << "Firefox"
+        << QStringList { "{root}/usr/bin/firefox", "{home}/.mozilla/firefox/abc.default/extensions/",
+               "{config}/mozilla/firefox/xyz.default-release/extensions/{xpi}" }
+        << "{root}/usr/bin/firefox" << true << true;
+    QTest::newRow("linux firefox 147 config profile without .default")
+        << "linux"
+        << "Firefox" << QStringList { "{config}/mozilla/firefox/work/extensions/{xpi}" } << "{root}/usr/bin/firefox"
+        << false << false;
     QTest::newRow("linux firefox profile without .default")
         << "linux"
         << "Firefox" << QStringList { "{home}/.mozilla/firefox/work/extensions/{xpi}" } << "{root}/usr/bin/firefox"
@@ -249,6 +259,18 @@ void TestExtensionManager::detects_data()
         << QStringList { "{root}/usr/bin/firefox-esr", "{home}/.mozilla/firefox/abc.default/extensions/",
                "{home}/.var/app/org.mozilla.firefox/.mozilla/firefox/q1.default-release/extensions/{xpi}" }
         << "{root}/usr/bin/firefox-esr" << true << true;
+    QTest::newRow("linux snap firefox 147 profile")
+        << "linux"
+        << "Firefox"
+        << QStringList { "{root}/snap/bin/firefox",
+               "{home}/snap/firefox/current/.config/mozilla/firefox/q1.default-release/extensions/{xpi}" }
+        << "{root}/snap/bin/firefox" << true << true;
+    QTest::newRow("linux flatpak firefox 147 profile")
+        << "linux"
+        << "Firefox"
+        << QStringList { "{root}/var/lib/flatpak/exports/bin/org.mozilla.firefox",
+               "{home}/.var/app/org.mozilla.firefox/config/mozilla/firefox/q1.default-release/extensions/{xpi}" }
+        << "{root}/var/lib/flatpak/exports/bin/org.mozilla.firefox" << true << true;
     QTest::newRow("linux user flatpak firefox")
         << "linux"
         << "Firefox"

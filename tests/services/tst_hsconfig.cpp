@@ -15,11 +15,21 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <chrono>
+#include <condition_variable>
+#include <fcntl.h>
+#include <mutex>
+#include <optional>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 QString settingsFile()
@@ -51,6 +61,47 @@ QVariant storedValue(const QString& key)
 {
     return QSettings(settingsFile(), QSettings::IniFormat).value(key);
 }
+
+// Stands in for the writer that a reader of a FIFO waits for: once `patienceMs` have passed
+// while the test still runs, opens the FIFO now and then and closes it again, so that a reader
+// blocked in it gets its end of file, and counts how often it had to.
+class FifoWriter {
+public:
+    FifoWriter(const QString& fifo, int patienceMs)
+        : m_thread([this, path = QFile::encodeName(fifo), patienceMs] {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            if (m_stopped.wait_for(lock, std::chrono::milliseconds(patienceMs), [this] { return m_done; }))
+                return;
+            while (!m_stopped.wait_for(lock, std::chrono::milliseconds(100), [this] { return m_done; })) {
+                const int fd = ::open(path.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                if (fd >= 0) {
+                    ::close(fd);
+                    ++m_unblocked;
+                }
+            }
+        })
+    { }
+    ~FifoWriter() { stop(); }
+
+    int stop()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_done = true;
+        }
+        m_stopped.notify_all();
+        if (m_thread.joinable())
+            m_thread.join();
+        return m_unblocked;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_stopped;
+    bool m_done = false;
+    int m_unblocked = 0;
+    std::thread m_thread;
+};
 
 QString autostartFile(const QString& name)
 {
@@ -98,6 +149,8 @@ private slots:
     void languageFollowsStoredIndex();
     void settersWriteOnlyOnChange();
     void settingsArePrivate();
+    void oddSettingsFileGivesTheDefaults_data();
+    void oddSettingsFileGivesTheDefaults();
     void languageChangeOrder();
     void buildFacts();
 
@@ -113,6 +166,7 @@ private slots:
 void TestHsConfig::init()
 {
     QFile::remove(settingsFile());
+    QDir(settingsFile()).removeRecursively();
     QFile::remove(autostartFile(HsConstants::applicationName));
 }
 
@@ -194,6 +248,78 @@ void TestHsConfig::settingsArePrivate()
     config.writeValue(HsConstants::pomodoroDurationKey, 30);
     QCOMPARE(unixMode(settingsFile()), 0600);
     QCOMPARE(storedValue(HsConstants::pomodoroDurationKey).toInt(), 30);
+}
+
+void TestHsConfig::oddSettingsFileGivesTheDefaults_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("FIFO") << "fifo"
+                          << "not a regular file";
+    QTest::newRow("200 MB") << "huge"
+                            << "209715200 bytes, more than 1048576";
+    QTest::newRow("folder") << "folder"
+                            << "a folder";
+}
+
+// What stands at the settings file's place is neither waited on nor read whole: the GUI starts
+// at once with the defaults, says so, and leaves it alone until a usable file is back.
+void TestHsConfig::oddSettingsFileGivesTheDefaults()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    const QString path = settingsFile();
+    const QByteArray name = QFile::encodeName(path);
+    QVERIFY(QDir().mkpath(HsConstants::dataFolder()));
+    // Without the fix the start would wait on the FIFO for ever; the stand-in writer ends that.
+    std::optional<FifoWriter> writer;
+    if (kind == QLatin1String("fifo")) {
+        QCOMPARE(::mkfifo(name.constData(), 0600), 0);
+        writer.emplace(path, 2000);
+    } else if (kind == QLatin1String("huge")) {
+        // Sparse: the size is there without the disk space. Read, it would set night mode.
+        writeSettings("[General]\ndarkMode=1\nnotifications=false\n");
+        QVERIFY(QFile::resize(path, 200 * 1024 * 1024));
+    } else {
+        QVERIFY(QDir().mkpath(path + QStringLiteral("/sub")));
+    }
+    const auto stillThere = [&] {
+        struct stat info { };
+        if (::lstat(name.constData(), &info) != 0)
+            return false;
+        if (kind == QLatin1String("fifo"))
+            return S_ISFIFO(info.st_mode);
+        if (kind == QLatin1String("huge"))
+            return S_ISREG(info.st_mode) && info.st_size == 200 * 1024 * 1024;
+        return S_ISDIR(info.st_mode) && QFileInfo::exists(path + QStringLiteral("/sub"));
+    };
+
+    QTest::ignoreMessage(QtDebugMsg,
+        QRegularExpression(QStringLiteral("Settings file .*hushwell\\.ini was not read \\(%1\\); starting with "
+                                          "the default settings")
+                               .arg(QRegularExpression::escape(reason))));
+    {
+        HsConfig config;
+        QCOMPARE(config.darkMode(), 0);
+        QCOMPARE(config.showNotifications(), true);
+        QCOMPARE(config.noUpdateVersion(), QStringLiteral("0.0.0"));
+        QCOMPARE(config.localeIndex(), russianSystem() ? 1 : 0);
+        QCOMPARE(config.readValue(HsConstants::pomodoroDurationKey, 25).toInt(), 25);
+        QCOMPARE(writer ? writer->stop() : 0, 0);
+
+        // A change holds for this run and is not written into what stands there.
+        QVERIFY(config.set_darkMode(1));
+        QCOMPARE(config.darkMode(), 1);
+        config.writeValue(HsConstants::pomodoroDurationKey, 40);
+        QVERIFY(stillThere());
+
+        // Once it is gone, the next change makes the file as on a first run.
+        QVERIFY(kind == QLatin1String("folder") ? QDir(path).removeRecursively() : QFile::remove(path));
+        QVERIFY(config.set_showNotifications(false));
+        QCOMPARE(storedValue(QStringLiteral("notifications")).toBool(), false);
+    }
+    HsConfig reread;
+    QCOMPARE(reread.showNotifications(), false);
 }
 
 void TestHsConfig::settersWriteOnlyOnChange()

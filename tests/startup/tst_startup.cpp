@@ -207,6 +207,8 @@ void TestStartup::firstRunRegistersAndStartsTheServer()
     session.stopServer();
     QVERIFY(!serverPortOpen());
     QVERIFY(session.registerServer());
+    // The runtime folder, where the old server's log lies, is emptied at log-out.
+    QVERIFY(QFile::remove(session.path(QStringLiteral("runtime/HushwellServer.log"))));
 
     QProcess* again = session.startGui();
     QVERIFY(session.waitUntilLocked(again));
@@ -251,6 +253,9 @@ void TestStartup::secondGuiShowsTheMessageBoxAndExitsWithOne()
     QVERIFY(session.registerServer());
     QProcess* first = session.startGui();
     QVERIFY(session.waitUntilLocked(first));
+    const auto hellos = [&session] { return session.serverLog().count(QLatin1String("\"client\"")); };
+    QTRY_COMPARE_WITH_TIMEOUT(hellos(), 1, 20000);
+    const qint64 server = session.serverPid();
 
     QProcess* second = session.startGuiOnDisplay();
     QVERIFY(second->waitForFinished(90000));
@@ -259,9 +264,13 @@ void TestStartup::secondGuiShowsTheMessageBoxAndExitsWithOne()
     QCOMPARE(second->exitStatus(), QProcess::NormalExit);
     QCOMPARE(second->exitCode(), 1);
 
-    // The first instance is left alone.
+    // The first instance is left alone, and the second never linked to the server: the server
+    // heard one hello, the first GUI's, while the message box stood open.
     QCOMPARE(first->state(), QProcess::Running);
     QCOMPARE(lockOwner(session.guiLock()), first->processId());
+    QCOMPARE(session.serverPid(), server);
+    QTest::qWait(500);
+    QCOMPARE(hellos(), 1);
 }
 
 void TestStartup::staleLockIsTakenOver()
