@@ -7,7 +7,7 @@ import assert from "node:assert/strict";
 import { mkdir, writeFile } from "node:fs/promises";
 import { join } from "node:path";
 import { ChromiumDriver } from "./chromium.mjs";
-import { message } from "./extension.mjs";
+import { message, readFrames } from "./extension.mjs";
 import { FirefoxDriver } from "./firefox.mjs";
 import { GuiPeer, HushwellServer, waitFor } from "./server.mjs";
 import { TestSites } from "./sites.mjs";
@@ -123,13 +123,18 @@ export class TestBed {
         }, SETTLE_MS, what);
     }
 
-    // Every frame of the tab's page that shows `address` has gone to the blocked page.
+    // `count` frames of the tab's page show nothing of a web site, as frames whose load failed:
+    // the rules stop them (Chromium shows its error page, Firefox leaves them blank) or the
+    // navigation check empties them; no frame shows a web page.
     async expectFramesBlocked(page, count = 1) {
         await this.browser.goto(page);
         return waitFor(async () => {
-            const frames = await this.browser.frameUrls();
-            const blocked = frames.filter((url) => url.startsWith(this.browser.blockedPage()));
-            return blocked.length === count && frames.every((url) => !url.startsWith("http")) ? frames : null;
+            const frames = await this.browser.evaluate(this.browser.popup, readFrames(page));
+            if (!frames)
+                return null;
+            const stopped = frames.filter((frame) => frame.failed || frame.url === "about:blank");
+            const shown = frames.filter((frame) => /^https?:/.test(frame.url) && !frame.failed);
+            return stopped.length === count && shown.length === 0 ? frames : null;
         }, SETTLE_MS, `the frames of ${page} to be blocked`);
     }
 }
