@@ -350,7 +350,7 @@ function readAddress(url) {
         // A blob: page belongs to the site that made it, and so does a file Chromium's filesystem:
         // addresses name (filesystem:http://site.example/temporary/page.html).
         if (parsed.protocol === "blob:" || parsed.protocol === "filesystem:") {
-            const inner = parsed.protocol === "blob:" ? parsed.origin : originOf(parsed.pathname);
+            const inner = parsed.protocol === "blob:" ? parsed.origin : originOf(url.slice("filesystem:".length));
             if (!inner || inner === "null")
                 return null;
             url = `${inner}/`;

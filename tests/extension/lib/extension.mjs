@@ -46,6 +46,7 @@ export const READ_POPUP = `(() => {
         problemTexts: [...document.querySelectorAll("#problems li")].map((item) => item.textContent),
         privateWarning: !document.getElementById("private").hidden,
         rulesWarning: document.getElementById("rules")?.hidden === false ? document.getElementById("rules").textContent : "",
+        sidePanels: document.getElementById("side-panels")?.textContent ?? "",
     };
 })()`;
 

@@ -170,6 +170,8 @@ export class FirefoxDriver extends BrowserDriver {
     // A press of the mouse at the middle of the element `selector` of the tab, as a person's:
     // what only a person's action may do (asking for a permission) runs.
     async press(context, selector) {
+        // Only the tab in front takes the mouse.
+        await this.bidi.call("browsingContext.activate", { context });
         const { x, y } = await this.evaluate(context, `(() => {
             const box = document.querySelector(${JSON.stringify(selector)}).getBoundingClientRect();
             return { x: Math.round(box.x + box.width / 2), y: Math.round(box.y + box.height / 2) };
