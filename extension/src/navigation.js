@@ -74,14 +74,15 @@ export class NavigationCheck {
         return isBlocked(this.state, url);
     }
 
-    async inspect({ tabId, frameId, url }) {
+    // `shown`: whether the tab shows `url` itself (not so for a window that a listed site wrote).
+    async inspect({ tabId, frameId, url }, shown = true) {
         if (tabId < 0 || !this.blocks(url))
             return;
         const target = blockedPageFor(this.blockedPage, normalizeAddress(url));
         if (frameId === 0)
-            await this.sendTab(tabId, target);
+            await this.sendTab(tabId, target, shown);
         else if (!(await this.emptyFrame(tabId, frameId)))
-            await this.sendTab(tabId, target);
+            await this.sendTab(tabId, target, false);
     }
 
     // No document of the listed site is there: the tab is sent on. A blocked page that did not
@@ -91,7 +92,7 @@ export class NavigationCheck {
         if (tabId < 0)
             return;
         if (this.blocks(url))
-            await this.sendTab(tabId, blockedPageFor(this.blockedPage, normalizeAddress(url)));
+            await this.sendTab(tabId, blockedPageFor(this.blockedPage, normalizeAddress(url)), false);
         else if (this.isBlockedPage(url) && !url.startsWith(this.blockedPage))
             await this.api.tabs.update(tabId, { url: this.renewedBlockedPage(url) }).catch(() => {});
     }
@@ -102,7 +103,7 @@ export class NavigationCheck {
         const source = await this.api.webNavigation.getFrame({ tabId: sourceTabId, frameId: sourceFrameId })
             .catch(() => null);
         if (source && this.blocks(source.url))
-            await this.sendTab(tabId, blockedPageFor(this.blockedPage, normalizeAddress(source.url)));
+            await this.sendTab(tabId, blockedPageFor(this.blockedPage, normalizeAddress(source.url)), false);
     }
 
     // Firefox 140 reports an out-of-process frame's load twice: first for a stand-in document,
@@ -125,26 +126,27 @@ export class NavigationCheck {
     }
 
     // The tab goes to `target` unless it is on its way there already (one navigation is often
-    // reported twice, and a tab may still name the address it had before). Chromium discards it
-    // first, which no page can refuse, and loads it afresh (a discarded tab has a new id); Firefox
-    // discards no page that asks before it goes, so there the page's own listeners are removed
-    // first, which only a script in the page's world can do, and the blocked page takes the listed
-    // page's place in its history.
-    async sendTab(tabId, target) {
+    // reported twice, and a tab may still name the address it had before) or, where it was seen on
+    // a listed page (`listed`), has left that since. Chromium discards it first, which no page can
+    // refuse, and loads it afresh (a discarded tab has a new id); Firefox discards no page that asks
+    // before it goes, so there the page's own listeners are removed first, which only a script in
+    // the page's world can do, and the blocked page takes the listed page's place in its history.
+    async sendTab(tabId, target, listed) {
         if (this.sending.has(tabId))
             return;
         this.sending.add(tabId);
         try {
-            await this.leave(tabId, target);
+            await this.leave(tabId, target, listed);
         } finally {
             this.sending.delete(tabId);
         }
     }
 
-    async leave(tabId, target) {
+    async leave(tabId, target, listed) {
         const [tab, frame] = await Promise.all([this.api.tabs.get(tabId).catch(() => null),
             this.api.webNavigation.getFrame({ tabId, frameId: 0 }).catch(() => null)]);
-        if (!tab || this.isBlockedPage(tab.pendingUrl) || this.isBlockedPage(frame?.url))
+        const shown = frame?.url ?? tab?.url;
+        if (!tab || this.isBlockedPage(tab.pendingUrl) || this.isBlockedPage(shown) || (listed && !this.blocks(shown)))
             return;
         if (this.firefox) {
             await this.api.scripting.executeScript({ target: { tabId }, world: "MAIN", injectImmediately: true,
@@ -198,9 +200,10 @@ export class NavigationCheck {
             return;
         const tabs = await this.api.tabs.query({});
         await Promise.all(tabs.map(async (tab) => {
-            const url = tab.url === "about:blank" ? await this.writerOf(tab.id) : tab.url;
+            const written = tab.url === "about:blank";
+            const url = written ? await this.writerOf(tab.id) : tab.url;
             if (this.blocks(url))
-                return this.inspect({ tabId: tab.id, frameId: 0, url });
+                return this.inspect({ tabId: tab.id, frameId: 0, url }, !written);
             const frames = (await this.api.webNavigation.getAllFrames({ tabId: tab.id }).catch(() => null)) ?? [];
             // A frame the rules stopped shows an error page under the address it was refused.
             return Promise.all(frames.filter((frame) => frame.frameId !== 0 && !frame.errorOccurred
