@@ -199,7 +199,8 @@ function serverListening() {
                 finish(!/CONNECTION_REFUSED/.test(details.error));
         };
         const timer = setTimeout(() => finish(true), PROBE_TIMEOUT_MS);
-        api.webRequest.onErrorOccurred.addListener(failed, { urls: [`${PROBE_URL}*`] });
+        // Match patterns name no port (Firefox matches none that does).
+        api.webRequest.onErrorOccurred.addListener(failed, { urls: ["http://localhost/*"] });
         fetch(url, { cache: "no-store", credentials: "omit" }).then(() => finish(true), () => {});
     });
 }
