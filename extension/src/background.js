@@ -270,6 +270,7 @@ const siteAccess = watchSiteAccess({ onAllowed: connect, onLost: () => {
 } });
 api.runtime.onStartup.addListener(() => {
     connect();
+    // A restarted browser may bring the blocked page back where it no longer opens.
     restored.then(() => check.renewRestoredTabs()).catch(() => {});
 });
 api.runtime.onInstalled.addListener(connect);

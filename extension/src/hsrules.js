@@ -178,7 +178,7 @@ export function buildRules(state, blockedPage, limits = DEFAULT_LIMITS) {
         if (condition.regexFilter)
             --regexLeft;
     };
-    // Hosts in rules of up to HOSTS_PER_RULE; false once the limits leave no room.
+    // Hosts in rules of up to HOSTS_PER_RULE each; returns how many found no room.
     const addHosts = (hosts, action, types, priority, asExpression) => {
         for (let i = 0; i < hosts.length; i += HOSTS_PER_RULE) {
             if (!room() || (asExpression && regexLeft === 0))

@@ -146,7 +146,7 @@ export class NavigationCheck {
         const [tab, frame] = await Promise.all([this.api.tabs.get(tabId).catch(() => null),
             this.api.webNavigation.getFrame({ tabId, frameId: 0 }).catch(() => null)]);
         const shown = frame?.url ?? tab?.url;
-        if (!tab || this.isBlockedPage(tab.pendingUrl) || this.isBlockedPage(shown) || (listed && !this.blocks(shown)))
+        if (!tab || [tab.pendingUrl, shown].some((url) => this.isBlockedPage(url)) || (listed && !this.blocks(shown)))
             return;
         if (this.firefox) {
             await this.api.scripting.executeScript({ target: { tabId }, world: "MAIN", injectImmediately: true,
@@ -181,7 +181,7 @@ export class NavigationCheck {
         try {
             const page = new URL(url);
             const own = new URL(this.blockedPage);
-            return page.protocol === own.protocol && page.pathname === "/blocked.html"
+            return page.protocol === own.protocol && page.pathname === own.pathname
                 && [own.host, this.api.runtime.id].includes(page.host);
         } catch {
             return false;

@@ -29,7 +29,8 @@ export class ChromiumDriver extends BrowserDriver {
     // `hosts`: test hosts whose pages may register service workers (over plain http).
     // `extensionFolder`: another build of the extension than the one under build/.
     // `moreExtensions`: the folders of other extensions to load beside it, as `{ folder }`.
-    // `headless: false`: a window on the display (Chromium restores a session only then).
+    // `headless: false`: a window, on a virtual display of its own (Chromium restores a session
+    // only then).
     // `restore`: the last session's tabs instead of a blank one.
     async start({ sitesPort, lang, popup = true, installed = false, profile, args = [], extension = true, hosts = [],
         extensionFolder = extensionDir("chromium"), moreExtensions = [], headless = true, restore = false,
@@ -43,7 +44,11 @@ export class ChromiumDriver extends BrowserDriver {
         const folders = [extensionFolder, ...moreExtensions.map((more) => more.folder)].join(",");
         const flags = chromiumFlags({ hostRules, extension: installed ? null : folders, lang, secureHosts: hosts });
         // Chromium on Linux takes its interface language from the environment.
-        const env = lang ? { ...process.env, LANGUAGE: lang } : process.env;
+        const env = { ...process.env, ...(lang ? { LANGUAGE: lang } : {}) };
+        if (!headless) {
+            this.display = await virtualDisplay();
+            env.DISPLAY = this.display.name;
+        }
         if (restore)
             await restoreLastSession(this.profile);
         this.process = spawnTracked(installed ? "/usr/bin/chromium" : chromiumExecutable(),
@@ -142,9 +147,15 @@ export class ChromiumDriver extends BrowserDriver {
             return;
         }
         this.loose = this.loose.filter((entry) => entry !== next);
-        const { sessionId } = await this.cdp.call("Target.attachToTarget", { targetId: next.targetId, flatten: true });
-        this.tabs.set(name, { sessionId, targetId: next.targetId, url: next.url });
-        await this.cdp.call("Page.enable", {}, { sessionId });
+        try {
+            const { sessionId } = await this.cdp.call("Target.attachToTarget", { targetId: next.targetId, flatten: true });
+            this.tabs.set(name, { sessionId, targetId: next.targetId, url: next.url });
+            await this.cdp.call("Page.enable", {}, { sessionId });
+        } catch {
+            // Replaced again, or closed: the next target ends this one's following.
+            if (this.tabs.get(name)?.targetId !== next.targetId)
+                this.tabs.delete(name);
+        }
         this.listeners.forEach((listener) => listener());
     }
 
@@ -210,10 +221,15 @@ export class ChromiumDriver extends BrowserDriver {
     // a new tab is watched from outside: where `url` leads, "blocked" (the extension's blocked
     // page) or the title of the test site's page ("site <host>/").
     async landsOn(url) {
-        const { targetId } = await this.cdp.call("Target.createTarget", { url });
+        const opened = Date.now();
+        let { targetId } = await this.cdp.call("Target.createTarget", { url });
         try {
             const target = await waitFor(async () => {
                 const { targetInfos } = await this.cdp.call("Target.getTargets");
+                // A tab the extension discarded on its way to the blocked page is a new target.
+                const next = this.loose.find((entry) => entry.url === url && entry.at >= opened);
+                if (!targetInfos.some((item) => item.targetId === targetId) && next)
+                    targetId = next.targetId;
                 const found = targetInfos.find((item) => item.targetId === targetId);
                 return found && (found.url.startsWith(this.blockedPage()) || found.title.startsWith("site ")) && found;
             }, 10000, `where ${url} leads`);
@@ -330,6 +346,7 @@ export class ChromiumDriver extends BrowserDriver {
         } catch {
             // the group has ended
         }
+        await endProcess(this.display?.process);
     }
 
     // Ends the browser as a person does, so that its profile is saved as after a normal session.
@@ -352,6 +369,7 @@ export class ChromiumDriver extends BrowserDriver {
         } catch {
             // the group has ended
         }
+        await endProcess(this.display?.process);
         if (this.profile && !this.keepProfile)
             await rm(this.profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
     }
@@ -365,4 +383,18 @@ async function restoreLastSession(profile) {
     preferences.session = { ...preferences.session, restore_on_startup: 1 };
     await mkdir(dirname(file), { recursive: true });
     await writeFile(file, JSON.stringify(preferences));
+}
+
+// Xvfb on the first free display, which it names on a descriptor of ours when it is ready.
+async function virtualDisplay() {
+    const child = spawnTracked("Xvfb", ["-displayfd", "3", "-nolisten", "tcp", "-screen", "0", "1280x800x24"],
+        { stdio: ["ignore", "ignore", "ignore", "pipe"] });
+    let said = "";
+    child.stdio[3].on("data", (chunk) => {
+        said += chunk.toString();
+    });
+    await waitFor(() => /\d+\n/.test(said) || child.exitCode !== null, 10000, "the virtual display");
+    if (!/\d+\n/.test(said))
+        throw new Error("Xvfb did not start");
+    return { name: `:${said.trim()}`, process: child };
 }

@@ -194,7 +194,8 @@ export const scenarios = [
             const holds = await t.browser.openTab(t.url("www.a.test", "/holds"));
             const opens = await t.browser.openTab(t.url("m.a.test", "/opens"));
             await t.browser.press(opens, "#open");
-            await waitFor(async () => (await t.tabTitles()).includes("written by m.a.test"), SETTLE_MS, "the written window");
+            await waitFor(async () => (await t.tabTitles()).includes("written by m.a.test"), SETTLE_MS,
+                "the written window");
             t.browser.answerLeavePrompts(true);
             try {
                 t.gui.block(["a.test"]);
@@ -211,13 +212,14 @@ export const scenarios = [
             await t.browser.evaluate(t.browser.popup, `(async () => {
                 const api = globalThis.browser ?? globalThis.chrome;
                 const own = (await api.tabs.getCurrent()).id;
-                const others = (await api.tabs.query({})).filter((tab) => tab.id !== own && tab.url.includes("/blocked.html"));
+                const others = (await api.tabs.query({}))
+                    .filter((tab) => tab.id !== own && tab.url.includes("/blocked.html"));
                 await api.tabs.remove(others.map((tab) => tab.id));
             })()`);
         },
     },
     {
-        name: "web pages learn nothing of the list: a blocked frame fails as a missing site's, a page is not told where it goes",
+        name: "web pages learn nothing of the list: a blocked frame fails as a missing site's, a page not where it goes",
         async run(t) {
             const holds = await t.browser.openTab(t.url("news.test", "/holds"));
             reports.length = 0;
@@ -228,7 +230,8 @@ export const scenarios = [
             await t.browser.closeTab(holds);
 
             const frames = [t.url("x.news.test"), t.url(MISSING_HOST)];
-            await t.browser.goto(t.url("c.test", `/timing?${frames.map((src) => `src=${encodeURIComponent(src)}`).join("&")}`));
+            const query = frames.map((src) => `src=${encodeURIComponent(src)}`).join("&");
+            await t.browser.goto(t.url("c.test", `/timing?${query}`));
             const [listed, missing] = await t.browser.evaluate(t.browser.tab, "outcomes()");
             assert.deepEqual({ ...listed, src: "" }, { ...missing, src: "" });
         },
@@ -316,6 +319,34 @@ export const scenarios = [
             await t.settleBlock(1);
             await t.browser.goto(stored);
             await t.onBlockedPage(`${stored} should be blocked`);
+        },
+    },
+    {
+        name: "the extension restarted during a block: no listed page loads meanwhile, the block goes on",
+        async run(t) {
+            // Firefox's remote protocol answers nothing for a while when an add-on reloads.
+            if (t.browser.name !== "chromium")
+                return;
+            t.gui.block(["a.test"]);
+            await t.settleBlock(1);
+            const extensions = await t.browser.openTab("chrome://extensions");
+            await waitFor(() => t.browser.evaluate(extensions, "!!chrome.developerPrivate"), SETTLE_MS,
+                "the extensions page");
+            // Chromium reloads an unpacked extension in developer mode, as a person does there.
+            await t.browser.evaluate(extensions,
+                "chrome.developerPrivate.updateProfileConfiguration({ inDeveloperMode: true })");
+            const reloaded = t.browser.evaluate(extensions,
+                `chrome.developerPrivate.reload(${JSON.stringify(t.browser.extensionId)}, { failQuietly: true })`);
+            const shown = [];
+            for (const until = Date.now() + 3000; Date.now() < until;)
+                shown.push((await t.browser.goto(t.url("a.test", `/during${shown.length}`))).title);
+            await reloaded;
+            assert.deepEqual(shown.filter((title) => title.startsWith("site ")), []);
+            await t.browser.closeTab(extensions);
+            // The popup, a page of the extension, went with the old one.
+            t.browser.popup = await t.browser.openTab(`${t.browser.origin}/popup.html`);
+            await t.gui.waitForExtensions(1);
+            await t.expectBlocked("a.test");
         },
     },
     {
