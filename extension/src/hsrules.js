@@ -310,8 +310,8 @@ function serverPath(path) {
 }
 
 // A server's reading of a path written back as a URL path that reads the same: what a path may not
-// hold as it is escaped, "%" too (so that decoding it again gives the same), and "\\", which the
-// URL parser would take for "/".
+// hold as it is escaped, "%" too (so that decoding it again gives the same), and the backslash,
+// which the URL parser would take for "/".
 function encodePath(path) {
     return path.replace(/[\uDC80-\uDCFF]|[\x00-\x20"#%<>?`{}\\\x7F]|[^\x00-\x7F\uDC80-\uDCFF]+/gu, (text) =>
         /^[\uDC80-\uDCFF]$/u.test(text) ? `%${(text.charCodeAt(0) - 0xDC00).toString(16).toUpperCase()}`
