@@ -28,9 +28,11 @@ const SIZES = [10, 1000, 10000];
 const RUNS = 5;
 const hostsOf = (count) => Array.from({ length: count }, (_, i) => `site${i}.test`);
 
-// Listed hosts in the dynamic rules, counted inside the extension page so that little crosses.
+// Listed hosts in the dynamic rules for pages (frames have rules of their own), counted inside the
+// extension page so that little crosses.
 const COUNT_HOSTS = `(globalThis.browser ?? globalThis.chrome).declarativeNetRequest.getDynamicRules()
-    .then((rules) => rules.reduce((sum, rule) => sum + (rule.condition.requestDomains?.length ?? 0), 0))`;
+    .then((rules) => rules.filter((rule) => rule.condition.resourceTypes.includes("main_frame"))
+        .reduce((sum, rule) => sum + (rule.condition.requestDomains?.length ?? 0), 0))`;
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 

@@ -13,7 +13,8 @@ const element = (id) => document.getElementById(id);
 async function render() {
     const [site, privateWindows] = await Promise.all([hasSiteAccess(), hasPrivateAccess()]);
     document.documentElement.lang = api.i18n.getUILanguage();
-    document.title = message("accessTitle");
+    // The title names what is missing, as the tab shows it.
+    document.title = message(!site ? "accessTitleSites" : !privateWindows ? "accessTitlePrivate" : "accessTitleDone");
     element("heading").textContent = message(site ? "accessHeadingDone" : "accessHeading");
     element("site").hidden = site;
     element("site-text").textContent = message("accessSiteText");

@@ -15,6 +15,9 @@ import { NavigationCheck } from "./navigation.js";
 import { PROOF } from "./proof.js";
 
 const SERVER_URL = "ws://localhost:40000/";
+// The same port asked over plain HTTP, to learn whether anything listens there (serverListening).
+const PROBE_URL = "http://localhost:40000/";
+const PROBE_TIMEOUT_MS = 1000;
 const HELLO = `extension-${PROOF}`;
 const FIRST_RETRY_MS = 100;
 const MAX_RETRY_MS = 1000;
@@ -34,6 +37,8 @@ const blockedPage = api.runtime.getURL("blocked.html");
 let socket = null;
 let retryMs = FIRST_RETRY_MS;
 let retryTimer = null;
+let probes = 0;
+let probing = false;
 // The newest text not yet applied, and whether an application is under way.
 let pendingText = null;
 let applying = false;
@@ -161,15 +166,43 @@ function receive(text) {
 }
 
 // Rules written in an earlier session point at that session's blocked-page address, which no
-// longer opens: the stored state is applied again, until the server's own state arrives.
+// longer opens, and a restart of the extension may have left fewer rules than it had written: the
+// stored state is applied again at once, until the server's own state arrives.
 async function renewStaleRules() {
     const text = await restored;
     if (!dnr || text === null || pendingText !== null || applying)
         return;
     const rules = await dnr.getDynamicRules();
     const target = (rule) => rule.action.redirect?.regexSubstitution ?? rule.action.redirect?.url ?? blockedPage;
-    if (rules.some((rule) => rule.action.type === "redirect" && !target(rule).startsWith(blockedPage)))
+    if (rules.length < (status.ruleCount ?? 0)
+        || rules.some((rule) => rule.action.type === "redirect" && !target(rule).startsWith(blockedPage)))
         receive(text);
+}
+
+// Firefox holds back each new WebSocket to an address that refused the last ones, longer and
+// longer (up to a minute), and Chromium after many failures by up to seconds, so a server that
+// starts after the browser would be reached late. While nothing listens, a plain request, which
+// neither holds back, asks first; its refusal shows in the browser's request events. Anything but
+// a refusal (an answer, another error, no word) lets the WebSocket try.
+function serverListening() {
+    if (!api.webRequest)
+        return Promise.resolve(true);
+    const url = `${PROBE_URL}?probe=${++probes}`;
+    return new Promise((resolve) => {
+        const finish = (listening) => {
+            api.webRequest.onErrorOccurred.removeListener(failed);
+            clearTimeout(timer);
+            resolve(listening);
+        };
+        const failed = (details) => {
+            if (details.url === url)
+                finish(!/CONNECTION_REFUSED/.test(details.error));
+        };
+        const timer = setTimeout(() => finish(true), PROBE_TIMEOUT_MS);
+        // Match patterns name no port (Firefox matches none that does).
+        api.webRequest.onErrorOccurred.addListener(failed, { urls: ["http://localhost/*"] });
+        fetch(url, { cache: "no-store", credentials: "omit" }).then(() => finish(true), () => {});
+    });
 }
 
 function scheduleReconnect() {
@@ -182,12 +215,19 @@ function scheduleReconnect() {
     retryMs = Math.min(retryMs * 2, MAX_RETRY_MS);
 }
 
-function connect() {
+async function connect() {
     // Without site access the rules would block nothing: Hushwell is not told the extension is there.
-    if (!siteAccess.allowed)
+    if (!siteAccess.allowed || probing)
         return;
     if (socket && (socket.readyState === WebSocket.CONNECTING || socket.readyState === WebSocket.OPEN))
         return;
+    probing = true;
+    const listening = await serverListening();
+    probing = false;
+    if (!listening) {
+        scheduleReconnect();
+        return;
+    }
     try {
         socket = new WebSocket(serverUrl());
     } catch {
@@ -228,7 +268,11 @@ const siteAccess = watchSiteAccess({ onAllowed: connect, onLost: () => {
     disconnect();
     offerAccessPage();
 } });
-api.runtime.onStartup.addListener(connect);
+api.runtime.onStartup.addListener(() => {
+    connect();
+    // A restarted browser may bring the blocked page back where it no longer opens.
+    restored.then(() => check.renewRestoredTabs()).catch(() => {});
+});
 api.runtime.onInstalled.addListener(connect);
 api.alarms.onAlarm.addListener((alarm) => {
     if (alarm.name === WATCH_ALARM)
@@ -239,4 +283,6 @@ setInterval(() => api.runtime.getPlatformInfo().catch(() => {}), KEEP_ALIVE_MS);
 
 setStatus({});
 renewStaleRules().catch(() => {});
+// Pages that loaded while the extension was not running (it was restarting, updated, switched on).
+restored.then(() => check.redirectOpenTabs()).catch(() => {});
 offerAccessPage();

@@ -6,6 +6,11 @@
 // longer covers the address) it goes on to that address by itself.
 import { coveringSite, isBlocked, normalizeAddress } from "./hsrules.js";
 
+// Within this time of going on, a return to this page for the same address means the browser's
+// rules still send it here: it stays, rather than going round.
+const RETURN_MS = 5000;
+const WENT_ON_KEY = "hushwell-went-on";
+
 const api = globalThis.browser ?? globalThis.chrome;
 const message = (name, ...values) => api.i18n.getMessage(name, values);
 const address = location.hash.slice(1);
@@ -20,9 +25,20 @@ function hostOf(text) {
     }
 }
 
+// While a block runs, an address it allows is opened in the form the browser's rules read (an
+// allowed site written "allowed.example." or "/%61rea/" would otherwise be sent back here); after
+// the block, as it was asked for.
 function goOnIfFree(state) {
-    if (destination !== null && state && !isBlocked(state, destination))
-        location.replace(destination);
+    if (destination === null || !state || isBlocked(state, destination))
+        return;
+    const address = state.block ? normalizeAddress(destination) : destination;
+    if (state.block) {
+        const last = JSON.parse(sessionStorage.getItem(WENT_ON_KEY) ?? "null");
+        if (last?.address === address && Date.now() - last.at < RETURN_MS)
+            return;
+        sessionStorage.setItem(WENT_ON_KEY, JSON.stringify({ address, at: Date.now() }));
+    }
+    location.replace(address);
 }
 
 async function show() {

@@ -13,8 +13,12 @@ export const DEFAULT_LIMITS = Object.freeze({ rules: 5000, regexRules: 1000 });
 
 const REDIRECT_PRIORITY = 1;
 const ALLOW_PRIORITY = 2;
-// Pages and the frames inside them: a listed site is blocked in an iframe of another page too.
-const FRAMES = ["main_frame", "sub_frame"];
+// A page goes to the blocked page. A frame of a listed site inside another page fails to load
+// instead, as a frame of a site that does not answer would: a page that times or watches its
+// frames cannot tell a listed site from a missing one.
+const PAGE = ["main_frame"];
+const FRAME = ["sub_frame"];
+const FRAMES = [...PAGE, ...FRAME];
 
 // Problems are codes with an optional count; the popup turns them into translated text.
 function problem(code, count) {
@@ -42,10 +46,18 @@ export function parseSite(text) {
     const ascii = url.hostname;
     if (!ascii || !/^[a-z0-9.-]+$/.test(ascii) || ascii.startsWith(".") || ascii.includes(".."))
         return null;
-    path = foldPath(url.pathname) + decodeUnreserved(url.search);
-    if (path === "/")
-        path = "";
+    // "/news/" means the same as "/news": the page and everything below it.
+    const route = entryPath(url.pathname);
+    const search = decodeUnreserved(url.search);
+    path = route === "" && search === "" ? "" : encodePath(route || "/") + search;
     return { text: text.trim(), host: siteHost(ascii), path };
+}
+
+// An entry's path as a server reads it, without the trailing slash that makes no difference to it;
+// "" for the whole site.
+function entryPath(path) {
+    const read = serverPath(path);
+    return read === "/" ? "" : read.replace(/\/+$/, "");
 }
 
 // "www.site.example" means the site: the bare host, which covers www. and every other subdomain.
@@ -109,35 +121,34 @@ function isSeparator(char) {
     return char === undefined || !/[A-Za-z0-9_\-.%]/.test(char);
 }
 
-// Whether an entry's path covers everything that starts with it ("/news/", "/find?q=") rather
-// than ending at a separator ("/news" takes "/news", "/news/x" and "/news?x", not "/newspaper").
+// Whether an entry's path covers everything that starts with it ("/find?q=") rather than ending
+// at a separator ("/news" takes "/news", "/news/x" and "/news?x", not "/newspaper").
 function isOpenPath(path) {
-    return path.endsWith("/") || path.includes("?");
+    return path.includes("?");
 }
 
-// The rules compare addresses without regard to case; so does this.
-function pathCovers(entryPath, urlPath) {
-    const entry = entryPath.toLowerCase();
-    const url = urlPath.toLowerCase();
+// `entry` and `url` as pathKey() gives them; `open` as isOpenPath() says of the entry.
+function pathCovers(entry, open, url) {
     if (!url.startsWith(entry))
         return false;
-    return isOpenPath(entry) || isSeparator(url[entry.length]);
+    return open || isSeparator(url[entry.length]);
 }
 
 // Chromium refuses expressions past a memory limit that a few hundred literal characters reach.
 const MAX_EXPRESSION_PATH = 100;
 
-// The condition matching top-level navigations to one path entry, as an expression (any port,
+// The condition matching navigations of `types` to one path entry, as an expression (any port,
 // and the whole address, for the blocked page's substitution) or, once the browser's expressions
 // are used up or for a long path, as a URL filter (addresses without a port only).
-function pathCondition(site, asExpression) {
+function pathCondition(site, asExpression, types) {
     if (asExpression && site.path.length <= MAX_EXPRESSION_PATH) {
-        const end = isOpenPath(site.path) ? ".*$" : "(?:[^A-Za-z0-9_.%-].*)?$";
+        // An escaped "/" or "?" ends the entry's path too: the server reads it as one.
+        const end = isOpenPath(site.path) ? ".*$" : "(?:(?:[^A-Za-z0-9_.%-]|%2[Ff]|%3[Ff]).*)?$";
         return {
             regexFilter: `^https?://[^/?#]+${escapeRegex(site.path)}${end}`,
             requestDomains: [site.host],
             isUrlFilterCaseSensitive: false,
-            resourceTypes: FRAMES,
+            resourceTypes: types,
         };
     }
     // URL filters give "*", "^" and "|" a meaning of their own.
@@ -146,18 +157,20 @@ function pathCondition(site, asExpression) {
     return {
         urlFilter: `||${site.host}${site.path}${isOpenPath(site.path) ? "" : "^"}`,
         isUrlFilterCaseSensitive: false,
-        resourceTypes: FRAMES,
+        resourceTypes: types,
     };
 }
 
 // The rules of a parsed state. `blockedPage` is the extension's blocked page (a full URL);
 // `limits` the browser's {rules, regexRules}. Returns {rules, dropped}: the entries that found no
-// room in the limits are counted in `dropped` and left out.
+// room in the limits for their pages are counted in `dropped` and left out. The pages' rules come
+// first; the frames' take what room is left (the navigation check covers frames as well).
 export function buildRules(state, blockedPage, limits = DEFAULT_LIMITS) {
     const rules = [];
     if (!state.block)
         return { rules, dropped: 0 };
     const toBlockedPage = { type: "redirect", redirect: { regexSubstitution: `${blockedPage}#\\0` } };
+    const block = { type: "block" };
     let regexLeft = limits.regexRules;
     const room = () => rules.length < limits.rules;
     const add = (action, condition, priority) => {
@@ -165,46 +178,56 @@ export function buildRules(state, blockedPage, limits = DEFAULT_LIMITS) {
         if (condition.regexFilter)
             --regexLeft;
     };
+    // Hosts in rules of up to HOSTS_PER_RULE each; returns how many found no room.
+    const addHosts = (hosts, action, types, priority, asExpression) => {
+        for (let i = 0; i < hosts.length; i += HOSTS_PER_RULE) {
+            if (!room() || (asExpression && regexLeft === 0))
+                return hosts.length - i;
+            const condition = { requestDomains: hosts.slice(i, i + HOSTS_PER_RULE), resourceTypes: types };
+            add(action, asExpression ? { regexFilter: "^.*$", ...condition } : condition, priority);
+        }
+        return 0;
+    };
 
     const hosts = state.sites.filter((site) => site.path === "").map((site) => site.host);
     const paths = state.sites.filter((site) => site.path !== "");
     let dropped = 0;
 
     if (state.isWhite) {
-        add(toBlockedPage, { regexFilter: "^https?://.*$", resourceTypes: FRAMES }, REDIRECT_PRIORITY);
-        for (let i = 0; i < hosts.length; i += HOSTS_PER_RULE) {
-            if (!room()) {
-                dropped += hosts.length - i;
-                break;
-            }
-            add({ type: "allow" }, { requestDomains: hosts.slice(i, i + HOSTS_PER_RULE), resourceTypes: FRAMES },
-                ALLOW_PRIORITY);
+        add(toBlockedPage, { regexFilter: "^https?://.*$", resourceTypes: PAGE }, REDIRECT_PRIORITY);
+        add(block, { resourceTypes: FRAME }, REDIRECT_PRIORITY);
+        dropped += addHosts(hosts, { type: "allow" }, FRAMES, ALLOW_PRIORITY, false);
+        for (const site of paths) {
+            const condition = room() ? pathCondition(site, regexLeft > 0, FRAMES) : null;
+            if (condition)
+                add({ type: "allow" }, condition, ALLOW_PRIORITY);
+            else
+                ++dropped;
         }
-    } else {
-        for (let i = 0; i < hosts.length; i += HOSTS_PER_RULE) {
-            if (!room() || regexLeft === 0) {
-                dropped += hosts.length - i;
-                break;
-            }
-            add(toBlockedPage,
-                { regexFilter: "^.*$", requestDomains: hosts.slice(i, i + HOSTS_PER_RULE), resourceTypes: FRAMES },
-                REDIRECT_PRIORITY);
-        }
+        return { rules, dropped };
     }
 
+    dropped += addHosts(hosts, toBlockedPage, PAGE, REDIRECT_PRIORITY, true);
+    const framed = [];
     for (const site of paths) {
-        const condition = room() ? pathCondition(site, regexLeft > 0) : null;
+        const condition = room() ? pathCondition(site, regexLeft > 0, PAGE) : null;
         if (!condition) {
             ++dropped;
             continue;
         }
-        if (state.isWhite)
-            add({ type: "allow" }, condition, ALLOW_PRIORITY);
-        else if (condition.regexFilter)
+        framed.push(site);
+        if (condition.regexFilter)
             add(toBlockedPage, condition, REDIRECT_PRIORITY);
         else
             add({ type: "redirect", redirect: { url: blockedPageFor(blockedPage, `http://${site.host}${site.path}`) } },
                 condition, REDIRECT_PRIORITY);
+    }
+    addHosts(hosts, block, FRAME, REDIRECT_PRIORITY, false);
+    for (const site of framed) {
+        const condition = room() ? pathCondition(site, regexLeft > 0, FRAME) : null;
+        if (!condition)
+            break;
+        add(block, condition, REDIRECT_PRIORITY);
     }
     return { rules, dropped };
 }
@@ -224,16 +247,88 @@ function decodeUnreserved(text) {
     });
 }
 
-// A path as entries and addresses are compared: unreserved characters decoded, "//" as "/".
-function foldPath(path) {
-    return decodeUnreserved(path).replace(/\/{2,}/g, "/");
+// Every escape decoded once, as a server decodes a request's path: runs of bytes as UTF-8. A byte
+// that is no part of UTF-8 (a Latin-1 name) is kept as a lone surrogate, which no decoded text
+// holds otherwise, so that encodePath() writes it back as it was.
+function decodeEscapes(text) {
+    return text.replace(/(?:%[0-9A-Fa-f]{2})+/g, (run) => {
+        try {
+            return decodeURIComponent(run);
+        } catch {
+            return decodeBytes(run.match(/%[0-9A-Fa-f]{2}/g));
+        }
+    });
 }
 
-// The web address a navigation to `url` shows, in one form per place: lower case, the ASCII form of
-// the host without trailing dots, unreserved characters decoded, repeated slashes folded, no
-// fragment. Wrapper pages give the address they wrap (view-source:, Reader View's about:reader),
-// a blob: page the site that made it. null for anything that is not a web page.
-export function normalizeAddress(url) {
+function decodeBytes(escapes) {
+    let text = "";
+    for (let i = 0; i < escapes.length;) {
+        const byte = parseInt(escapes[i].slice(1), 16);
+        const length = byte < 0x80 ? 1 : byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 0;
+        const char = length > 0 ? decodedOrNull(escapes.slice(i, i + length).join("")) : null;
+        if (char === null) {
+            text += String.fromCharCode(0xDC00 + byte);
+            ++i;
+        } else {
+            text += char;
+            i += length;
+        }
+    }
+    return text;
+}
+
+function decodedOrNull(escapes) {
+    try {
+        return decodeURIComponent(escapes);
+    } catch {
+        return null;
+    }
+}
+
+// RFC 3986's removal of "." and ".." segments, on a path that starts with "/".
+function removeDotSegments(path) {
+    const segments = path.split("/");
+    const kept = [];
+    for (let i = 1; i < segments.length; ++i) {
+        const segment = segments[i];
+        const last = i === segments.length - 1;
+        if (segment === "..")
+            kept.pop();
+        if (segment !== "." && segment !== "..")
+            kept.push(segment);
+        else if (last)
+            kept.push("");
+    }
+    return "/" + kept.join("/");
+}
+
+// A URL's path as the server reads it: escapes decoded ("%2F" is a "/" there), "//" as "/", dot
+// segments resolved. Addresses and entries are compared in this form, so "/x%2F..%2Fsecret" is
+// "/secret" and "/%61rea" is "/area".
+function serverPath(path) {
+    return removeDotSegments(decodeEscapes(path).replace(/\/{2,}/g, "/"));
+}
+
+// A server's reading of a path written back as a URL path that reads the same: what a path may not
+// hold as it is escaped, "%" too (so that decoding it again gives the same), and the backslash,
+// which the URL parser would take for "/".
+function encodePath(path) {
+    return path.replace(/[\uDC80-\uDCFF]|[\x00-\x20"#%<>?`{}\\\x7F]|[^\x00-\x7F\uDC80-\uDCFF]+/gu, (text) =>
+        /^[\uDC80-\uDCFF]$/u.test(text) ? `%${(text.charCodeAt(0) - 0xDC00).toString(16).toUpperCase()}`
+                                       : encodeURIComponent(text));
+}
+
+// The key a path entry ("/news", "/find?q=") and an address's path with its query are compared
+// by: the server's reading, without regard to case.
+function pathKey(path) {
+    const query = path.indexOf("?");
+    const [route, search] = query < 0 ? [path, ""] : [path.slice(0, query), path.slice(query)];
+    return (serverPath(route) + decodeEscapes(search)).toLowerCase();
+}
+
+// An address read once: the web address it stands for (see normalizeAddress), its host and its
+// path key. null for anything that is not a web page.
+function readAddress(url) {
     if (typeof url !== "string")
         return null;
     for (let depth = 0; depth < 4; ++depth) {
@@ -252,10 +347,13 @@ export function normalizeAddress(url) {
             url = parsed.searchParams.get("url") ?? "";
             continue;
         }
-        if (parsed.protocol === "blob:") {
-            if (parsed.origin === "null")
+        // A blob: page belongs to the site that made it, and so does a file Chromium's filesystem:
+        // addresses name (filesystem:http://site.example/temporary/page.html).
+        if (parsed.protocol === "blob:" || parsed.protocol === "filesystem:") {
+            const inner = parsed.protocol === "blob:" ? parsed.origin : originOf(url.slice("filesystem:".length));
+            if (!inner || inner === "null")
                 return null;
-            url = `${parsed.origin}/`;
+            url = `${inner}/`;
             continue;
         }
         if (parsed.protocol !== "http:" && parsed.protocol !== "https:")
@@ -264,13 +362,35 @@ export function normalizeAddress(url) {
         if (!host)
             return null;
         const port = parsed.port ? `:${parsed.port}` : "";
-        return `${parsed.protocol}//${host}${port}${foldPath(parsed.pathname)}${decodeUnreserved(parsed.search)}`;
+        const route = serverPath(parsed.pathname);
+        return {
+            address: `${parsed.protocol}//${host}${port}${encodePath(route)}${decodeUnreserved(parsed.search)}`,
+            host,
+            key: (route + decodeEscapes(parsed.search)).toLowerCase(),
+        };
     }
     return null;
 }
 
+function originOf(url) {
+    try {
+        return new URL(url).origin;
+    } catch {
+        return null;
+    }
+}
+
+// The web address a navigation to `url` shows, in one form per place: lower case, the ASCII form of
+// the host without trailing dots, the path as the server reads it (escapes decoded where that
+// keeps the address the same, "//" folded, dot segments resolved), no fragment. Wrapper pages give
+// the address they wrap (view-source:, Reader View's about:reader), a blob: or filesystem: page
+// the site that made it. null for anything that is not a web page.
+export function normalizeAddress(url) {
+    return readAddress(url)?.address ?? null;
+}
+
 // The sites of a state by host, so that an address is looked up by the few hosts it lies under
-// rather than against every entry.
+// rather than against every entry. A path entry is kept with its key.
 const indexes = new WeakMap();
 
 function indexOf(state) {
@@ -286,41 +406,48 @@ function indexOf(state) {
             if (site.path === "")
                 entry.whole ??= site;
             else
-                entry.paths.push(site);
+                entry.paths.push(pathEntry(site));
         }
         indexes.set(state, index);
     }
     return index;
 }
 
+// A stored state may come from an older version, whose entries kept a trailing slash.
+function pathEntry(site) {
+    const query = site.path.indexOf("?");
+    const route = query < 0 ? site.path : site.path.slice(0, query);
+    const search = query < 0 ? "" : site.path.slice(query);
+    const trimmed = route.replace(/(?<=.)\/+$/, "");
+    return { site, key: pathKey(trimmed + search), open: isOpenPath(site.path) };
+}
+
 // The entry of the list that covers `url`, or null.
 export function coveringSite(state, url) {
-    const address = normalizeAddress(url);
+    const address = readAddress(url);
     return address === null ? null : siteCovering(state, address);
 }
 
-// The entry of the list that covers `address`, an address as normalizeAddress() gives it.
-function siteCovering(state, address) {
-    const parsed = new URL(address);
-    const path = parsed.pathname + parsed.search;
+// The entry of the list that covers an address as readAddress() gives it.
+function siteCovering(state, { host: addressHost, key }) {
     const index = indexOf(state);
     // The host itself first, then each domain it lies under.
-    for (let host = parsed.hostname; host; host = host.slice(host.indexOf(".") + 1 || host.length)) {
+    for (let host = addressHost; host; host = host.slice(host.indexOf(".") + 1 || host.length)) {
         const entry = index.get(host);
         if (!entry)
             continue;
         if (entry.whole)
             return entry.whole;
-        const site = entry.paths.find((candidate) => pathCovers(candidate.path, path));
-        if (site)
-            return site;
+        const found = entry.paths.find((candidate) => pathCovers(candidate.key, candidate.open, key));
+        if (found)
+            return found.site;
     }
     return null;
 }
 
 // Whether a navigation to `url` goes to the blocked page while `state` holds.
 export function isBlocked(state, url) {
-    const address = state.block ? normalizeAddress(url) : null;
+    const address = state.block ? readAddress(url) : null;
     if (address === null)
         return false;
     const site = siteCovering(state, address);

@@ -32,6 +32,7 @@ function render(received = shownStatus) {
     const rules = element("rules");
     rules.hidden = status.rulesLayer !== false;
     rules.textContent = message(isFirefox() ? "popupNoRulesFirefox" : "popupNoRules");
+    element("side-panels").textContent = message("popupSidePanels");
     element("problems").replaceChildren(...(status.problems ?? []).map((problem) => {
         const item = document.createElement("li");
         item.dataset.code = problem.code;

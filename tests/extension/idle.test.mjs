@@ -2,8 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // A block that starts after the browsers sat idle for longer than they let an extension's
-// background live without events is applied at once: node --test idle.test.mjs
-// Both browsers idle side by side against one server, so the wait is spent once.
+// background live without events is applied at once, and a server that starts long after the
+// browsers is reached within a second: node --test idle.test.mjs
+// Both browsers wait side by side against one server, so each wait is spent once.
 import assert from "node:assert/strict";
 import { after, before, describe, it } from "node:test";
 import { ChromiumDriver } from "./lib/chromium.mjs";
@@ -15,6 +16,10 @@ import { TestSites } from "./lib/sites.mjs";
 const IDLE_MS = 45000;
 // A stopped background would be revived by its 30 s alarm only; a live one applies at once.
 const APPLIED_WITHIN_MS = 5000;
+// Long enough for the browsers' own back-off for failing WebSockets to grow past seconds.
+const SERVER_AWAY_MS = 40000;
+// The extension tries every second at the most, and connecting takes a moment.
+const REACHED_WITHIN_MS = 2000;
 
 describe("extension after a long idle", () => {
     let sites;
@@ -57,5 +62,18 @@ describe("extension after a long idle", () => {
         }));
         browsers.forEach((browser, i) =>
             console.log(`${browser.name}: blocked ${delays[i]} ms after the block command`));
+    });
+
+    it("reaches a server that starts 40 s after the browsers within a second", async () => {
+        gui.close();
+        await server.stop();
+        await sleep(SERVER_AWAY_MS);
+        await server.start();
+        const start = Date.now();
+        gui = await new GuiPeer().open();
+        await gui.waitForExtensions(browsers.length, 30000);
+        const delay = Date.now() - start;
+        console.log(`both extensions connected ${delay} ms after the server started`);
+        assert.ok(delay < REACHED_WITHIN_MS, `${delay} ms`);
     });
 });

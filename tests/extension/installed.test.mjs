@@ -23,6 +23,26 @@ import { GuiPeer, HushwellServer, sleep, waitFor } from "./lib/server.mjs";
 import { TestSites } from "./lib/sites.mjs";
 
 const HOSTS = ["a.test", "b.test"];
+// Firefox brings back the last session at its start, after a crash too, and writes it down often.
+const FIREFOX_RESTORE = { "browser.startup.page": 3, "browser.sessionstore.resume_from_crash": true,
+    "browser.sessionstore.interval": 500 };
+// Time for a browser to write down the tabs it has open (both wait a few seconds).
+const SESSION_SAVED_MS = 5000;
+
+// Evaluated in an extension page: the tabs on the addresses or blocked pages of `paths`, each
+// brought to the front first (a browser loads the tabs it restores as they are shown).
+const tabsOn = (paths) => `(async () => {
+    const api = globalThis.browser ?? globalThis.chrome;
+    const own = (await api.tabs.getCurrent()).id;
+    const found = (await api.tabs.query({}))
+        .filter((tab) => ${JSON.stringify(paths)}.some((path) => tab.url.endsWith(path)));
+    for (const tab of found)
+        await api.tabs.update(tab.id, { active: true });
+    await api.tabs.update(own, { active: true });
+    const ids = found.map((tab) => tab.id);
+    return (await api.tabs.query({})).filter((tab) => ids.includes(tab.id))
+        .map((tab) => ({ url: tab.url, title: tab.title, status: tab.status }));
+})()`;
 const FIREFOX_POLICIES = "/etc/firefox/policies/policies.json";
 // An administrator's Firefox policies, there before strict mode.
 const ADMIN_POLICIES = {
@@ -189,6 +209,8 @@ describe("the extension installed like a Linux program", {
             await gui.waitForExtensions(0);
             const tab = (await browser.tabs()).find((item) => item.url === accessPage);
             await waitFor(async () => (await siteShown(tab)) === "false", 5000, "the page to ask for access");
+            // Its title (what the tab shows) says what is missing.
+            assert.equal(await browser.evaluate(tab.context, "document.title"), message("en", "accessTitleSites"));
             assert.equal(await browser.evaluate(tab.context, "document.getElementById('allow').textContent"),
                 message("en", "accessAllow"));
             // The popup hears of it through the extension's storage, a moment later.
@@ -205,6 +227,52 @@ describe("the extension installed like a Linux program", {
         }
         await gui.waitForExtensions(0);
     });
+
+    // A browser killed during a block, as a crash or the end of a session kills it, brings its tabs
+    // back: a tab the extension sent to the blocked page and one the rules sent there both come back
+    // blocked, and go on to their addresses when the block ends, as live tabs do.
+    for (const name of ["chromium", "firefox"]) {
+        it(`default: ${name} killed during a block restores its blocked tabs blocked, to go on at its end`, async () => {
+            await system.lay(["default"]);
+            const profile = await mkdtemp(join(tmpdir(), `hushwell-${name}-restored-`));
+            // Chromium restores a session only with a window.
+            const launch = (restore) => (name === "chromium"
+                ? ChromiumDriver.launch({ sitesPort: sites.port, installed: true, profile, headless: false, restore })
+                : FirefoxDriver.launch({ sitesPort: sites.port, hosts: HOSTS, installed: true, profile,
+                    prefs: FIREFOX_RESTORE }));
+            const paths = ["a.test/sent", "a.test/ruled"];
+            let browser = await launch(false);
+            try {
+                await gui.waitForExtensions(1);
+                const sent = await browser.openTab(sites.url("a.test", "/sent"));
+                gui.block(["a.test"]);
+                await waitFor(async () => (await browser.page(sent)).url.startsWith(browser.blockedPage()), 10000,
+                    "the open tab to be sent to the blocked page");
+                await browser.openTab(sites.url("a.test", "/ruled"));
+                await sleep(SESSION_SAVED_MS);
+                await browser.kill();
+                await gui.waitForExtensions(0);
+
+                browser = await launch(true);
+                await gui.waitForExtensions(1);
+                const blocked = message("en", "blockedTitle");
+                await waitFor(async () => {
+                    const tabs = await browser.evaluate(browser.popup, tabsOn(paths));
+                    return tabs.length === 2 && tabs.every((tab) => tab.url.includes("/blocked.html#")
+                        && tab.title === blocked && tab.status === "complete") && tabs;
+                }, 20000, "both tabs back on the blocked page");
+                gui.unblock();
+                await waitFor(async () => {
+                    const tabs = await browser.evaluate(browser.popup, tabsOn(paths));
+                    return tabs.length === 2 && tabs.every((tab) => /^http:\/\/a\.test\/(sent|ruled)$/.test(tab.url)
+                        && tab.title.startsWith("site a.test/")) && tabs;
+                }, 20000, "both tabs on their addresses after the block");
+            } finally {
+                await browser.quit();
+            }
+            await gui.waitForExtensions(0);
+        });
+    }
 
     it("strict: Chromium installs it by policy, refuses to switch it off or remove it, opens no incognito window",
         async () => {

@@ -32,6 +32,16 @@ describe("site entries", () => {
         ["example.com/fe%65d//x", "example.com", "/feed/x"],
         ["ftp://example.com/a b", "example.com", "/a%20b"],
         ["example.com/find?q=1", "example.com", "/find?q=1"],
+        // Paths as a server reads them: escapes decoded, dot segments resolved, no trailing slash.
+        ["example.org/area/", "example.org", "/area"],
+        ["example.org/area//", "example.org", "/area"],
+        ["example.org/secret%2F", "example.org", "/secret"],
+        ["example.org/x%2F..%2Fsecret", "example.org", "/secret"],
+        ["example.org/%61rea/./", "example.org", "/area"],
+        ["example.org/a%3Fb", "example.org", "/a%3Fb"],
+        ["example.org/find/?q=%61", "example.org", "/find?q=a"],
+        ["example.org/?q=1", "example.org", "/?q=1"],
+        ["example.org/x/..", "example.org", ""],
         ["пример.рф/путь", "xn--e1afmkfd.xn--p1ai", "/%D0%BF%D1%83%D1%82%D1%8C"],
         ["*.example.com", "example.com", ""],
         ["example.com.", "example.com", ""],
@@ -80,32 +90,40 @@ describe("rules", () => {
         assert.deepEqual(buildRules(parseBlockState(""), PAGE), { rules: [], dropped: 0 });
     });
 
-    it("packs hosts into few rules and gives each path entry its own", () => {
+    it("packs hosts into few rules and gives each path entry its own, pages first, then frames", () => {
         const hosts = Array.from({ length: 2500 }, (_, i) => `site${i}.com`);
         const { rules, dropped } = buildRules(state(false, [...hosts, "b.com/news", "b.com/find?q="]), PAGE);
         assert.equal(dropped, 0);
-        assert.deepEqual(rules.map((rule) => rule.condition.requestDomains?.length),
-            [HOSTS_PER_RULE, HOSTS_PER_RULE, 500, 1, 1]);
-        assert.deepEqual(rules.map((rule) => rule.id), [1, 2, 3, 4, 5]);
-        for (const rule of rules) {
-            assert.equal(rule.action.type, "redirect");
+        assert.deepEqual(rules.map((rule) => [rule.action.type, rule.condition.resourceTypes.join(),
+            rule.condition.requestDomains?.length]), [
+            ["redirect", "main_frame", HOSTS_PER_RULE], ["redirect", "main_frame", HOSTS_PER_RULE],
+            ["redirect", "main_frame", 500], ["redirect", "main_frame", 1], ["redirect", "main_frame", 1],
+            ["block", "sub_frame", HOSTS_PER_RULE], ["block", "sub_frame", HOSTS_PER_RULE], ["block", "sub_frame", 500],
+            ["block", "sub_frame", 1], ["block", "sub_frame", 1],
+        ]);
+        assert.deepEqual(rules.map((rule) => rule.id), [1, 2, 3, 4, 5, 6, 7, 8, 9, 10]);
+        for (const rule of rules.slice(0, 5))
             assert.equal(rule.action.redirect.regexSubstitution, `${PAGE}#\\0`);
-            assert.deepEqual(rule.condition.resourceTypes, ["main_frame", "sub_frame"]);
-        }
+        // Only the pages' host rules need an expression, for the blocked page's substitution.
+        assert.ok(rules.slice(5, 8).every((rule) => rule.condition.regexFilter === undefined));
         const news = new RegExp(rules[3].condition.regexFilter, "i");
-        for (const url of ["http://b.com/news", "https://www.b.com:8443/News/x", "http://b.com/news?x"])
+        for (const url of ["http://b.com/news", "https://www.b.com:8443/News/x", "http://b.com/news?x",
+            "http://b.com/news%2Fx", "http://b.com/news%3fx"])
             assert.ok(news.test(url), url);
-        for (const url of ["http://b.com/newspaper", "http://b.com/news.html", "http://b.com/x/news"])
+        for (const url of ["http://b.com/newspaper", "http://b.com/news.html", "http://b.com/x/news", "http://b.com/news%41"])
             assert.ok(!news.test(url), url);
         assert.ok(new RegExp(rules[4].condition.regexFilter).test("http://b.com/find?q=cats"));
+        assert.equal(rules[8].condition.regexFilter, rules[3].condition.regexFilter);
     });
 
-    it("turns a white list into one redirect under higher-priority exceptions", () => {
+    it("turns a white list into one redirect and one frame block under higher-priority exceptions", () => {
         const { rules } = buildRules(state(true, ["a.com", "b.com/news"]), PAGE);
-        assert.deepEqual(rules.map((rule) => [rule.action.type, rule.priority]),
-            [["redirect", 1], ["allow", 2], ["allow", 2]]);
+        assert.deepEqual(rules.map((rule) => [rule.action.type, rule.priority, rule.condition.resourceTypes.join()]),
+            [["redirect", 1, "main_frame"], ["block", 1, "sub_frame"], ["allow", 2, "main_frame,sub_frame"],
+                ["allow", 2, "main_frame,sub_frame"]]);
         assert.equal(rules[0].condition.regexFilter, "^https?://.*$");
-        assert.deepEqual(rules[1].condition.requestDomains, ["a.com"]);
+        assert.deepEqual(Object.keys(rules[1].condition), ["resourceTypes"]);
+        assert.deepEqual(rules[2].condition.requestDomains, ["a.com"]);
     });
 
     it("stays within the browser's limits and counts what did not fit", () => {
@@ -121,7 +139,8 @@ describe("rules", () => {
     it("keeps long paths out of expressions", () => {
         const { rules } = buildRules(state(false, [`b.com/${"x".repeat(200)}`, "b.com/a*b"]), PAGE);
         assert.equal(rules[0].condition.urlFilter, `||b.com/${"x".repeat(200)}^`);
-        assert.equal(rules[1].condition.regexFilter, "^https?://[^/?#]+/a\\*b(?:[^A-Za-z0-9_.%-].*)?$");
+        assert.equal(rules[1].condition.regexFilter,
+            "^https?://[^/?#]+/a\\*b(?:(?:[^A-Za-z0-9_.%-]|%2[Ff]|%3[Ff]).*)?$");
     });
 });
 
@@ -132,7 +151,16 @@ describe("addresses as the browser will use them", () => {
         ["http://news.example%2E/", "http://news.example/"],
         ["http://example.org/fe%65d", "http://example.org/feed"],
         ["http://example.org//feed///x", "http://example.org/feed/x"],
-        ["http://example.org/a%2fb%7E?q=%61%26", "http://example.org/a%2Fb~?q=a%26"],
+        ["http://example.org/a%2fb%7E?q=%61%26", "http://example.org/a/b~?q=a%26"],
+        // The path as a server reads it, written back so that it reads the same.
+        ["http://example.org/secret%2F", "http://example.org/secret/"],
+        ["http://example.org/x%2F..%2Fsecret", "http://example.org/secret"],
+        ["http://example.org/area/..%2Fsecret", "http://example.org/secret"],
+        ["http://example.org/%2e%2E/%61rea/", "http://example.org/area/"],
+        ["http://example.org/a%3Fb%23c%25d", "http://example.org/a%3Fb%23c%25d"],
+        ["http://example.org/caf%E9/%C3%A9", "http://example.org/caf%E9/%C3%A9"],
+        ["filesystem:http://a.example/temporary/page.html", "http://a.example/"],
+        ["filesystem:null/x", null],
         ["http://example.org:8080/x#part", "http://example.org:8080/x"],
         ["http://пример.рф/", "http://xn--e1afmkfd.xn--p1ai/"],
         ["view-source:http://a.example/x", "http://a.example/x"],
@@ -162,6 +190,8 @@ describe("addresses as the browser will use them", () => {
 describe("which addresses a state blocks", () => {
     const list = state(false, ["a.com", "b.com/news", "пример.рф"]);
     const white = state(true, ["a.com", "b.com/news"]);
+    const secret = state(false, ["e.org/secret", "e.org/area/"]);
+    const area = state(true, ["e.org/area/", "allowed.example"]);
     const cases = [
         [list, "http://a.com/", true],
         [list, "https://www.a.com:8443/x?y", true],
@@ -186,6 +216,25 @@ describe("which addresses a state blocks", () => {
         [white, "about:reader?url=http%3A%2F%2Fc.com%2F", true],
         [white, "data:text/html,x", false],
         [parseBlockState(""), "http://a.com/", false],
+        // Escapes and dot segments as a server reads them.
+        [secret, "http://e.org/secret%2F", true],
+        [secret, "http://e.org/x%2F..%2Fsecret", true],
+        [secret, "http://e.org/%73ecret/x", true],
+        [secret, "http://e.org/secret%2541", false],
+        [secret, "http://e.org/secretary", false],
+        [secret, "http://e.org/area", true],
+        [secret, "http://e.org/area?x", true],
+        [secret, "http://e.org/areas", false],
+        [area, "http://e.org/area/..%2Fsecret", true],
+        [area, "http://e.org/area/x/%2E%2E/%2E%2E/secret", true],
+        [area, "http://e.org/%61rea/", false],
+        [area, "http://e.org/area", false],
+        [area, "http://allowed.example./", false],
+        [area, "http://allowed.example%2E/x", false],
+        [list, "filesystem:http://a.com/temporary/page.html", true],
+        // A state stored by an older version kept the trailing slash.
+        [{ block: true, isWhite: false, sites: [{ text: "e.org/area/", host: "e.org", path: "/area/" }] },
+            "http://e.org/area", true],
     ];
     for (const [s, url, blocked] of cases) {
         it(`${s.isWhite ? "white list" : s.block ? "block list" : "no block"}: ${url}`, () => {
@@ -194,36 +243,66 @@ describe("which addresses a state blocks", () => {
     }
 });
 
-// A browser as the navigation check sees it, with Firefox 140's ways: a frame's load is reported
-// twice and its document may refuse a script for a while (`refusals` attempts); a failed load is
-// reported as an error. One tab (id 1) on `tabUrl`, one frame (id 7) on `frameUrl`.
-function fakeBrowser({ tabUrl, frameUrl, refusals = 0 }) {
+// A browser as the navigation check sees it. Tabs by id: {url, frameUrl (frame 7), origin (what a
+// script in an about:blank page reads), asks (its page asks before it is left, and the person
+// stays), discarded}. Firefox's ways (`firefox`): a frame's document may refuse a script for a
+// while (`refusals` attempts), no tab is discarded; Chromium's: a discarded tab gets a new id.
+function fakeBrowser({ firefox = true, refusals = 0, tabs }) {
     const listeners = {};
     const event = (name) => ({ addListener: (listener) => { listeners[name] = listener; } });
-    const browser = { tabUrl, frameUrl, refusals, updates: [] };
+    const browser = { refusals, tabs: new Map(Object.entries(tabs).map(([id, tab]) => [Number(id), { ...tab }])),
+        updates: [], erased: [] };
+    const tab = (id) => {
+        const found = browser.tabs.get(id);
+        if (!found)
+            throw new Error(`No tab with id: ${id}`);
+        return found;
+    };
     browser.api = {
-        runtime: { id: "id", getBrowserInfo: () => Promise.resolve({}) },
+        runtime: { id: "id", ...(firefox ? { getBrowserInfo: () => Promise.resolve({}) } : {}) },
         webNavigation: {
             onCommitted: event("committed"), onHistoryStateUpdated: event("history"),
-            onErrorOccurred: event("error"),
-            getFrame: async ({ frameId }) => ({ frameId, url: frameId === 0 ? browser.tabUrl : browser.frameUrl }),
+            onErrorOccurred: event("error"), onCreatedNavigationTarget: event("opened"),
+            getFrame: async ({ tabId, frameId }) => ({ frameId, url: frameId === 0 ? tab(tabId).url : tab(tabId).frameUrl }),
+            getAllFrames: async ({ tabId }) => [{ frameId: 0, url: tab(tabId).url },
+                ...(tab(tabId).frameUrl ? [{ frameId: 7, url: tab(tabId).frameUrl }] : [])],
         },
         tabs: {
             onUpdated: event("updated"),
-            get: async (id) => ({ id, url: browser.tabUrl }),
-            update: async (id, { url }) => {
+            get: async (id) => ({ id, ...tab(id) }),
+            query: async () => [...browser.tabs].map(([id, found]) => ({ id, ...found })),
+            discard: async (id) => {
+                if (firefox)
+                    throw new Error("not in this browser");
+                const discarded = { ...tab(id), asks: false, discarded: true };
+                browser.tabs.delete(id);
+                browser.tabs.set(id + 100, discarded);
+                return { id: id + 100, ...discarded };
+            },
+            update: async (id, { url, loadReplace }) => {
+                if (tab(id).asks)
+                    return;
                 browser.updates.push(url);
-                browser.tabUrl = url;
+                tab(id).url = url;
+                tab(id).replaced = loadReplace === true;
             },
         },
         scripting: {
-            executeScript: async ({ target: { frameIds: [frameId] }, args: [address] }) => {
+            executeScript: async ({ target: { tabId, frameIds: [frameId] = [0] }, world, args: [address] = [] }) => {
                 if (browser.refusals-- > 0)
                     throw new Error("Missing host permission for the tab or frames");
+                if (world === "MAIN") {
+                    // Erases the page's own listeners.
+                    tab(tabId).asks = false;
+                    browser.erased.push(tabId);
+                    return [{ frameId, result: null }];
+                }
+                if (address === undefined)
+                    return [{ frameId, result: tab(tabId).origin ?? "null" }];
                 if (frameId === 0)
-                    browser.tabUrl = address;
+                    tab(tabId).url = address;
                 else
-                    browser.frameUrl = address;
+                    tab(tabId).frameUrl = address;
                 return [{ frameId, result: true }];
             },
         },
@@ -234,25 +313,27 @@ function fakeBrowser({ tabUrl, frameUrl, refusals = 0 }) {
 
 describe("the navigation check", () => {
     const listed = state(false, ["a.com"]);
-    const start = (browser) => {
-        const check = new NavigationCheck(browser.api, PAGE);
+    const start = (browser, page = PAGE) => {
+        const check = new NavigationCheck(browser.api, page);
         check.setState(listed);
         check.listen(Promise.resolve());
+        return check;
     };
-    const settled = () => new Promise((resolve) => setTimeout(resolve, 1500));
+    const settled = (ms = 1500) => new Promise((resolve) => setTimeout(resolve, ms));
 
-    it("replaces a listed frame that takes a script only once its document is in place, and keeps the page", async () => {
-        const browser = fakeBrowser({ tabUrl: "http://c.com/", frameUrl: "http://a.com/in", refusals: 3 });
+    it("empties a listed frame once its document takes a script, and keeps the page", async () => {
+        const browser = fakeBrowser({ refusals: 3, tabs: { 1: { url: "http://c.com/", frameUrl: "http://a.com/in" } } });
         start(browser);
         browser.fire("committed", { frameId: 7, url: "http://a.com/in" });
         browser.fire("committed", { frameId: 7, url: "http://a.com/in" });
         await settled();
-        assert.equal(browser.frameUrl, `${PAGE}#http://a.com/in`);
+        assert.equal(browser.tabs.get(1).frameUrl, "about:blank");
         assert.deepEqual(browser.updates, []);
     });
 
     it("sends the tab away when a listed frame never takes a script", async () => {
-        const browser = fakeBrowser({ tabUrl: "http://c.com/", frameUrl: "http://a.com/in", refusals: Infinity });
+        const browser = fakeBrowser({ refusals: Infinity,
+            tabs: { 1: { url: "http://c.com/", frameUrl: "http://a.com/in" } } });
         start(browser);
         browser.fire("committed", { frameId: 7, url: "http://a.com/in" });
         await settled();
@@ -271,13 +352,57 @@ describe("the navigation check", () => {
     ];
     for (const [what, details, sent] of failures) {
         it(`after a failed load: ${what} ${sent ? "sends the tab to the blocked page" : "leaves the tab"}`, async () => {
-            const browser = fakeBrowser({ tabUrl: "data:text/html,x", frameUrl: "about:blank" });
+            const browser = fakeBrowser({ tabs: { 1: { url: "data:text/html,x" } } });
             start(browser);
             browser.fire("error", details);
-            await new Promise((resolve) => setTimeout(resolve, 50));
+            await settled(50);
             assert.deepEqual(browser.updates, sent ? [`${PAGE}#http://a.com/x`] : []);
         });
     }
+
+    // A page whose person answers "Stay" when it asks before it is left.
+    for (const firefox of [true, false]) {
+        it(`sends a page that asks before it is left all the same (${firefox ? "Firefox" : "Chromium"})`, async () => {
+            const browser = fakeBrowser({ firefox, tabs: { 1: { url: "http://a.com/draft", asks: true } } });
+            await start(browser).redirectOpenTabs();
+            const [[id, tab]] = [...browser.tabs];
+            assert.equal(tab.url, `${PAGE}#http://a.com/draft`);
+            // Chromium discards the tab (a new id), Firefox removes the page's listeners and replaces
+            // its place in the tab's history.
+            assert.deepEqual([id, tab.replaced, browser.erased], firefox ? [1, true, [1]] : [101, false, []]);
+        });
+    }
+
+    it("sends a window that a listed site wrote itself along, and no other blank one", async () => {
+        const browser = fakeBrowser({ tabs: { 1: { url: "about:blank", origin: "http://www.a.com" },
+            2: { url: "about:blank" }, 3: { url: "about:blank", origin: "http://c.com" } } });
+        await start(browser).redirectOpenTabs();
+        assert.deepEqual(browser.updates, [`${PAGE}#http://www.a.com/`]);
+    });
+
+    it("sends a window that a listed page opens along", async () => {
+        const browser = fakeBrowser({ tabs: { 1: { url: "http://a.com/x" }, 2: { url: "about:blank" } } });
+        start(browser);
+        browser.fire("opened", { sourceTabId: 1, sourceFrameId: 0, tabId: 2, url: "about:blank" });
+        await settled(50);
+        assert.equal(browser.tabs.get(2).url, `${PAGE}#http://a.com/x`);
+    });
+
+    it("loads this session's blocked page in tabs restored on another session's", async () => {
+        const now = "chrome-extension://session2/blocked.html";
+        const before = "chrome-extension://id/blocked.html#http://a.com/x";
+        const browser = fakeBrowser({ tabs: { 1: { url: "http://c.com/" }, 2: { url: before },
+            3: { url: before, discarded: true }, 4: { url: `${now}#http://a.com/y` } } });
+        const check = start(browser, now);
+        await check.renewRestoredTabs();
+        assert.deepEqual(browser.updates, [`${now}#http://a.com/x`]);
+        // A tab loaded later fails on the old address and is renewed then.
+        browser.fire("error", { tabId: 3, frameId: 0, url: before, error: "net::ERR_BLOCKED_BY_CLIENT" });
+        // This session's page failing is left alone: loading it again would go round.
+        browser.fire("error", { tabId: 4, frameId: 0, url: `${now}#http://a.com/y`, error: "net::ERR_FAILED" });
+        await settled(50);
+        assert.deepEqual(browser.updates, [`${now}#http://a.com/x`, `${now}#http://a.com/x`]);
+    });
 });
 
 describe("extension files", () => {

@@ -46,7 +46,18 @@ export const READ_POPUP = `(() => {
         problemTexts: [...document.querySelectorAll("#problems li")].map((item) => item.textContent),
         privateWarning: !document.getElementById("private").hidden,
         rulesWarning: document.getElementById("rules")?.hidden === false ? document.getElementById("rules").textContent : "",
+        sidePanels: document.getElementById("side-panels")?.textContent ?? "",
     };
+})()`;
+
+// Evaluated in an extension page: the frames below the page of the tab on `page`, each with its
+// address and whether its load failed (Chromium says so; Firefox leaves a refused frame blank).
+export const readFrames = (page) => `(async () => {
+    const api = globalThis.browser ?? globalThis.chrome;
+    const tab = (await api.tabs.query({})).find((item) => item.url === ${JSON.stringify(page)});
+    const frames = tab ? await api.webNavigation.getAllFrames({ tabId: tab.id }) : null;
+    return frames?.filter((frame) => frame.frameId !== 0)
+        .map((frame) => ({ url: frame.url, failed: frame.errorOccurred === true })) ?? null;
 })()`;
 
 // Evaluated in an extension page: the rules in force.

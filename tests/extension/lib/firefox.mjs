@@ -56,7 +56,11 @@ export class FirefoxDriver extends BrowserDriver {
         const address = await announcedAddress(this.process, /WebDriver BiDi listening on (ws:\/\/\S+)/, "Firefox",
             "BiDi");
         this.bidi = await new RpcSocket().open(`${address}/session`);
-        await this.bidi.call("session.new", { capabilities: {} });
+        // A page that asks before it is left waits for an answer (answerLeavePrompts), as for a person.
+        await this.bidi.call("session.new",
+            { capabilities: { alwaysMatch: { unhandledPromptBehavior: { beforeUnload: "ignore" } } } });
+        await this.bidi.call("session.subscribe", { events: ["browsingContext.userPromptOpened"] });
+        this.answerLeavePrompts(false);
         if (installed) {
             this.extensionId = identity.firefox.id;
         } else {
@@ -166,6 +170,8 @@ export class FirefoxDriver extends BrowserDriver {
     // A press of the mouse at the middle of the element `selector` of the tab, as a person's:
     // what only a person's action may do (asking for a permission) runs.
     async press(context, selector) {
+        // Only the tab in front takes the mouse.
+        await this.bidi.call("browsingContext.activate", { context });
         const { x, y } = await this.evaluate(context, `(() => {
             const box = document.querySelector(${JSON.stringify(selector)}).getBoundingClientRect();
             return { x: Math.round(box.x + box.width / 2), y: Math.round(box.y + box.height / 2) };
@@ -173,6 +179,23 @@ export class FirefoxDriver extends BrowserDriver {
         await this.bidi.call("input.performActions", { context, actions: [{ type: "pointer", id: "mouse",
             actions: [{ type: "pointerMove", x, y }, { type: "pointerDown", button: 0 },
                 { type: "pointerUp", button: 0 }] }] });
+    }
+
+    // How the person answers a page that asks before it is left: `stay` keeps it.
+    answerLeavePrompts(stay) {
+        this.stopAnswering?.();
+        this.stopAnswering = this.bidi.onEvent((event) => {
+            if (event.method === "browsingContext.userPromptOpened" && event.params.type === "beforeunload") {
+                this.bidi.call("browsingContext.handleUserPrompt", { context: event.params.context, accept: !stay })
+                    .catch(() => {});
+            }
+        });
+    }
+
+    // Kills the browser, as a crash or the end of a session does; the profile stays.
+    async kill() {
+        this.bidi?.close();
+        await endProcess(this.process, "SIGKILL");
     }
 
     // Ends the browser as a person does, so that its profile is saved as after a normal session.

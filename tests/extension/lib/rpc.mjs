@@ -59,9 +59,19 @@ export class RpcSocket {
                 clearTimeout(timer);
                 done(value);
             };
-            this.pending.set(id, { resolve: settle(resolve), reject: settle(reject), method });
+            this.pending.set(id, { resolve: settle(resolve), reject: settle(reject), method, sessionId: extra.sessionId });
             this.socket.send(JSON.stringify({ id, method, params, ...extra }));
         });
+    }
+
+    // Fails the calls waiting on a DevTools session that has ended: its target will never answer.
+    dropSession(sessionId) {
+        for (const [id, { reject, method, sessionId: of }] of this.pending) {
+            if (of === sessionId) {
+                this.pending.delete(id);
+                reject(new Error(`${method}: the target has gone`));
+            }
+        }
     }
 
     onEvent(listener) {

@@ -6,6 +6,8 @@
 import assert from "node:assert/strict";
 import { STEERING, trySocket } from "./extension.mjs";
 import { sleep, waitFor } from "./server.mjs";
+import { reports } from "./sites.mjs";
+import { MISSING_HOST } from "./testbed.mjs";
 
 const HOUR = 3600;
 const SETTLE_MS = 10000;
@@ -20,6 +22,19 @@ export const scenarios = [
             await t.expectLoads("a.test");
             await t.expectLoads("b.test", "/news");
             assert.deepEqual(await t.browser.rules(), []);
+            // What no extension can cover, the popup says.
+            assert.equal((await t.browser.status()).sidePanels, t.text("popupSidePanels"));
+        },
+    },
+    {
+        name: "the page a new profile opens at the first start names what is missing",
+        async run(t) {
+            const accessPage = `${t.browser.origin}/access.html`;
+            const title = await waitFor(() => t.browser.evaluate(t.browser.popup, `(globalThis.browser ?? globalThis.chrome)
+                .tabs.query({}).then((tabs) => tabs.find((tab) => tab.url === ${JSON.stringify(accessPage)})?.title)`),
+            SETTLE_MS, "the first-start page");
+            // Site access is granted here; private windows are not.
+            assert.equal(title, t.text("accessTitlePrivate"));
         },
     },
     {
@@ -150,6 +165,78 @@ export const scenarios = [
         },
     },
     {
+        name: "path entries as a server reads them: escaped slashes, dot segments, a trailing slash, escaped letters",
+        async run(t) {
+            t.gui.block(["b.test/secret", "b.test/area/"]);
+            await t.settleBlock(2);
+            await t.expectBlocked("b.test", "/secret%2F", "b.test/secret");
+            await t.expectBlocked("b.test", "/x%2F..%2Fsecret", "b.test/secret");
+            await t.expectBlocked("b.test", "/area", "b.test/area/");
+            await t.expectBlocked("b.test", "/area%2Fx", "b.test/area/");
+            await t.expectLoads("b.test", "/areas");
+            await t.expectLoads("b.test", "/secretary");
+
+            t.gui.block(["b.test/area/", "allowed.test"], { isWhite: true });
+            await t.settleBlock(2, { isWhite: true });
+            await t.expectBlocked("b.test", "/area/..%2Fsecret", "b.test");
+            await t.expectLoads("b.test", "/area/inner");
+            // The allowed sites written another way are the allowed sites.
+            await t.expectAllowed("http://b.test/%61rea/", ["b.test/area/", "b.test/%61rea/"]);
+            await t.expectAllowed("http://allowed.test./", ["allowed.test/", "allowed.test./"]);
+        },
+    },
+    {
+        name: "pages open when the block starts go whatever they do: asking on leaving, cancelling, a window they wrote",
+        async run(t) {
+            const draft = await t.browser.openTab(t.url("a.test", "/draft"));
+            // A person typed there, so the page may ask before it is left; the person answers "Stay".
+            await t.browser.press(draft, "#text");
+            const holds = await t.browser.openTab(t.url("www.a.test", "/holds"));
+            const opens = await t.browser.openTab(t.url("m.a.test", "/opens"));
+            await t.browser.press(opens, "#open");
+            await waitFor(async () => (await t.tabTitles()).includes("written by m.a.test"), SETTLE_MS,
+                "the written window");
+            t.browser.answerLeavePrompts(true);
+            try {
+                t.gui.block(["a.test"]);
+                await t.settleBlock(1);
+                for (const [tab, what] of [[draft, "the draft"], [holds, "the page that cancels"], [opens, "the opener"]])
+                    await t.onBlockedPage(what, tab);
+                await waitFor(async () => !(await t.tabTitles()).includes("written by m.a.test"), SETTLE_MS,
+                    "the written window to go");
+            } finally {
+                t.browser.answerLeavePrompts(false);
+            }
+            for (const tab of [draft, holds, opens])
+                await t.browser.closeTab(tab);
+            await t.browser.evaluate(t.browser.popup, `(async () => {
+                const api = globalThis.browser ?? globalThis.chrome;
+                const own = (await api.tabs.getCurrent()).id;
+                const others = (await api.tabs.query({}))
+                    .filter((tab) => tab.id !== own && tab.url.includes("/blocked.html"));
+                await api.tabs.remove(others.map((tab) => tab.id));
+            })()`);
+        },
+    },
+    {
+        name: "web pages learn nothing of the list: a blocked frame fails as a missing site's, a page not where it goes",
+        async run(t) {
+            const holds = await t.browser.openTab(t.url("news.test", "/holds"));
+            reports.length = 0;
+            t.gui.block(["news.test"]);
+            await t.settleBlock(1);
+            await t.onBlockedPage("the page that watches its navigations", holds);
+            assert.deepEqual(reports, []);
+            await t.browser.closeTab(holds);
+
+            const frames = [t.url("x.news.test"), t.url(MISSING_HOST)];
+            const query = frames.map((src) => `src=${encodeURIComponent(src)}`).join("&");
+            await t.browser.goto(t.url("c.test", `/timing?${query}`));
+            const [listed, missing] = await t.browser.evaluate(t.browser.tab, "outcomes()");
+            assert.deepEqual({ ...listed, src: "" }, { ...missing, src: "" });
+        },
+    },
+    {
         name: "frames: a listed site inside another page or a blob: page, an unlisted one inside a white list's page",
         async run(t) {
             t.gui.block(["a.test"]);
@@ -216,6 +303,50 @@ export const scenarios = [
             await t.settleBlock(1);
             await t.expectBlocked("sw.test", "/page");
             await t.expectBlocked("sw.test", "/other");
+        },
+    },
+    {
+        name: "a page a listed site stored in Chromium's file system (filesystem:)",
+        async run(t) {
+            if (t.browser.name !== "chromium")
+                return;
+            await t.browser.goto(t.url("a.test", "/filesystem"));
+            const stored = await waitFor(async () => {
+                const { title } = await t.browser.page();
+                return title.startsWith("filesystem:") ? title : null;
+            }, SETTLE_MS, "the stored page");
+            t.gui.block(["a.test"]);
+            await t.settleBlock(1);
+            await t.browser.goto(stored);
+            await t.onBlockedPage(`${stored} should be blocked`);
+        },
+    },
+    {
+        name: "the extension restarted during a block: no listed page loads meanwhile, the block goes on",
+        async run(t) {
+            // Firefox's remote protocol answers nothing for a while when an add-on reloads.
+            if (t.browser.name !== "chromium")
+                return;
+            t.gui.block(["a.test"]);
+            await t.settleBlock(1);
+            const extensions = await t.browser.openTab("chrome://extensions");
+            await waitFor(() => t.browser.evaluate(extensions, "!!chrome.developerPrivate"), SETTLE_MS,
+                "the extensions page");
+            // Chromium reloads an unpacked extension in developer mode, as a person does there.
+            await t.browser.evaluate(extensions,
+                "chrome.developerPrivate.updateProfileConfiguration({ inDeveloperMode: true })");
+            const reloaded = t.browser.evaluate(extensions,
+                `chrome.developerPrivate.reload(${JSON.stringify(t.browser.extensionId)}, { failQuietly: true })`);
+            const shown = [];
+            for (const until = Date.now() + 3000; Date.now() < until;)
+                shown.push((await t.browser.goto(t.url("a.test", `/during${shown.length}`))).title);
+            await reloaded;
+            assert.deepEqual(shown.filter((title) => title.startsWith("site ")), []);
+            await t.browser.closeTab(extensions);
+            // The popup, a page of the extension, went with the old one.
+            t.browser.popup = await t.browser.openTab(`${t.browser.origin}/popup.html`);
+            await t.gui.waitForExtensions(1);
+            await t.expectBlocked("a.test");
         },
     },
     {

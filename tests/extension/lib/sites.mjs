@@ -8,6 +8,13 @@
 //   /blobframe?src=URL   a page whose iframe holds a blob: page with URL in an iframe
 //   /article             an article long enough for Firefox's Reader View
 //   /worker              registers /worker.js, which answers every later navigation on its site
+//   /draft               a text box and a page that asks before it is left
+//   /holds               a page that cancels every navigation it may (the Navigation API) and
+//                        reports each destination it is told of to /report
+//   /opens               a button that opens a window and writes into it ("written by HOST")
+//   /filesystem          stores a page in Chromium's file system and gives its filesystem: address
+//   /timing?src=A&src=B  frames each address in turn; window.outcomes() says, per address, whether
+//                        its frame fired load within 3 s and how many frames it holds
 import { createServer } from "node:http";
 
 const escapeHtml = (text) => text.replace(/[&<>"']/g, (char) => `&#${char.charCodeAt(0)};`);
@@ -32,6 +39,50 @@ self.addEventListener("fetch", (event) => {
         "<!doctype html><title>worker " + url.host + url.pathname + "</title><p>from the worker</p>",
         { headers: { "content-type": "text/html; charset=utf-8" } }));
 });`;
+
+// Cancels the navigations it may; tells where each one goes.
+const HOLDS = `<script>
+    navigation.addEventListener("navigate", (event) => {
+        navigator.sendBeacon("/report", event.destination.url);
+        event.preventDefault();
+    });
+</script>`;
+
+const OPENS = `<button id="open" onclick="const child = window.open('', 'written', 'popup,width=300,height=200');
+    child.document.write('<title>written by ' + location.host + '</title><p>' + location.host + '</p>');
+    child.document.close();">open</button>`;
+
+const FILESYSTEM = `<script>
+    webkitRequestFileSystem(TEMPORARY, 1 << 16, (fs) => fs.root.getFile("page.html", { create: true }, (file) =>
+        file.createWriter((writer) => {
+            writer.onwriteend = () => { document.title = file.toURL(); };
+            writer.write(new Blob(["<title>stored " + location.host + "</title><p>stored</p>"], { type: "text/html" }));
+        })));
+</script>`;
+
+const TIMING = `<script>
+    const frameOutcome = (src) => new Promise((resolve) => {
+        const frame = document.createElement("iframe");
+        let loaded = false;
+        frame.onload = () => { loaded = true; };
+        frame.src = src;
+        document.body.append(frame);
+        setTimeout(() => {
+            let frames = -1;
+            try {
+                frames = frame.contentWindow.length;
+            } catch {
+                // cross-origin
+            }
+            frame.remove();
+            resolve({ src, loaded, frames });
+        }, 3000);
+    });
+    window.outcomes = () => Promise.all(new URL(location.href).searchParams.getAll("src").map(frameOutcome));
+</script>`;
+
+// Pages post what they learn to /report; the test reads it from here.
+export const reports = [];
 
 function respond(request, response) {
     const host = (request.headers.host ?? "").replace(/:\d+$/, "");
@@ -59,6 +110,22 @@ function respond(request, response) {
     case "/worker.js":
         response.writeHead(200, { "content-type": "text/javascript" });
         return response.end(WORKER);
+    case "/draft":
+        return html(page(`site ${host}/draft`, `<textarea id="text"></textarea>
+            <script>addEventListener("beforeunload", (event) => event.preventDefault());</script>`));
+    case "/holds":
+        return html(page(`site ${host}/holds`, HOLDS));
+    case "/opens":
+        return html(page(`site ${host}/opens`, OPENS));
+    case "/filesystem":
+        return html(page(`site ${host}/filesystem`, FILESYSTEM));
+    case "/timing":
+        return html(page(`site ${host}/timing`, TIMING));
+    case "/report":
+        request.setEncoding("utf8");
+        request.on("data", (chunk) => reports.push(chunk));
+        response.writeHead(204);
+        return response.end();
     default:
         return html(page(`site ${host}${request.url}`, `<p>${escapeHtml(host)}</p>`));
     }

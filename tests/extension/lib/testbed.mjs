@@ -7,14 +7,17 @@ import assert from "node:assert/strict";
 import { mkdir, writeFile } from "node:fs/promises";
 import { join } from "node:path";
 import { ChromiumDriver } from "./chromium.mjs";
-import { message } from "./extension.mjs";
+import { message, readFrames } from "./extension.mjs";
 import { FirefoxDriver } from "./firefox.mjs";
-import { GuiPeer, HushwellServer, waitFor } from "./server.mjs";
+import { GuiPeer, HushwellServer, sleep, waitFor } from "./server.mjs";
 import { TestSites } from "./sites.mjs";
 
 // Every host the scenarios open; Firefox has to be told each one.
 export const TEST_HOSTS = ["a.test", "www.a.test", "m.a.test", "a.test.", "ba.test", "b.test", "c.test",
-    "xn--e1afmkfd.test", "p.test", "site.test", "www.site.test", "sw.test"];
+    "xn--e1afmkfd.test", "p.test", "site.test", "www.site.test", "sw.test", "allowed.test", "allowed.test.",
+    "news.test", "x.news.test"];
+// A host no server answers, as a site that does not exist (Firefox is not told of it at all).
+export const MISSING_HOST = "x.unlisted.test";
 
 // Chromium runs in Russian and Firefox in English, so that both catalogues are seen in use.
 const LOCALES = { chromium: "ru", firefox: "en" };
@@ -31,7 +34,8 @@ export class TestBed {
         bed.gui = await new GuiPeer().open();
         const sitesPort = bed.sites.port;
         bed.browser = browser === "chromium"
-            ? await ChromiumDriver.launch({ sitesPort, lang: bed.locale, hosts: TEST_HOSTS, ...options })
+            ? await ChromiumDriver.launch({ sitesPort, lang: bed.locale, hosts: TEST_HOSTS, unresolved: [MISSING_HOST],
+                ...options })
             : await FirefoxDriver.launch({ sitesPort, hosts: TEST_HOSTS, ...options });
         return bed;
     }
@@ -92,6 +96,25 @@ export class TestBed {
         assert.equal(page.title, `site ${host}${path}`);
     }
 
+    // An allowed site's address written another way (`address`) ends on that site, as one of the
+    // pages `shown` ("host/path"), and stays there: the blocked page does not send it round.
+    async expectAllowed(address, shown) {
+        await this.browser.goto(address);
+        const titles = shown.map((page) => `site ${page}`);
+        const page = await waitFor(async () => {
+            const current = await this.browser.page();
+            return titles.includes(current.title) ? current : null;
+        }, SETTLE_MS, `${address} to load`);
+        await sleep(1000);
+        assert.equal((await this.browser.page()).url, page.url, `${address} should stay loaded`);
+    }
+
+    // The titles of every tab, as the extension sees them (windows a page opened included).
+    async tabTitles() {
+        return this.browser.evaluate(this.browser.popup,
+            "(globalThis.browser ?? globalThis.chrome).tabs.query({}).then((tabs) => tabs.map((tab) => tab.title))");
+    }
+
     // The navigation ends on the blocked page, which names `named` and says who blocks it. The
     // rules stop most navigations before they load; the rest the navigation check sends there
     // once they have begun.
@@ -123,13 +146,18 @@ export class TestBed {
         }, SETTLE_MS, what);
     }
 
-    // Every frame of the tab's page that shows `address` has gone to the blocked page.
+    // `count` frames of the tab's page show nothing of a web site, as frames whose load failed:
+    // the rules stop them (Chromium shows its error page, Firefox leaves them blank) or the
+    // navigation check empties them; no frame shows a web page.
     async expectFramesBlocked(page, count = 1) {
         await this.browser.goto(page);
         return waitFor(async () => {
-            const frames = await this.browser.frameUrls();
-            const blocked = frames.filter((url) => url.startsWith(this.browser.blockedPage()));
-            return blocked.length === count && frames.every((url) => !url.startsWith("http")) ? frames : null;
+            const frames = await this.browser.evaluate(this.browser.popup, readFrames(page));
+            if (!frames)
+                return null;
+            const stopped = frames.filter((frame) => frame.failed || frame.url === "about:blank");
+            const shown = frames.filter((frame) => /^https?:/.test(frame.url) && !frame.failed);
+            return stopped.length === count && shown.length === 0 ? frames : null;
         }, SETTLE_MS, `the frames of ${page} to be blocked`);
     }
 }
