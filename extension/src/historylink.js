@@ -107,6 +107,8 @@ export class HistoryLink {
             respond,
             timer: setTimeout(() => {
                 waiting.delete(entry);
+                if (waiting.size === 0 && this.waiting.get(host) === waiting)
+                    this.waiting.delete(host);
                 respond({ count: this.countOf(host) });
             }, this.answerMs),
         };
