@@ -6,9 +6,11 @@
 // check (navigation.js), which sees every page and frame the browser commits and sends a listed
 // one to the blocked page. The rules are dynamic and the state is stored, so a running block holds
 // while the server is away and across browser restarts; the state received on (re)connecting
-// replaces them.
+// replaces them. The blocked pages a person is shown are reported to the server's history
+// (historylink.js).
 
 import { offerAccessPage, watchSiteAccess } from "./access.js";
+import { HistoryLink } from "./historylink.js";
 import { DEFAULT_LIMITS, buildRules, parseBlockState } from "./hsrules.js";
 import { NavigationCheck } from "./navigation.js";
 // Written by the build: the server counts an extension as ours only when its hello carries it.
@@ -44,6 +46,7 @@ let pendingText = null;
 let applying = false;
 
 const check = new NavigationCheck(api, blockedPage);
+const historyLink = new HistoryLink(api, check);
 
 // Which Chromium-family browser this is, for the GUI's list of covered browsers: its user agent
 // says only "Chrome" for several of them.
@@ -239,15 +242,18 @@ async function connect() {
     current.onopen = () => {
         retryMs = FIRST_RETRY_MS;
         current.send(HELLO);
+        historyLink.connected((text) => current.send(text));
         setStatus({ connected: true });
     };
     current.onmessage = (event) => {
-        if (typeof event.data === "string")
+        if (typeof event.data === "string" && !historyLink.heard(event.data))
             receive(event.data);
     };
     current.onclose = () => {
-        if (socket === current)
+        if (socket === current) {
             socket = null;
+            historyLink.disconnected();
+        }
         setStatus({ connected: false });
         scheduleReconnect();
     };
@@ -262,6 +268,7 @@ function disconnect() {
 // Listeners are added before anything is awaited, so that the event that woke the background
 // reaches them.
 check.listen(restored);
+api.runtime.onMessage.addListener((message, sender, respond) => historyLink.onPageMessage(message, sender, respond));
 // Access taken away leaves the rules blocking nothing: Hushwell hears the extension leave, and the
 // person sees the page that asks for it again.
 const siteAccess = watchSiteAccess({ onAllowed: connect, onLost: () => {

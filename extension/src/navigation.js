@@ -14,6 +14,8 @@ const SCRIPT_TIMEOUT_MS = 1000;
 const FRAME_RETRY_MS = 50;
 // Where a blocked frame goes: the page around it learns nothing from it, as from a frame that failed.
 const EMPTY_FRAME = "about:blank";
+// How long a tab the check sent on of its own accord is known as such to the blocked page it loads.
+const OWN_SEND_MS = 10000;
 
 // A load that was stopped or replaced by another has nothing to show: Firefox reports the rules'
 // own redirect this way, and each load it restarts in another process. Any other failure of a
@@ -32,6 +34,9 @@ export class NavigationCheck {
         this.firefox = typeof api.runtime.getBrowserInfo === "function";
         // Tabs being sent to the blocked page.
         this.sending = new Set();
+        // Tabs sent there of the check's own accord, not on a person's way to a listed page (open
+        // on one as the block began, restored by the browser), with when: no attempt is reported.
+        this.sentOnItsOwn = new Map();
     }
 
     setState(state) {
@@ -75,14 +80,15 @@ export class NavigationCheck {
     }
 
     // `shown`: whether the tab shows `url` itself (not so for a window that a listed site wrote).
-    async inspect({ tabId, frameId, url }, shown = true) {
+    // `own`: whether the check found it there of its own accord rather than as it navigated.
+    async inspect({ tabId, frameId, url }, shown = true, own = false) {
         if (tabId < 0 || !this.blocks(url))
             return;
         const target = blockedPageFor(this.blockedPage, normalizeAddress(url));
         if (frameId === 0)
-            await this.sendTab(tabId, target, shown);
+            await this.sendTab(tabId, target, shown, own);
         else if (!(await this.emptyFrame(tabId, frameId)))
-            await this.sendTab(tabId, target, false);
+            await this.sendTab(tabId, target, false, own);
     }
 
     // No document of the listed site is there: the tab is sent on. A blocked page that did not
@@ -94,7 +100,7 @@ export class NavigationCheck {
         if (this.blocks(url))
             await this.sendTab(tabId, blockedPageFor(this.blockedPage, normalizeAddress(url)), false);
         else if (this.isBlockedPage(url) && !url.startsWith(this.blockedPage))
-            await this.api.tabs.update(tabId, { url: this.renewedBlockedPage(url) }).catch(() => {});
+            await this.renew(tabId, url);
     }
 
     async inspectOpened({ sourceTabId, sourceFrameId, tabId, url }) {
@@ -103,7 +109,7 @@ export class NavigationCheck {
         const source = await this.api.webNavigation.getFrame({ tabId: sourceTabId, frameId: sourceFrameId })
             .catch(() => null);
         if (source && this.blocks(source.url))
-            await this.sendTab(tabId, blockedPageFor(this.blockedPage, normalizeAddress(source.url)), false);
+            await this.sendTab(tabId, blockedPageFor(this.blockedPage, normalizeAddress(source.url)), false, true);
     }
 
     // Firefox 140 reports an out-of-process frame's load twice: first for a stand-in document,
@@ -131,18 +137,19 @@ export class NavigationCheck {
     // refuse, and loads it afresh (a discarded tab has a new id); Firefox discards no page that asks
     // before it goes, so there the page's own listeners are removed first, which only a script in
     // the page's world can do, and the blocked page takes the listed page's place in its history.
-    async sendTab(tabId, target, listed) {
+    // `own` as for inspect().
+    async sendTab(tabId, target, listed, own = false) {
         if (this.sending.has(tabId))
             return;
         this.sending.add(tabId);
         try {
-            await this.leave(tabId, target, listed);
+            await this.leave(tabId, target, listed, own);
         } finally {
             this.sending.delete(tabId);
         }
     }
 
-    async leave(tabId, target, listed) {
+    async leave(tabId, target, listed, own) {
         const [tab, frame] = await Promise.all([this.api.tabs.get(tabId).catch(() => null),
             this.api.webNavigation.getFrame({ tabId, frameId: 0 }).catch(() => null)]);
         const shown = frame?.url ?? tab?.url;
@@ -154,11 +161,33 @@ export class NavigationCheck {
                     document.open();
                     document.close();
                 } }).catch(() => {});
+            this.markOwn(tabId, own);
             await this.api.tabs.update(tabId, { url: target, loadReplace: true }).catch(() => {});
             return;
         }
         const discarded = tab.discarded ? null : await this.api.tabs.discard(tabId).catch(() => null);
+        this.markOwn(discarded?.id ?? tabId, own);
         await this.api.tabs.update(discarded?.id ?? tabId, { url: target }).catch(() => {});
+    }
+
+    markOwn(tabId, own) {
+        const now = Date.now();
+        for (const [id, at] of this.sentOnItsOwn) {
+            if (now - at >= OWN_SEND_MS)
+                this.sentOnItsOwn.delete(id);
+        }
+        if (own)
+            this.sentOnItsOwn.set(tabId, now);
+        else
+            this.sentOnItsOwn.delete(tabId);
+    }
+
+    // Whether the tab was sent to the blocked page of the check's own accord just now. Asked once
+    // by the page it loaded there.
+    sentItself(tabId) {
+        const at = this.sentOnItsOwn.get(tabId);
+        this.sentOnItsOwn.delete(tabId);
+        return at !== undefined && Date.now() - at < OWN_SEND_MS;
     }
 
     async replaceIn(tabId, frameId, target) {
@@ -188,9 +217,11 @@ export class NavigationCheck {
         }
     }
 
-    // The blocked page of this session for the address a blocked page of any session names.
-    renewedBlockedPage(url) {
-        return `${this.blockedPage}${url.slice(url.indexOf("#"))}`;
+    // Loads this session's blocked page for the address a blocked page of any session names.
+    async renew(tabId, url) {
+        this.markOwn(tabId, true);
+        await this.api.tabs.update(tabId, { url: `${this.blockedPage}${url.slice(url.indexOf("#"))}` })
+            .catch(() => {});
     }
 
     // Tabs and frames already open on what the new state blocks, windows the listed sites wrote
@@ -203,12 +234,12 @@ export class NavigationCheck {
             const written = tab.url === "about:blank";
             const url = written ? await this.writerOf(tab.id) : tab.url;
             if (this.blocks(url))
-                return this.inspect({ tabId: tab.id, frameId: 0, url }, !written);
+                return this.inspect({ tabId: tab.id, frameId: 0, url }, !written, true);
             const frames = (await this.api.webNavigation.getAllFrames({ tabId: tab.id }).catch(() => null)) ?? [];
             // A frame the rules stopped shows an error page under the address it was refused.
             return Promise.all(frames.filter((frame) => frame.frameId !== 0 && !frame.errorOccurred
                 && this.blocks(frame.url)).map((frame) => this.inspect({ tabId: tab.id, frameId: frame.frameId,
-                url: frame.url })));
+                url: frame.url }, true, true)));
         }));
     }
 
@@ -227,7 +258,6 @@ export class NavigationCheck {
             return;
         const tabs = await this.api.tabs.query({});
         await Promise.all(tabs.filter((tab) => !tab.discarded && this.isBlockedPage(tab.url)
-            && !tab.url.startsWith(this.blockedPage)).map((tab) =>
-            this.api.tabs.update(tab.id, { url: this.renewedBlockedPage(tab.url) }).catch(() => {})));
+            && !tab.url.startsWith(this.blockedPage)).map((tab) => this.renew(tab.id, tab.url)));
     }
 }

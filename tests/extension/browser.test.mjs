@@ -8,6 +8,7 @@ import { after, before, beforeEach, describe, it } from "node:test";
 import { writeMeddler } from "./lib/meddler.mjs";
 import { meddlerScenarios } from "./lib/meddling.mjs";
 import { scenarios } from "./lib/scenarios.mjs";
+import { sleep } from "./lib/server.mjs";
 import { TestBed } from "./lib/testbed.mjs";
 
 const browser = process.argv.find((argument) => argument === "chromium" || argument === "firefox");
@@ -49,6 +50,30 @@ describe(`extension in ${browser} without the browser's declarative rules`, { sk
         await bed.settleBlock(1, { isWhite: true });
         await bed.expectLoads("a.test", "/x");
         await bed.expectBlocked("c.test");
+    });
+});
+
+// Firefox with every window private, where a person let the extension run: it blocks there, and
+// the history keeps nothing of those windows.
+describe(`extension in ${browser}'s private windows`, { skip: browser !== "firefox" }, () => {
+    let bed;
+    before(async () => {
+        bed = await TestBed.start(browser, { privateWindows: true, prefs: { "browser.privatebrowsing.autostart": true } });
+    });
+    after(() => bed?.dispose());
+    beforeEach(() => bed.reset());
+
+    it("blocks and reports no attempt; the blocked page says it counts none there", async () => {
+        assert.equal((await bed.browser.status()).privateWarning, false);
+        bed.gui.block(["a.test"]);
+        await bed.settleBlock(1);
+        const before = bed.server.attempts().length;
+        await bed.expectBlocked("a.test", "/private");
+        const page = await bed.blockedPageSays(bed.text("blockedPrivateFirefox"), "the word on private windows");
+        // The end is no history: it is told there too.
+        assert.notEqual(page.until, "");
+        await sleep(1000);
+        assert.equal(bed.server.attempts().length, before);
     });
 });
 

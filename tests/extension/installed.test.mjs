@@ -22,7 +22,9 @@ import { InstalledSystem, inPrivateMountNamespace } from "./lib/installed.mjs";
 import { GuiPeer, HushwellServer, sleep, waitFor } from "./lib/server.mjs";
 import { TestSites } from "./lib/sites.mjs";
 
-const HOSTS = ["a.test", "b.test"];
+// b.test first: the Firefox driver opens the extension's pages from the first, which must not be
+// a listed site (its blocked page would count as an attempt).
+const HOSTS = ["b.test", "a.test"];
 // Firefox brings back the last session at its start, after a crash too, and writes it down often.
 const FIREFOX_RESTORE = { "browser.startup.page": 3, "browser.sessionstore.resume_from_crash": true,
     "browser.sessionstore.interval": 500 };
@@ -230,7 +232,8 @@ describe("the extension installed like a Linux program", {
 
     // A browser killed during a block, as a crash or the end of a session kills it, brings its tabs
     // back: a tab the extension sent to the blocked page and one the rules sent there both come back
-    // blocked, and go on to their addresses when the block ends, as live tabs do.
+    // blocked, and go on to their addresses when the block ends, as live tabs do. Of these, only the
+    // tab the person opened on the listed site is an attempt, before and after the restart.
     for (const name of ["chromium", "firefox"]) {
         it(`default: ${name} killed during a block restores its blocked tabs blocked, to go on at its end`, async () => {
             await system.lay(["default"]);
@@ -242,6 +245,7 @@ describe("the extension installed like a Linux program", {
                     prefs: FIREFOX_RESTORE }));
             const paths = ["a.test/sent", "a.test/ruled"];
             let browser = await launch(false);
+            const tried = server.attempts().length + 1;
             try {
                 await gui.waitForExtensions(1);
                 const sent = await browser.openTab(sites.url("a.test", "/sent"));
@@ -249,6 +253,7 @@ describe("the extension installed like a Linux program", {
                 await waitFor(async () => (await browser.page(sent)).url.startsWith(browser.blockedPage()), 10000,
                     "the open tab to be sent to the blocked page");
                 await browser.openTab(sites.url("a.test", "/ruled"));
+                await waitFor(() => server.attempts().length === tried, 10000, "the attempt in the history");
                 await sleep(SESSION_SAVED_MS);
                 await browser.kill();
                 await gui.waitForExtensions(0);
@@ -261,6 +266,8 @@ describe("the extension installed like a Linux program", {
                     return tabs.length === 2 && tabs.every((tab) => tab.url.includes("/blocked.html#")
                         && tab.title === blocked && tab.status === "complete") && tabs;
                 }, 20000, "both tabs back on the blocked page");
+                await sleep(1000);
+                assert.equal(server.attempts().length, tried);
                 gui.unblock();
                 await waitFor(async () => {
                     const tabs = await browser.evaluate(browser.popup, tabsOn(paths));
@@ -350,7 +357,10 @@ describe("the extension installed like a Linux program", {
             assert.equal(controls.privateWindows, true);
             assert.match(controls.remove, /^refused: /);
             assert.equal((await browser.status()).privateWarning, false);
+            // The history keeps nothing of private windows.
+            const tried = server.attempts().length;
             await blocks(browser);
+            assert.equal(server.attempts().length, tried);
         } finally {
             await browser.quit();
         }

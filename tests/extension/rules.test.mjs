@@ -388,6 +388,22 @@ describe("the navigation check", () => {
         assert.equal(browser.tabs.get(2).url, `${PAGE}#http://a.com/x`);
     });
 
+    // The blocked page reports no attempt for these: the person did not just try the site.
+    for (const firefox of [true, false]) {
+        it(`knows the tabs it sent on of its own accord, once, and not those a navigation brought (${
+            firefox ? "Firefox" : "Chromium"})`, async () => {
+            const browser = fakeBrowser({ firefox, tabs: { 1: { url: "http://c.com/" }, 2: { url: "http://a.com/open" } } });
+            const check = start(browser);
+            await check.redirectOpenTabs();
+            const sent = firefox ? 2 : 102;
+            assert.equal(browser.tabs.get(sent).url, `${PAGE}#http://a.com/open`);
+            browser.fire("committed", { frameId: 0, url: "http://a.com/typed" });
+            await settled(50);
+            assert.deepEqual([check.sentItself(sent), check.sentItself(sent), check.sentItself(firefox ? 1 : 101)],
+                [true, false, false]);
+        });
+    }
+
     it("loads this session's blocked page in tabs restored on another session's", async () => {
         const now = "chrome-extension://session2/blocked.html";
         const before = "chrome-extension://id/blocked.html#http://a.com/x";
@@ -396,6 +412,8 @@ describe("the navigation check", () => {
         const check = start(browser, now);
         await check.renewRestoredTabs();
         assert.deepEqual(browser.updates, [`${now}#http://a.com/x`]);
+        // The browser brought it back: no attempt.
+        assert.equal(check.sentItself(2), true);
         // A tab loaded later fails on the old address and is renewed then.
         browser.fire("error", { tabId: 3, frameId: 0, url: before, error: "net::ERR_BLOCKED_BY_CLIENT" });
         // This session's page failing is left alone: loading it again would go round.

@@ -85,8 +85,9 @@ export function trySocket(url, texts) {
 })`;
 }
 
-// Evaluated in any page: where it is and, on the blocked page, what it says; null while the
-// page is still loading or the blocked page still looks up its site.
+// Evaluated in any page: where it is and, on the blocked page, what it says (until when the site
+// is blocked and how often it was tried today as they stand, either "" while it says none); null
+// while the page is still loading or the blocked page still looks up its site.
 export const READ_PAGE = `(() => {
     const blocked = location.pathname === "/blocked.html" && location.protocol.endsWith("-extension:");
     if (document.readyState !== "complete" || (blocked && document.documentElement.dataset.ready !== "true"))
@@ -96,6 +97,8 @@ export const READ_PAGE = `(() => {
         title: document.title,
         heading: document.getElementById("heading")?.textContent ?? "",
         text: document.getElementById("text")?.textContent ?? "",
+        until: document.getElementById("until")?.hidden === false ? document.getElementById("until").textContent : "",
+        tries: document.getElementById("tries")?.hidden === false ? document.getElementById("tries").textContent : "",
     };
 })()`;
 

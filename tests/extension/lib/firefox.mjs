@@ -27,11 +27,18 @@ export class FirefoxDriver extends BrowserDriver {
     // through the remote protocol). `profile`: a profile folder to use and keep (by default a new
     // one, removed on close). `extensionFolder`: another build of the extension than the one under
     // build/. `moreExtensions`: other extensions to install beside it, as `{ folder, id, uuid }`.
+    // `privateWindows`: the extension may run in private windows, as a person allows it in about:addons.
     async start({ hosts = [], sitesPort, prefs = {}, popup = true, installed = false, profile,
-        extensionFolder = extensionDir("firefox"), moreExtensions = [] }) {
+        extensionFolder = extensionDir("firefox"), moreExtensions = [], privateWindows = false }) {
         this.hosts = hosts;
         this.keepProfile = Boolean(profile);
         this.profile = profile ?? await mkdtemp(join(tmpdir(), "hushwell-firefox-"));
+        // Firefox takes the add-ons' granted permissions over from this file of older releases
+        // into a new profile's store.
+        if (privateWindows) {
+            await writeFile(join(this.profile, "extension-preferences.json"), JSON.stringify(
+                { [identity.firefox.id]: { permissions: ["internal:privateBrowsingAllowed"], origins: [] } }));
+        }
         await writeFile(join(this.profile, "user.js"), userPrefs({
             "network.dns.localDomains": hosts.join(","),
             // Service workers on the test hosts, over plain http.

@@ -4,6 +4,7 @@
 // What a person sees in either browser, one table for both. Each scenario starts from a
 // connected extension with no block running.
 import assert from "node:assert/strict";
+import { blockEndMessage, triesMessage } from "../../../extension/src/hsblockedtexts.js";
 import { STEERING, trySocket } from "./extension.mjs";
 import { sleep, waitFor } from "./server.mjs";
 import { reports } from "./sites.mjs";
@@ -11,7 +12,38 @@ import { MISSING_HOST } from "./testbed.mjs";
 
 const HOUR = 3600;
 const SETTLE_MS = 10000;
+// Longer than the server takes to write the reports it has (a quarter of a second).
+const RECORDED_MS = 1000;
 const inAnHour = () => Math.floor(Date.now() / 1000) + HOUR;
+// A time of tomorrow, in epoch seconds.
+const tomorrowAt = (hour, minute) => {
+    const date = new Date();
+    date.setDate(date.getDate() + 1);
+    date.setHours(hour, minute, 0, 0);
+    return date.getTime() / 1000;
+};
+const spaced = (text) => text.replace(/\s/g, " ");
+// The history's attempts at `host` today, as the server counts them.
+const triedToday = (t, host) => t.server.attempts()
+    .filter((row) => row.host === host && row.time >= new Date().setHours(0, 0, 0, 0) / 1000);
+// What the blocked page says of a block that ends at `end` and of `count` attempts today.
+const untilText = (t, end) => {
+    const said = blockEndMessage(end, Date.now(), t.locale);
+    return spaced(t.text(said.key, ...said.values));
+};
+const triesText = (t, count) => {
+    const said = triesMessage(count, t.locale);
+    return spaced(t.text(said.key, ...said.values));
+};
+// Evaluated in the popup: from now on it counts the attempts the blocked pages report.
+const COUNT_REPORTS = `(() => {
+    globalThis.reported = 0;
+    (globalThis.browser ?? globalThis.chrome).runtime.onMessage.addListener((message) => {
+        if (message?.type === "hushwell-attempt" && message.report)
+            ++globalThis.reported;
+    });
+    return true;
+})()`;
 
 export const scenarios = [
     {
@@ -411,6 +443,92 @@ export const scenarios = [
                 return shown.url === t.url("a.test", "/story") ? shown : null;
             }, SETTLE_MS, "a.test/story after the block");
             assert.equal(page.title, "site a.test/story");
+        },
+    },
+    {
+        name: "the blocked page says until when and how often today; each attempt is in the history with its browser",
+        async run(t) {
+            const end = tomorrowAt(9, 30);
+            t.gui.block(["a.test"], { until: end });
+            await t.settleBlock(1);
+            const before = triedToday(t, "www.a.test").length;
+            for (const [tries, path] of [[1, "/first"], [2, "/second"]]) {
+                await t.expectBlocked("www.a.test", path, "a.test");
+                const page = await t.blockedPageSays(triesText(t, before + tries), "the count");
+                assert.equal(spaced(page.until), untilText(t, end));
+                const recorded = await waitFor(() => {
+                    const rows = triedToday(t, "www.a.test");
+                    return rows.length === before + tries && rows;
+                }, SETTLE_MS, `attempt ${tries} in the history`);
+                assert.equal(recorded.at(-1).browser, t.browser.name);
+            }
+            // A block that ends sooner says so on the page that is open.
+            const sooner = Math.floor(Date.now() / 1000) + 600;
+            t.gui.send(`block-${sooner}`);
+            await waitFor(async () => spaced((await t.browser.page()).until) === untilText(t, sooner), SETTLE_MS,
+                "the new end");
+        },
+    },
+    {
+        name: "no attempt for what the person did not just try: a tab open as the block began, a frame, a reload, Back",
+        async run(t) {
+            const open = await t.browser.openTab(t.url("m.a.test", "/open"));
+            t.gui.block(["a.test"]);
+            await t.settleBlock(1);
+            const before = t.server.attempts().length;
+            await t.onBlockedPage("the open tab", open);
+            await t.browser.closeTab(open);
+            await t.expectFramesBlocked(t.url("c.test", `/frame?src=${encodeURIComponent(t.url("m.a.test", "/in"))}`));
+            await sleep(RECORDED_MS);
+            assert.equal(t.server.attempts().length, before);
+
+            await t.browser.goto(t.url("c.test", "/start"));
+            await t.expectBlocked("m.a.test", "/typed", "a.test");
+            await waitFor(() => t.server.attempts().length === before + 1, SETTLE_MS, "the attempt in the history");
+            await t.browser.reload();
+            await t.onBlockedPage("the reloaded page");
+            await t.browser.goto(t.url("c.test", "/after"));
+            await t.leaveBy("history.back()");
+            await t.onBlockedPage("Back to the blocked page");
+            await sleep(RECORDED_MS);
+            assert.equal(t.server.attempts().length, before + 1);
+        },
+    },
+    {
+        name: "a listed site loaded over and over: the history takes at most 10 attempts a second",
+        async run(t) {
+            t.gui.block(["a.test"]);
+            await t.settleBlock(1);
+            await t.browser.evaluate(t.browser.popup, COUNT_REPORTS);
+            const from = Math.floor(Date.now() / 1000);
+            if (t.browser.name === "chromium") {
+                // A page that sends a window it opened there every 40 ms.
+                const loop = await t.browser.openTab(t.url("c.test", `/loop?to=${encodeURIComponent(t.url("a.test", "/again"))}`));
+                await t.browser.press(loop, "#start");
+                await waitFor(async () => (await t.browser.page(loop)).title.startsWith("sent "), SETTLE_MS, "the loop");
+                await t.browser.closeTab(loop);
+                await t.browser.evaluate(t.browser.popup, `(async () => {
+                    const api = globalThis.browser ?? globalThis.chrome;
+                    const windows = (await api.tabs.query({})).filter((tab) => tab.url.includes("/again"));
+                    await api.tabs.remove(windows.map((tab) => tab.id));
+                })()`);
+            } else {
+                // Firefox takes a window out of its opener's reach once it shows the blocked page: the
+                // tab is sent by hand, as fast.
+                for (let tries = 1, until = Date.now() + 3000; Date.now() < until; ++tries) {
+                    t.browser.bidi.call("browsingContext.navigate",
+                        { context: t.browser.tab, url: t.url("a.test", `/again?try=${tries}`), wait: "none" }).catch(() => {});
+                    await sleep(40);
+                }
+            }
+            await sleep(RECORDED_MS);
+            const rows = t.server.attempts().filter((row) => row.host === "a.test" && row.time >= from);
+            const perSecond = new Map();
+            for (const row of rows)
+                perSecond.set(row.time, (perSecond.get(row.time) ?? 0) + 1);
+            const reported = await t.browser.evaluate(t.browser.popup, "globalThis.reported");
+            assert.ok(Math.max(...perSecond.values()) <= 10, `attempts a second: ${[...perSecond.values()]}`);
+            assert.ok(reported > rows.length + 10, `${reported} reported, ${rows.length} recorded`);
         },
     },
     {

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The real hushwell-server in a throw-away home, and a GUI-like peer that drives it.
-import { spawn } from "node:child_process";
+import { execFileSync, spawn } from "node:child_process";
 import { mkdtemp, mkdir, rm } from "node:fs/promises";
 import { existsSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -59,6 +59,18 @@ export class HushwellServer {
         }
     }
 
+    // The rows of the history's attempts table, oldest first: {time, host, browser}.
+    attempts() {
+        const file = join(this.root, "data", "Corvantis", "Hushwell", "history.sqlite");
+        if (!existsSync(file))
+            return [];
+        const read = "import json, sqlite3, sys\n"
+            + "db = sqlite3.connect('file:' + sys.argv[1] + '?mode=ro', uri=True)\n"
+            + "print(json.dumps(db.execute('SELECT time, host, browser FROM attempts ORDER BY rowid').fetchall()))";
+        return JSON.parse(execFileSync("/usr/bin/python3", ["-c", read, file], { encoding: "utf8" }))
+            .map(([time, host, browser]) => ({ time, host, browser }));
+    }
+
     // Ends the process as a crash would: no clean shutdown.
     async kill() {
         await this.stop("SIGKILL");
@@ -108,10 +120,10 @@ export class GuiPeer {
         this.socket.send(text);
     }
 
-    // A block of the given sites for an hour from now.
-    block(sites, { isWhite = false } = {}) {
+    // A block of the given sites until `until` (epoch seconds), by default for an hour from now.
+    block(sites, { isWhite = false, until = Math.floor(Date.now() / 1000) + 3600 } = {}) {
         this.send("blockList-" + JSON.stringify({ isWhite, sites }, null, 4));
-        this.send("block-" + (Math.floor(Date.now() / 1000) + 3600));
+        this.send("block-" + until);
     }
 
     unblock() {

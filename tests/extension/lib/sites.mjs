@@ -15,6 +15,8 @@
 //   /filesystem          stores a page in Chromium's file system and gives its filesystem: address
 //   /timing?src=A&src=B  frames each address in turn; window.outcomes() says, per address, whether
 //                        its frame fired load within 3 s and how many frames it holds
+//   /loop?to=URL         a button that opens a window and sends it to URL again and again, every
+//                        40 ms, for 3 s
 import { createServer } from "node:http";
 
 const escapeHtml = (text) => text.replace(/[&<>"']/g, (char) => `&#${char.charCodeAt(0)};`);
@@ -81,6 +83,26 @@ const TIMING = `<script>
     window.outcomes = () => Promise.all(new URL(location.href).searchParams.getAll("src").map(frameOutcome));
 </script>`;
 
+// A worker keeps the time: the opener is a tab in the background once the window is in front,
+// where the browsers run the page's own timers once a second at most.
+const LOOP = `<button id="start">start</button><script>
+    document.getElementById("start").onclick = () => {
+        const to = new URL(location.href).searchParams.get("to");
+        const child = window.open("about:blank", "loop");
+        const clock = new Worker(URL.createObjectURL(new Blob(["setInterval(() => postMessage(0), 40)"])));
+        let tries = 0;
+        const started = Date.now();
+        clock.onmessage = () => {
+            if (Date.now() - started < 3000) {
+                child.location.href = to + "?try=" + ++tries;
+                return;
+            }
+            clock.terminate();
+            document.title = "sent " + tries;
+        };
+    };
+</script>`;
+
 // Pages post what they learn to /report; the test reads it from here.
 export const reports = [];
 
@@ -121,6 +143,8 @@ function respond(request, response) {
         return html(page(`site ${host}/filesystem`, FILESYSTEM));
     case "/timing":
         return html(page(`site ${host}/timing`, TIMING));
+    case "/loop":
+        return html(page(`site ${host}/loop`, LOOP));
     case "/report":
         request.setEncoding("utf8");
         request.on("data", (chunk) => reports.push(chunk));

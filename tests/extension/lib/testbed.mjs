@@ -138,6 +138,15 @@ export class TestBed {
         await this.browser.evaluate(tab, `setTimeout(() => { ${script}; }), true`);
     }
 
+    // Waits until the blocked page in the tab says `tries` of how often the site was tried today
+    // (with any kind of space); returns what it shows.
+    blockedPageSays(tries, what, tab = this.browser.tab) {
+        return waitFor(async () => {
+            const page = await this.browser.page(tab);
+            return page.tries.replace(/\s/g, " ") === tries ? page : null;
+        }, SETTLE_MS, what);
+    }
+
     // Waits until the tab shows the blocked page; returns what it shows.
     onBlockedPage(what, tab = this.browser.tab) {
         return waitFor(async () => {
