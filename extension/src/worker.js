@@ -1,11 +1,11 @@
 // SPDX-FileCopyrightText: 2026 Corvantis
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// Chromium's service worker: the background, and the extension's own updates taken as they come.
-// Strict mode's policy installs the signed package; after an upgrade of the package Chromium finds
-// the newer one in its update manifest (soon after a start, or at its check every few hours), but
-// holds it back while this worker runs, which with its connection to hushwell-server is always: the
-// new version would wait for the start after that.
+// Chromium's service worker: the background, and the extension's own updates. After an upgrade of
+// the package, strict mode's update manifest names a newer signed package; Chromium reads that
+// manifest every few hours and, not always, soon after a start, and holds a newer version back
+// while this worker runs, which with its connection to hushwell-server is always. So the worker
+// asks at each start (Chromium refuses calls that come too often) and takes the update at once.
 import "./background.js";
 
 chrome.runtime.onUpdateAvailable.addListener(() => chrome.runtime.reload());

@@ -12,7 +12,7 @@
 // HUSHWELL_EXTENSION_DIR names the later build's extension folder (its ids).
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
-import { mkdirSync, mkdtempSync, readFileSync, rmSync, statSync } from "node:fs";
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, statSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { ChromiumDriver } from "../extension/lib/chromium.mjs";
@@ -119,10 +119,11 @@ try {
     await firefox.quit();
     await again.waitForExtensions(0);
     await launch();
-    // Asked now and then: Chromium fetches the update at the lowest priority, after a busy browser's
-    // every other task.
-    await waitFor(async () => (await chromiumRuns(chromium)) === later, 30000, `Chromium on the extension ${later}`,
-        1000);
+    // Chromium unpacks the update into the profile, then runs it; the extensions page, a busy page
+    // of its own, is only asked once it is there.
+    await waitFor(() => existsSync(join(folders.chromium, "Default", "Extensions", identity.chromium.id, `${later}_0`)),
+        30000, `Chromium to unpack the extension ${later}`, 500);
+    await waitFor(async () => (await chromiumRuns(chromium)) === later, 10000, `Chromium on the extension ${later}`);
     assert.equal(await firefoxRuns(firefox), later);
     await again.waitForExtensions(2, 20000);
     await blocking();
