@@ -6,8 +6,8 @@
 // ESR (each with strict mode's policy copy of the extension) enforce; the later packages are
 // installed over them with dpkg; the running server goes over to its new program in the same
 // process, keeps the block, and both browsers' extensions come back to it and block as before.
-// Then each browser is restarted, all a person does, and runs the new extension: Chromium's copy
-// asks for it from the update manifest as it starts, Firefox takes it from its system folder.
+// Then each browser is restarted, all a person does, and runs the new extension: Chromium finds it
+// in the update manifest soon after its start, Firefox in its system folder as it starts.
 //   node upgrade.mjs <hushwell.deb> <hushwell-strict.deb>
 // HUSHWELL_EXTENSION_DIR names the later build's extension folder (its ids).
 import assert from "node:assert/strict";
