@@ -388,8 +388,8 @@ void TestInstall::strictModeOnlyWhenAskedFor()
     // package names the update manifest, where Chromium looks for its updates.
     const QString updates = QString::fromUtf8(TestFiles::read(share + "updates.xml"));
     QVERIFY2(updates.contains("<app appid='" + HsConstants::chromiumExtensionId + "'>"), qPrintable(updates));
-    QVERIFY2(updates.contains("<updatecheck codebase='file://" + share + "hushwell.crx' version='"
-                 HUSHWELL_EXTENSION_VERSION "' />"),
+    QVERIFY2(updates.contains("<updatecheck codebase='file://" + share
+                 + "hushwell.crx' version='" HUSHWELL_EXTENSION_VERSION "' />"),
         qPrintable(updates));
     const QJsonObject packed = manifestInside(share + "hushwell.crx");
     QCOMPARE(packed.value(QStringLiteral("version")).toString(), QStringLiteral(HUSHWELL_EXTENSION_VERSION));
