@@ -103,8 +103,26 @@ done
 export CHROMIUM_FLAGS="$hushwell_flags"
 unset hushwell_flags hushwell_word hushwell_rest hushwell_list hushwell_item
 ]=])
+# The signed package, written for where it lies: Chromium takes an update of an installed extension
+# only from the update manifest named in the extension's own manifest (the policy's address serves
+# the first install alone), so the package names the one beside it.
+file(READ "${HS_BUILT}/chromium/manifest.json" manifest)
+string(JSON manifest SET "${manifest}" update_url "\"file://${share}/updates.xml\"")
+file(COPY "${HS_BUILT}/chromium/" DESTINATION "${staging}/crx")
+file(WRITE "${staging}/crx/manifest.json" "${manifest}\n")
+file(GLOB_RECURSE packaged RELATIVE "${staging}/crx" "${staging}/crx/*")
+list(SORT packaged)
+execute_process(COMMAND "${CMAKE_COMMAND}" -E tar cf "${staging}/hushwell-chromium.zip" --format=zip -- ${packaged}
+    WORKING_DIRECTORY "${staging}/crx" RESULT_VARIABLE result)
+if(result EQUAL 0)
+    execute_process(COMMAND "${HS_CRX_TOOL}" "${HS_OPENSSL}" "${HS_SIGNING_KEY}" "${staging}/hushwell-chromium.zip"
+        "${staging}/hushwell.crx" RESULT_VARIABLE result)
+endif()
+if(NOT result EQUAL 0)
+    message(FATAL_ERROR "Could not sign the Chromium extension with ${HS_SIGNING_KEY}")
+endif()
 file(INSTALL "${staging}/updates.xml" "${staging}/hushwell-policy.json" "${staging}/chromium-launcher.sh"
-    "${HS_BUILT}/hushwell.crx" DESTINATION "${share}" TYPE FILE)
+    "${staging}/hushwell.crx" DESTINATION "${share}" TYPE FILE)
 # Every browser's managed folder holds a link to the one policy file: removing the package
 # removes the links (a file of ours in /etc would be kept as changed configuration). A Debian
 # package ships no file in /etc/opt, where the browsers from other vendors look: there, as in

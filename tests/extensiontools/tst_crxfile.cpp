@@ -56,8 +56,9 @@ bool verifies(const QByteArray& publicKey, const QByteArray& signature, const QB
 }
 } // namespace
 
-// The signed Chromium package the build makes, as Chromium reads it: "Cr24", format 3, a header
-// with our public key, a signature over the signed data and the archive, and the archive itself.
+// The signed Chromium package that hushwell-crx makes of the build's archive (as strict mode's
+// install does), as Chromium reads it: "Cr24", format 3, a header with our public key, a signature
+// over the signed data and the archive, and the archive itself.
 class TestCrxFile : public QObject {
     Q_OBJECT
 
@@ -69,8 +70,15 @@ private slots:
 
 void TestCrxFile::buildsPackageIsSignedByTheBuildsKey()
 {
-    const QByteArray crx = TestFiles::read(QStringLiteral(HUSHWELL_EXTENSION_DIR "/hushwell.crx"));
-    const QByteArray zip = TestFiles::read(QStringLiteral(HUSHWELL_EXTENSION_DIR "/hushwell-chromium.zip"));
+    const QString archive = QStringLiteral(HUSHWELL_EXTENSION_DIR "/hushwell-chromium.zip");
+    QTemporaryDir dir;
+    QProcess sign;
+    sign.start(QStringLiteral(HUSHWELL_CRX_TOOL),
+        { QStringLiteral(HUSHWELL_OPENSSL), QStringLiteral(HUSHWELL_SIGNING_KEY), archive, dir.filePath("out.crx") });
+    QVERIFY(sign.waitForFinished(60000));
+    QCOMPARE(sign.exitCode(), 0);
+    const QByteArray crx = TestFiles::read(dir.filePath("out.crx"));
+    const QByteArray zip = TestFiles::read(archive);
     const QByteArray publicKey = TestFiles::read(QStringLiteral(HUSHWELL_PUBLIC_KEY));
     QVERIFY(!zip.isEmpty() && !publicKey.isEmpty());
 

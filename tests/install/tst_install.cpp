@@ -197,7 +197,8 @@ private:
 };
 
 namespace {
-// The manifest inside an xpi (a zip archive, which CMake unpacks); empty when there is none.
+// The manifest inside a packed extension: an xpi, or a crx (a zip archive behind its header), both
+// of which CMake unpacks; empty when there is none.
 QJsonObject manifestInside(const QString& xpi)
 {
     QTemporaryDir folder;
@@ -303,10 +304,13 @@ void TestInstall::extensionIsInstalledForEachBrowser()
     const QString folder = installed(QStringLiteral("share/hushwell/extension/"));
     const QJsonObject chromium = QJsonDocument::fromJson(TestFiles::read(folder + "chromium/manifest.json")).object();
     QCOMPARE(chromium.value(QStringLiteral("manifest_version")).toInt(), 3);
+    // The version that grows with the package's, the same in both.
+    QCOMPARE(chromium.value(QStringLiteral("version")).toString(), QStringLiteral(HUSHWELL_EXTENSION_VERSION));
     QVERIFY(!chromium.value(QStringLiteral("key")).toString().isEmpty());
     QVERIFY(QFile::exists(folder + "chromium/" + chromium["background"]["service_worker"].toString()));
     const QJsonObject firefox = QJsonDocument::fromJson(TestFiles::read(folder + "firefox/manifest.json")).object();
     QVERIFY(!firefox["browser_specific_settings"]["gecko"]["id"].toString().isEmpty());
+    QCOMPARE(firefox.value(QStringLiteral("version")).toString(), QStringLiteral(HUSHWELL_EXTENSION_VERSION));
     QVERIFY(QFile::exists(folder + "firefox/" + firefox["background"]["scripts"][0].toString()));
     QVERIFY(QFileInfo(folder + "hushwell-firefox.xpi").size() > 0);
 }
@@ -380,10 +384,16 @@ void TestInstall::strictModeOnlyWhenAskedFor()
     QVERIFY2(QFileInfo(prefix + "/libexec/hushwell/hushwell-firefox-policy").isExecutable(), qPrintable(output));
     QVERIFY(QFileInfo(share + "hushwell.crx").size() > 0);
 
-    // The update manifest names the signed package beside it, under our id.
+    // The update manifest names the signed package beside it, under our id and at its version; the
+    // package names the update manifest, where Chromium looks for its updates.
     const QString updates = QString::fromUtf8(TestFiles::read(share + "updates.xml"));
     QVERIFY2(updates.contains("<app appid='" + HsConstants::chromiumExtensionId + "'>"), qPrintable(updates));
-    QVERIFY2(updates.contains("codebase='file://" + share + "hushwell.crx'"), qPrintable(updates));
+    QVERIFY2(updates.contains("<updatecheck codebase='file://" + share
+                 + "hushwell.crx' version='" HUSHWELL_EXTENSION_VERSION "' />"),
+        qPrintable(updates));
+    const QJsonObject packed = manifestInside(share + "hushwell.crx");
+    QCOMPARE(packed.value(QStringLiteral("version")).toString(), QStringLiteral(HUSHWELL_EXTENSION_VERSION));
+    QCOMPARE(packed.value(QStringLiteral("update_url")).toString(), "file://" + share + "updates.xml");
 
     const QJsonObject policy = QJsonDocument::fromJson(TestFiles::read(share + "hushwell-policy.json")).object();
     QCOMPARE(policy.value(QStringLiteral("ExtensionInstallForcelist")).toArray(),

@@ -6,7 +6,8 @@
 # The two Debian packages as dpkg installs, upgrades and removes them. A second build of the same
 # commit must have the same extension id, and a package of a later commit (built here, from a
 # clone with one more commit) must order after the given one and install over it: the running
-# server goes over to its new program with its block, and Chromium keeps blocking (upgrade.mjs).
+# server goes over to its new program with its block, Chromium and Firefox ESR keep blocking, and
+# after a restart they run the later extension (upgrade.mjs).
 # Then strict mode's removal gives an administrator's Firefox policies back to the byte and takes
 # the folders it made, and removal and purge leave no file of ours; the autostart entries the
 # installed GUI wrote are skipped once the programs are gone; strict mode's system layer,
@@ -159,11 +160,13 @@ grep -q '^TryExec=/usr/bin/hushwell$' "$user/config/autostart/Hushwell.desktop" 
     || fail "the GUI's autostart entry, from an older version, was not written anew with TryExec"
 
 # --- The upgrade -----------------------------------------------------------------------------
-if command -v node >/dev/null && [ -d "$top/tests/extension/node_modules" ] && [ -x /usr/lib/chromium/chromium ]; then
+if command -v node >/dev/null && [ -d "$top/tests/extension/node_modules" ] && [ -x /usr/lib/chromium/chromium ] \
+    && command -v firefox-esr >/dev/null; then
     HUSHWELL_EXTENSION_DIR=$scratch/build/extension node "$top/tests/install/upgrade.mjs" "$later_deb" "$later_strict_deb" \
-        || fail "the upgrade with a running server and Chromium"
+        || fail "the upgrade with a running server, Chromium and Firefox"
 else
-    echo "packages: the running server's upgrade is not tried: it takes Node.js, the extension tests' packages and Chromium"
+    echo "packages: the running server's upgrade is not tried: it takes Node.js, the extension tests' packages," \
+        "Chromium and Firefox ESR"
     run dpkg -i "$later_deb" "$later_strict_deb"
 fi
 [ "$(dpkg-query -W -f '${Version}' hushwell)" = "$later_version" ] || fail "hushwell $later_version is not installed"
