@@ -521,6 +521,14 @@ export const scenarios = [
                     await sleep(40);
                 }
             }
+            // A busy machine may show fewer than ten blocked pages a second that way; the blocked page
+            // then asks for thirty reports at once, as thirty shown pages would.
+            const burst = t.url("a.test", "/burst");
+            await t.browser.goto(burst);
+            await t.onBlockedPage("a.test/burst");
+            await t.browser.evaluate(t.browser.tab, `Promise.all(Array.from({ length: 30 }, () =>
+                (globalThis.browser ?? globalThis.chrome).runtime.sendMessage(
+                    { type: "hushwell-attempt", address: ${JSON.stringify(burst)}, report: true })))`);
             await sleep(RECORDED_MS);
             const rows = t.server.attempts().filter((row) => row.host === "a.test" && row.time >= from);
             const perSecond = new Map();
