@@ -89,7 +89,9 @@ class TestGuard : public QObject {
     Q_OBJECT
 
 private:
-    QTemporaryDir m_folder;
+    // Under /tmp: another user's program must pass every folder above the socket, which a build
+    // tree in a private home (Debian makes homes 0700) does not let it.
+    QTemporaryDir m_folder { QStringLiteral("/tmp/tst_guard-XXXXXX") };
     HsGuard::Paths m_paths;
     std::unique_ptr<HsGuard> m_guard;
 

@@ -58,7 +58,22 @@ bool chownTree(const QString& path, int user)
 class TestServerPeers : public QObject {
     Q_OBJECT
 
+    // The homes, the server program and the shells of the other users' cases: under /tmp, since
+    // another user must pass every folder above them, which a build tree in a private home (Debian
+    // makes homes 0700) does not let it.
+    QTemporaryDir m_shared { QStringLiteral("/tmp/tst_serverpeers-XXXXXX") };
+    QString m_program;
+
 private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_shared.isValid());
+        QVERIFY(QFile::setPermissions(m_shared.path(),
+            QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther));
+        qputenv("TMPDIR", QFile::encodeName(m_shared.path()));
+        m_program = m_shared.filePath(QStringLiteral("hushwell-server"));
+        QVERIFY(QFile::copy(ServerProcess::binary(), m_program));
+    }
     void whoSteers_data()
     {
         QTest::addColumn<int>("serverUser");
@@ -89,6 +104,7 @@ private slots:
             QSKIP("needs setpriv and root, to run a second user");
 
         ServerProcess server;
+        server.setProgram(m_program);
         QVERIFY(server.writeRulesFile(blockingRules));
         if (serverUser >= 0) {
             QVERIFY(chownTree(server.root(), serverUser));
