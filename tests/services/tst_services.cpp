@@ -61,6 +61,10 @@ private:
     };
     using Process = std::unique_ptr<QProcess, Ended>;
     Process runFirefox();
+    bool firefoxNamed() const
+    {
+        return m_services->extensionManager()->coverage()->uncovered() == QStringList { QStringLiteral("Firefox") };
+    }
     // A block from the server that runs ten minutes from now.
     bool blockRuns();
 
@@ -90,7 +94,8 @@ void TestServices::initTestCase()
 
 void TestServices::init()
 {
-    // Every test starts connected, with no block, in Timer mode, before the first work period.
+    // Every test starts connected, with no block and no extension, in Timer mode, before the first
+    // work period.
     if (!m_server->isListening())
         QVERIFY(m_server->start());
     QVERIFY(connected());
@@ -99,6 +104,9 @@ void TestServices::init()
     QVERIFY(serverSays({ { QStringLiteral("appMode"), HsAppModeClass::Manual }, { QStringLiteral("unblockTime"), 0 },
                            { QStringLiteral("blockList"), QVariantMap { { QStringLiteral("isWhite"), false } } } },
         [link] { return link->appMode() == HsAppModeClass::Manual && link->unblockTime() == 0; }));
+    m_server->send(QStringLiteral("extensionBrowsers-{}"));
+    HsBrowserCoverage* coverage = m_services->extensionManager()->coverage();
+    QVERIFY(waitUntil([coverage] { return coverage->connected().isEmpty(); }));
     // The link echoes what it was told before the test looks at what it says.
     QVERIFY(m_server->flush());
     m_server->clearReceived();
@@ -180,13 +188,24 @@ void TestServices::modeFromTheServerPausesTheBreak()
     QVERIFY(pomodoro->isActive());
 }
 
+// Firefox runs: it is covered while its extension is connected, and named once the extension
+// leaves during a block.
 void TestServices::coverageFollowsTheServersWordOnExtensions()
 {
     HsBrowserCoverage* coverage = m_services->extensionManager()->coverage();
+    const Process firefox = runFirefox();
+    QVERIFY(firefox);
     m_server->send(QStringLiteral(R"(extensionBrowsers-{"firefox":1})"));
     QVERIFY(waitUntil([coverage] { return coverage->connected() == QStringList { QStringLiteral("Firefox") }; }));
+    QVERIFY(blockRuns());
+    runEventsFor(100);
+    QVERIFY(coverage->uncovered().isEmpty());
+
     m_server->send(QStringLiteral("extensionBrowsers-{}"));
     QVERIFY(waitUntil([coverage] { return coverage->connected().isEmpty(); }));
+    QVERIFY(waitUntil([this] { return firefoxNamed(); }));
+    m_server->send(QStringLiteral(R"(extensionBrowsers-{"firefox":1})"));
+    QVERIFY(waitUntil([coverage] { return coverage->uncovered().isEmpty(); }));
 }
 
 // Firefox runs without an extension: it is named while a block runs that the link can see, and
@@ -194,7 +213,7 @@ void TestServices::coverageFollowsTheServersWordOnExtensions()
 void TestServices::coverageNeedsABlockAndAConnection()
 {
     HsBrowserCoverage* coverage = m_services->extensionManager()->coverage();
-    const auto named = [coverage] { return coverage->uncovered() == QStringList { QStringLiteral("Firefox") }; };
+    const auto named = [this] { return firefoxNamed(); };
     const auto none = [coverage] { return coverage->uncovered().isEmpty(); };
     const Process firefox = runFirefox();
     QVERIFY(firefox);
@@ -224,7 +243,7 @@ void TestServices::systemLayerCoversEveryBrowserForABlockList()
 {
     HsBrowserCoverage* coverage = m_services->extensionManager()->coverage();
     HsSystemLayer* layer = m_services->extensionManager()->systemLayer();
-    const auto named = [coverage] { return coverage->uncovered() == QStringList { QStringLiteral("Firefox") }; };
+    const auto named = [this] { return firefoxNamed(); };
     const auto none = [coverage] { return coverage->uncovered().isEmpty(); };
     const Process firefox = runFirefox();
     QVERIFY(firefox);
