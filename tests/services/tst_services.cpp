@@ -46,11 +46,12 @@ private:
         m_server->sendState(state);
         return waitUntil(done);
     }
-    bool connected() const
+    // Waits until the server link is connected.
+    bool linkUp() const
     {
         return waitUntil([this] { return m_services->clientManager()->connected(); }, 10000);
     }
-    // A program of this user's that runs as Firefox, for the length of the test.
+    // Ends a process and waits for it.
     struct Ended {
         void operator()(QProcess* process) const
         {
@@ -60,6 +61,7 @@ private:
         }
     };
     using Process = std::unique_ptr<QProcess, Ended>;
+    // A program of this user's that runs as Firefox, for the length of the test.
     Process runFirefox();
     bool firefoxNamed() const
     {
@@ -88,7 +90,7 @@ void TestServices::initTestCase()
     QVERIFY(shortenTimer(coverage, QStringLiteral("settleTimer"), 20));
     QVERIFY(shortenTimer(coverage, QStringLiteral("pollTimer"), 50));
     QVERIFY(shortenTimer(m_services->clientManager(), QStringLiteral("reconnectTimer"), 20));
-    QVERIFY(connected());
+    QVERIFY(linkUp());
     QVERIFY(waitUntil([this] { return m_server->received().contains(QStringLiteral("client")); }));
 }
 
@@ -98,7 +100,7 @@ void TestServices::init()
     // work period.
     if (!m_server->isListening())
         QVERIFY(m_server->start());
-    QVERIFY(connected());
+    QVERIFY(linkUp());
     m_services->pomodoroManager()->reset();
     HsClientManager* link = m_services->clientManager();
     QVERIFY(serverSays({ { QStringLiteral("appMode"), HsAppModeClass::Manual }, { QStringLiteral("unblockTime"), 0 },
@@ -233,7 +235,7 @@ void TestServices::coverageNeedsABlockAndAConnection()
     QVERIFY(!m_services->clientManager()->connected());
     QVERIFY(m_services->clientManager()->unblockTime() > 0);
     QVERIFY(m_server->start());
-    QVERIFY(connected());
+    QVERIFY(linkUp());
     QVERIFY(waitUntil(named));
 }
 
