@@ -12,6 +12,8 @@ import subprocess
 import time
 
 import hsgui
+from hspeer import Peer, proven_hello
+from hswatchdog import wait_until
 
 FIREFOX_EXTENSION = {
     "Origin": "moz-extension://6f1b7c3e-5d2a-4e8f-9b0c-1a2b3c4d5e6f",
@@ -38,9 +40,9 @@ class Coverage(hsgui.GuiTestCase):
         self.firefox_runs()
         s.register_server()
         s.start_server()
-        gui = hsgui.Peer("client")
+        gui = Peer("client")
         gui.send("blockList-" + json.dumps({"isWhite": False, "sites": ["news.example.org"]}))
-        firefox = hsgui.Peer(hsgui.proven_hello(), headers=FIREFOX_EXTENSION)
+        firefox = Peer(proven_hello(), headers=FIREFOX_EXTENSION)
         s.start_gui()
         s.find("label", "Set time:")
 
@@ -55,15 +57,15 @@ class Coverage(hsgui.GuiTestCase):
 
         # The extension is switched off: the block screen says where the block no longer holds.
         firefox.close()
-        line = hsgui.wait_until(lambda: [line for line in self.uncovered_lines() if "Firefox" in line],
-                                message="Firefox named on the block screen")[0]
+        line = wait_until(lambda: [line for line in self.uncovered_lines() if "Firefox" in line],
+                          message="Firefox named on the block screen")[0]
         self.assertIn("Not blocked in ", line)
-        hsgui.wait_until(lambda: s.main_window().extents()[3] == 170, message="the 170-px window")
+        wait_until(lambda: s.main_window().extents()[3] == 170, message="the 170-px window")
 
         # It comes back: the line goes.
-        firefox = hsgui.Peer(hsgui.proven_hello(), headers=FIREFOX_EXTENSION)
-        hsgui.wait_until(lambda: not [line for line in self.uncovered_lines() if "Firefox" in line],
-                         message="Firefox covered again")
+        firefox = Peer(proven_hello(), headers=FIREFOX_EXTENSION)
+        wait_until(lambda: not [line for line in self.uncovered_lines() if "Firefox" in line],
+                   message="Firefox covered again")
         firefox.close()
         gui.close()
 

@@ -10,6 +10,8 @@ import json
 import time
 
 import hsgui
+from hspeer import Peer
+from hswatchdog import wait_until
 
 SETTINGS_WIDTH = 750
 
@@ -23,7 +25,7 @@ class Keyboard(hsgui.GuiTestCase):
             node = self.session.focus(window)
             return node is not None and (node.role, node.name) == (role, name)
 
-        hsgui.wait_until(holds, message="%s %r in focus" % (role, name))
+        wait_until(holds, message="%s %r in focus" % (role, name))
 
     def test_a_site_a_schedule_and_a_block_with_keys_only(self):
         s = self.session
@@ -66,16 +68,16 @@ class Keyboard(hsgui.GuiTestCase):
         s.tab_to("push button", "Add", settings)
         s.key("Return")
         s.key("Return")
-        hsgui.wait_until(lambda: len(s.nodes(settings, "push button", "Remove")) == 2, message="two rows")
+        wait_until(lambda: len(s.nodes(settings, "push button", "Remove")) == 2, message="two rows")
         second_remove = s.nodes(settings, "push button", "Remove")[1]
         s.tab_to("push button", "Save", settings)
         # Backwards from Save: Add, the second row's remove button.
         s.key("shift+Tab")
         s.key("shift+Tab")
-        hsgui.wait_until(lambda: s.focus(settings).extents() == second_remove.extents(),
-                         message="the second row's remove button in focus")
+        wait_until(lambda: s.focus(settings).extents() == second_remove.extents(),
+                   message="the second row's remove button in focus")
         s.key("Return")
-        hsgui.wait_until(lambda: len(s.nodes(settings, "push button", "Remove")) == 1, message="one row left")
+        wait_until(lambda: len(s.nodes(settings, "push button", "Remove")) == 1, message="one row left")
         # The focus is on the list, not in a field of the row left: its fields show its times.
         fields = [node.text() for node in s.nodes(settings, "text")]
         self.assertEqual(fields, ["12", "00", "24", "00"])
@@ -85,8 +87,8 @@ class Keyboard(hsgui.GuiTestCase):
         s.key("space")
         s.tab_to("check box", "We", settings)
         s.key("space")
-        hsgui.wait_until(lambda: [n.name for n in s.nodes(settings, "check box") if n.checked()] == ["Mo", "We"],
-                         message="Monday and Wednesday chosen")
+        wait_until(lambda: [n.name for n in s.nodes(settings, "check box") if n.checked()] == ["Mo", "We"],
+                   message="Monday and Wednesday chosen")
         s.tab_to("push button", "Save", settings)
         s.key("Return")
         s.wait_for_rules(lambda rules: rules.get("intervalList") == [{"start": 12 * 3600, "end": 24 * 3600,
@@ -94,7 +96,7 @@ class Keyboard(hsgui.GuiTestCase):
                          "the schedule row in the rules file")
 
         # Escape closes the settings window; the keyboard is back in the main window.
-        extension = hsgui.Peer("extension")
+        extension = Peer("extension")
         s.key("Escape")
         s.window_hidden(SETTINGS_WIDTH)
         s.find("label", "Set time:")

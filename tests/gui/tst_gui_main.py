@@ -9,6 +9,8 @@ import socket
 import time
 
 import hsgui
+from hspeer import Peer, PORT
+from hswatchdog import wait_until
 
 # The tray icon's ring: green while unblocked, red while a block runs.
 UNBLOCKED_RING = (0x73, 0xD2, 0x16)
@@ -41,13 +43,13 @@ class MainWindow(hsgui.GuiTestCase):
         s.absent("label", "No server connection", timeout=20)
         s.find("label", "Set time:")
         self.assertNotIn(s.server_pid(), (0, first))
-        other = hsgui.Peer("client")
-        extension = hsgui.Peer("extension")
+        other = Peer("client")
+        extension = Peer("extension")
         s.absent("push button", "No extension connected")
         s.find("label", "Set time:")
         s.find("push button", "Settings")
         s.find("push button", "Mode selection")
-        self.assertTrue(hsgui.wait_until(lambda: s.tray_shows(UNBLOCKED_RING), message="the unblocked tray icon"))
+        self.assertTrue(wait_until(lambda: s.tray_shows(UNBLOCKED_RING), message="the unblocked tray icon"))
 
         # Half an hour from the quick choice, then Start.
         s.press("push button", "00:30")
@@ -58,11 +60,11 @@ class MainWindow(hsgui.GuiTestCase):
 
         # The block screen, in the short window.
         s.find("label", "Timer mode, time to unlock:")
-        hsgui.wait_until(lambda: s.main_window().extents()[3] == 170, message="the 170-px window")
+        wait_until(lambda: s.main_window().extents()[3] == 170, message="the 170-px window")
         left = [t for t in s.texts() if t.count(":") == 2]
         self.assertTrue(left and left[0] in ("00:30:00", "00:29:59", "00:29:58"), left)
         s.find("push button", "Unlock")
-        hsgui.wait_until(lambda: s.tray_shows(BLOCKED_RING), message="the blocked tray icon")
+        wait_until(lambda: s.tray_shows(BLOCKED_RING), message="the blocked tray icon")
         # The server saves a moment after the change it pushes at once.
         end = s.wait_for_rules(lambda rules: rules.get("unblockTime"), "the block in the rules file")
         self.assertTrue(before + 1800 <= end <= int(time.time()) + 1800, end)
@@ -71,9 +73,9 @@ class MainWindow(hsgui.GuiTestCase):
         other.send("block-%d" % (int(time.time()) + 2))
         extension.wait_for_text(lambda t: t == "", timeout=15, message="the end of the block at the extension")
         s.find("label", "Set time:")
-        hsgui.wait_until(lambda: s.main_window().extents()[3] == 348, message="the 348-px window")
-        hsgui.wait_until(lambda: s.tray_shows(UNBLOCKED_RING) and not s.tray_shows(BLOCKED_RING),
-                         message="the unblocked tray icon again")
+        wait_until(lambda: s.main_window().extents()[3] == 348, message="the 348-px window")
+        wait_until(lambda: s.tray_shows(UNBLOCKED_RING) and not s.tray_shows(BLOCKED_RING),
+                   message="the unblocked tray icon again")
 
         # Closed, the window waits in the tray (having let its scene go); a double click on the
         # icon brings it back, drawn afresh.
@@ -82,8 +84,8 @@ class MainWindow(hsgui.GuiTestCase):
         s.tray_double_click()
         s.find("label", "Set time:", timeout=20)
         start_button = (140, 240, 20, 40)
-        hsgui.wait_until(lambda: any(all(abs(p[i] - UNBLOCKED_RING[i]) < 40 for i in range(3))
-                                     for p in s.pixels(*start_button)), message="the window drawn again")
+        wait_until(lambda: any(all(abs(p[i] - UNBLOCKED_RING[i]) < 40 for i in range(3))
+                               for p in s.pixels(*start_button)), message="the window drawn again")
 
         # Only the tray's Quit (the second entry, after Open) ends the program, with 0.
         s.tray_menu(1)
@@ -97,11 +99,11 @@ class MainWindow(hsgui.GuiTestCase):
         # screen gives the reason from the server's log.
         squatter = socket.socket()
         squatter.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-        squatter.bind(("127.0.0.1", hsgui.PORT))
+        squatter.bind(("127.0.0.1", PORT))
         squatter.listen(8)
         try:
             s.start_gui()
-            reason = hsgui.wait_until(
+            reason = wait_until(
                 lambda: next((t for t in s.texts() if t.startswith("The server did not start:")), None), 20,
                 message="the reason on the no-server screen")
             self.assertIn("Failed to run server", reason)

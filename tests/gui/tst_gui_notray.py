@@ -6,6 +6,7 @@ and hushwell-server, driven through the accessibility tree. There is no tray ico
 would quit the program, so the settings window's menu offers Quit."""
 
 import hsgui
+from hsdesktop import Desktop
 
 SETTINGS_WIDTH = 750
 
@@ -38,5 +39,5 @@ class NoTray(hsgui.GuiTestCase):
 
 
 if __name__ == "__main__":
-    hsgui.Desktop.tray_host = False
+    Desktop.tray_host = False
     hsgui.main()

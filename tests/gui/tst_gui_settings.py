@@ -12,6 +12,10 @@ import subprocess
 import time
 
 import hsgui
+from hsaccessible import Node, showing
+from hsdesktop import end_processes
+from hspeer import Peer
+from hswatchdog import wait_until
 
 SETTINGS_WIDTH = 750
 # Where the settings window is put, clear of the main window (at the top left corner) and of
@@ -49,7 +53,7 @@ class SettingsWindow(hsgui.GuiTestCase):
 
     def wait_for_page(self, title):
         # The page view slides to the page: wait until it stands in place.
-        hsgui.wait_until(lambda: self.page() == title, message="the %s page" % title)
+        wait_until(lambda: self.page() == title, message="the %s page" % title)
 
     def on_page(self, role, name):
         """Waits for a control of the page in view."""
@@ -130,7 +134,7 @@ class SettingsWindow(hsgui.GuiTestCase):
         s.find("label", "Site news.example.org removed", self.settings())
         s.absent("text", "Site address", self.settings(), inside=self.page_area())
         self.press_in_settings("push button", "Undo")
-        hsgui.wait_until(lambda: self.site_rows() == ["news.example.org"], message="the site back in its row")
+        wait_until(lambda: self.site_rows() == ["news.example.org"], message="the site back in its row")
 
         # An invalid row: leaving the page asks first, and "Yes" drops the row and keeps the rest.
         self.press_on_page("push button", "Add")
@@ -151,16 +155,16 @@ class SettingsWindow(hsgui.GuiTestCase):
         # Each round button opens its page and closes the window again; the settings button
         # opens the page of the mode. A closed window is let go: it leaves the tree.
         self.close_settings("Settings")
-        hsgui.wait_until(lambda: not [f for f in s.frames() if f is not None and f.name == "Settings"],
-                         message="the closed settings window gone")
+        wait_until(lambda: not [f for f in s.frames() if f is not None and f.name == "Settings"],
+                   message="the closed settings window gone")
         self.open_settings("Settings", "Site list")
         self.assertEqual(self.site_rows(), ["news.example.org", "video.example.com"])
         self.close_settings("Mode selection")
         self.open_settings("Mode selection", "Mode")
         self.press_on_page("radio button", "Pomodoro")
         self.wait_for_mode(2)
-        hsgui.wait_until(lambda: self.on_page("radio button", "Pomodoro").checked()
-                         and not self.on_page("radio button", "Timer").checked(), message="Pomodoro as the mode")
+        wait_until(lambda: self.on_page("radio button", "Pomodoro").checked()
+                   and not self.on_page("radio button", "Timer").checked(), message="Pomodoro as the mode")
         self.close_settings("Settings")
         self.open_settings("Settings", "Pomodoro")
         self.choose_menu("Mode")
@@ -180,7 +184,7 @@ class SettingsWindow(hsgui.GuiTestCase):
         self.close_settings("Mode selection")
 
         # What was typed is what a browser blocks.
-        extension = hsgui.Peer("extension")
+        extension = Peer("extension")
         s.absent("push button", "No extension connected")
         s.press("push button", "00:30")
         s.press("push button", "Start")
@@ -193,24 +197,24 @@ class SettingsWindow(hsgui.GuiTestCase):
 
         def find():
             for frame in self.session.frames():
-                if frame is not None and hsgui.showing(frame) and frame.name == title:
-                    return hsgui.Node(frame)
+                if frame is not None and showing(frame) and frame.name == title:
+                    return Node(frame)
             return None
 
-        return hsgui.wait_until(find, message="the file dialog " + title)
+        return wait_until(find, message="the file dialog " + title)
 
     def choose_file(self, title, path):
         """Types the path into the file dialog's name field, which holds the focus, and accepts.
         Then clicks the settings window once where nothing reacts: on this display without a
         window manager the first click after Qt's file dialog has closed is lost."""
         dialog = self.file_dialog(title)
-        field = hsgui.wait_until(lambda: self.session.focus(dialog), message="the focus in the file dialog")
+        field = wait_until(lambda: self.session.focus(dialog), message="the focus in the file dialog")
         self.assertEqual(field.role, "text")
         self.session.key("ctrl+a")
         self.session.type(path)
         self.session.key("Return")
-        hsgui.wait_until(lambda: not any(f is not None and hsgui.showing(f) and f.name == title
-                                         for f in self.session.frames()), message="the file dialog to close")
+        wait_until(lambda: not any(f is not None and showing(f) and f.name == title
+                                   for f in self.session.frames()), message="the file dialog to close")
         x, y, width, _ = self.settings().extents()
         self.session.click(x + width // 2, y + 8)
 
@@ -234,8 +238,8 @@ class SettingsWindow(hsgui.GuiTestCase):
         s.find("label", "Line 4: ab (not a site address)", self.settings())
         self.press_in_settings("push button", "OK")
         s.absent("label", "3 sites added, 1 line skipped", self.settings())
-        hsgui.wait_until(lambda: self.site_rows() == ["news.example.org", "video.example.com/watch",
-                                                      "ads.example.net", "пример.рф"], message="the imported rows")
+        wait_until(lambda: self.site_rows() == ["news.example.org", "video.example.com/watch",
+                                                "ads.example.net", "пример.рф"], message="the imported rows")
         self.press_on_page("push button", "Save")
         s.wait_for_rules(lambda rules: rules["blockList"]["sites"] == ["news.example.org", "video.example.com/watch",
                                                                       "ads.example.net", "пример.рф"],
@@ -246,14 +250,14 @@ class SettingsWindow(hsgui.GuiTestCase):
                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         clipboard.stdin.write("shop.example.com\nhttps://forum.example.org/\n".encode())
         clipboard.stdin.close()
-        hsgui.wait_until(lambda: subprocess.run(["xclip", "-selection", "clipboard", "-o"], env=s.env,
-                                                capture_output=True, timeout=10).stdout.startswith(b"shop."),
+        wait_until(lambda: subprocess.run(["xclip", "-selection", "clipboard", "-o"], env=s.env,
+                                          capture_output=True, timeout=10).stdout.startswith(b"shop."),
                          message="the lines on the clipboard")
         self.press_on_page("push button", "Add")
         s.key("ctrl+v")
-        hsgui.wait_until(lambda: self.site_rows()[-2:] == ["shop.example.com", "forum.example.org"],
-                         message="a row for each pasted line")
-        hsgui.end_processes([clipboard])
+        wait_until(lambda: self.site_rows()[-2:] == ["shop.example.com", "forum.example.org"],
+                   message="a row for each pasted line")
+        end_processes([clipboard])
 
         # Export: the valid rows, one a line, names as typed.
         exported = os.path.join(s.root, "exported.txt")
@@ -314,7 +318,7 @@ class SettingsWindow(hsgui.GuiTestCase):
         # A site list, and a block this evening.
         evening = {"start": 20 * 3600, "end": 21 * 3600, "days": str(today.isoweekday())}
         s.give_rules(["news.example.org"], [evening])
-        extension = hsgui.Peer("extension")
+        extension = Peer("extension")
         s.start_gui()
 
         # Russian: both windows change their texts at once; and back.
@@ -346,11 +350,11 @@ class SettingsWindow(hsgui.GuiTestCase):
         self.open_settings("Settings", "Schedule")
         # A new row runs from 12:00 to 24:00 on no day: today, and until 16:00.
         self.press_on_page("push button", "Add")
-        hsgui.wait_until(lambda: len(self.page_nodes("check box", DAY_NAMES[today.weekday()])) == 2,
-                         message="the new row")
+        wait_until(lambda: len(self.page_nodes("check box", DAY_NAMES[today.weekday()])) == 2,
+                   message="the new row")
         day = self.page_nodes("check box", DAY_NAMES[today.weekday()])[1]
         s.click(*day.centre())
-        hsgui.wait_until(day.checked, message="today chosen")
+        wait_until(day.checked, message="today chosen")
         end_hours = self.page_nodes("text", "End: Hours")[1]
         s.click(*end_hours.centre())
         s.type("16")

@@ -9,6 +9,7 @@ import os
 import shutil
 
 import hsgui
+from hswatchdog import wait_until
 
 RESTART = "Restart to finish the update"
 # The tray icon's green ring, while no block runs.
@@ -57,7 +58,7 @@ class Upgrade(hsgui.GuiTestCase):
         s.find("push button", RESTART, timeout=15)
         self.assertFalse(self.runs_the_new_file())
         s.press("push button", RESTART)
-        hsgui.wait_until(self.runs_the_new_file, message="the new program in the same process")
+        wait_until(self.runs_the_new_file, message="the new program in the same process")
         self.assertIsNone(s.gui.poll())
         self.assertEqual(s.gui.pid, pid)
         # It comes back as it started: its window, linked to the server.
@@ -69,11 +70,11 @@ class Upgrade(hsgui.GuiTestCase):
         s.close_window(363)
         s.window_hidden(363)
         self.upgrade()
-        hsgui.wait_until(self.runs_the_new_file, 15, message="the new program in the same process")
+        wait_until(self.runs_the_new_file, 15, message="the new program in the same process")
         self.assertIsNone(s.gui.poll())
         s.window_hidden(363)
         # Its new tray icon brings it back.
-        hsgui.wait_until(self.tray_icon_shown, message="the new program's tray icon")
+        wait_until(self.tray_icon_shown, message="the new program's tray icon")
         s.tray_double_click()
         s.main_window()
         s.find("label", "Set time:", timeout=20)

@@ -9,6 +9,7 @@
 #include "timerseam.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -18,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -456,28 +458,53 @@ private slots:
         QCOMPARE(unixMode(folder() + names.first()), 0600);
     }
 
-    // A burst of changes is saved once, with the last state.
+    // A burst of changes, spread over turns of the event loop, is saved once, with the last
+    // state, when the delay from its first change has passed. Only lower bounds are timed: a
+    // loaded machine makes every step later, never earlier.
     void burstIsSavedOnce()
     {
         HsConfigHandler rules(folder(), nullptr);
         QVERIFY(rules.load());
-        auto* timer = rules.findChild<QTimer*>(QStringLiteral("saveTimer"));
-        QVERIFY(timer);
-        QVERIFY(timer->isSingleShot());
-        QCOMPARE(timer->interval(), HsConfigHandler::saveDelayMs);
-        for (qint64 n = 1; n <= 500; ++n) {
+        // Each save renames a new file over the old one.
+        const auto written = [this] {
+            struct stat status { };
+            return ::stat(QFile::encodeName(rulesFile()).constData(), &status) == 0
+                ? std::make_pair(status.st_ino, status.st_mtim.tv_nsec + status.st_mtim.tv_sec * 1000000000LL)
+                : std::make_pair(ino_t(0), 0LL);
+        };
+        const auto empty = written();
+        QCOMPARE(read(rulesFile()), QByteArray());
+        // Coarse timers may fire up to a twentieth early.
+        const qint64 earliestMs = HsConfigHandler::saveDelayMs - HsConfigHandler::saveDelayMs / 20;
+        QElapsedTimer sinceFirst;
+        sinceFirst.start();
+        qint64 n = 0;
+        // A few hundred changes in one turn, then one more after each of several turns, all
+        // before the save may come.
+        while (n < 500) {
+            ++n;
             rules.setUnblockTime(4102444800 + n);
             rules.setAppMode(int(n % 3));
         }
-        // Nothing reaches the disk while the burst holds the event loop.
-        QCOMPARE(read(rulesFile()), QByteArray());
-        QVERIFY(saved(rules));
+        while (n < 520) {
+            runEventsFor(5);
+            if (sinceFirst.elapsed() >= earliestMs)
+                break;
+            QCOMPARE(written(), empty);
+            ++n;
+            rules.setUnblockTime(4102444800 + n);
+        }
+        QVERIFY2(n > 501, "the burst spread over several turns");
+        QVERIFY(rules.hasUnsavedChanges());
+        QVERIFY(waitUntil([&] { return written() != empty; }));
+        QVERIFY2(sinceFirst.elapsed() >= earliestMs, qPrintable(QString::number(sinceFirst.elapsed())));
+        QVERIFY(!rules.hasUnsavedChanges());
         QCOMPARE(read(rulesFile()), rules.toJson().toUtf8());
-        QVERIFY(rules.toJson().contains(QLatin1String("\"unblockTime\": 4102445300")));
+        QVERIFY(rules.toJson().contains(QStringLiteral("\"unblockTime\": %1").arg(4102444800 + n)));
         // And the file is replaced once more only when something changes again.
-        const QDateTime savedAt = QFileInfo(rulesFile()).lastModified();
-        QTest::qWait(2 * HsConfigHandler::saveDelayMs);
-        QCOMPARE(QFileInfo(rulesFile()).lastModified(), savedAt);
+        const auto saved = written();
+        runEventsFor(2 * HsConfigHandler::saveDelayMs);
+        QCOMPARE(written(), saved);
     }
 
     void pendingChangeIsSavedAtExit()

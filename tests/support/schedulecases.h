@@ -68,6 +68,7 @@ inline void conflicts()
     QTest::addColumn<QList<int>>("pair");
     QTest::newRow("none") << "" << QList<int> {};
     QTest::newRow("ends meet") << "09:00-10:00 1; 10:00-11:00 1" << QList<int> { 0, 1 };
+    QTest::newRow("ends meet, later row first") << "10:00-11:00 1; 09:00-10:00 1" << QList<int> { 0, 1 };
     QTest::newRow("one minute apart") << "09:00-10:00 1; 10:01-11:00 1" << QList<int> {};
     QTest::newRow("other day") << "09:00-10:00 1; 09:00-10:00 2" << QList<int> {};
     QTest::newRow("empty days") << "09:00-10:00 -; 09:00-10:00 1; 09:00-10:00 -" << QList<int> {};
@@ -103,6 +104,7 @@ inline void merges(bool withMergeAll = true)
     add("equal starts", "09:00-10:00 12; 09:00-12:00 2", false, "09:00-10:00 1; 09:00-12:00 2");
     // Ends meeting: merged into one row spanning both on the shared day.
     add("ends meet", "09:00-10:00 1; 10:00-11:00 1", false, "09:00-11:00 1");
+    add("ends meet, later row first", "10:00-11:00 1; 09:00-10:00 1", false, "09:00-11:00 1");
     // Both keep their unshared days and the merged row follows the higher row's place.
     add("overlap keeping both", "09:00-12:00 12; 08:00-09:00 5; 11:00-14:00 13", false,
         "09:00-12:00 2; 08:00-09:00 5; 11:00-14:00 3; 09:00-14:00 1");
