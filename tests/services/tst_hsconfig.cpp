@@ -245,9 +245,9 @@ void TestHsConfig::settingsArePrivate()
 
     // A file an older version left readable to all is made private at the next write.
     QVERIFY(QFile::setPermissions(settingsFile(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
-    config.writeValue(HsConstants::pomodoroDurationKey, 30);
+    config.writeValue(HsConfig::pomodoroDurationKey.name, 30);
     QCOMPARE(unixMode(settingsFile()), 0600);
-    QCOMPARE(storedValue(HsConstants::pomodoroDurationKey).toInt(), 30);
+    QCOMPARE(storedValue(HsConfig::pomodoroDurationKey.name).toInt(), 30);
 }
 
 void TestHsConfig::oddSettingsFileGivesTheDefaults_data()
@@ -304,13 +304,13 @@ void TestHsConfig::oddSettingsFileGivesTheDefaults()
         QCOMPARE(config.showNotifications(), true);
         QCOMPARE(config.noUpdateVersion(), QStringLiteral("0.0.0"));
         QCOMPARE(config.localeIndex(), russianSystem() ? 1 : 0);
-        QCOMPARE(config.readValue(HsConstants::pomodoroDurationKey, 25).toInt(), 25);
+        QCOMPARE(config.readValue(HsConfig::pomodoroDurationKey.name, 25).toInt(), 25);
         QCOMPARE(writer ? writer->stop() : 0, 0);
 
         // A change holds for this run and is not written into what stands there.
         QVERIFY(config.set_darkMode(1));
         QCOMPARE(config.darkMode(), 1);
-        config.writeValue(HsConstants::pomodoroDurationKey, 40);
+        config.writeValue(HsConfig::pomodoroDurationKey.name, 40);
         QVERIFY(stillThere());
 
         // Once it is gone, the next change makes the file as on a first run.
