@@ -145,6 +145,8 @@ private slots:
     void freshProfileWritesNothing();
     void readsTheSettingsFile_data();
     void readsTheSettingsFile();
+    void historySettingsStayWithinTheirLimits_data();
+    void historySettingsStayWithinTheirLimits();
     void languageFollowsStoredIndex_data();
     void languageFollowsStoredIndex();
     void settersWriteOnlyOnChange();
@@ -210,6 +212,33 @@ void TestHsConfig::readsTheSettingsFile()
     QTEST(config.darkMode(), "darkMode");
     QTEST(config.showNotifications(), "showNotifications");
     QTEST(config.noUpdateVersion(), "noUpdateVersion");
+}
+
+// The history's settings as the statistics page and the server's history take them from the file.
+void TestHsConfig::historySettingsStayWithinTheirLimits_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("keptDays");
+    QTest::addColumn<bool>("recordAttempts");
+
+    QTest::newRow("none") << QByteArray() << 365 << true;
+    QTest::newRow("stored") << QByteArray("keptDays=30\nrecordAttempts=false\n") << 30 << false;
+    QTest::newRow("a day") << QByteArray("keptDays=1\n") << 1 << true;
+    QTest::newRow("a hundred years") << QByteArray("keptDays=36500\n") << 36500 << true;
+    // Outside the limits the default holds, not the nearer limit.
+    QTest::newRow("no day") << QByteArray("keptDays=0\n") << 365 << true;
+    QTest::newRow("past a hundred years") << QByteArray("keptDays=36501\n") << 365 << true;
+    QTest::newRow("not a number") << QByteArray("keptDays=many\n") << 365 << true;
+}
+
+void TestHsConfig::historySettingsStayWithinTheirLimits()
+{
+    QFETCH(QByteArray, content);
+    writeSettings("[history]\n" + content);
+
+    const HsConfig config;
+    QTEST(config.read(HsConfig::historyKeptDaysKey).toInt(), "keptDays");
+    QTEST(config.read(HsConfig::historyRecordAttemptsKey).toBool(), "recordAttempts");
 }
 
 void TestHsConfig::languageFollowsStoredIndex_data()
