@@ -30,7 +30,7 @@ QUrl HsProtocol::serverUrl()
 
 QString HsProtocol::browserWordOfListName(QStringView listName)
 {
-    for (const Browser& browser : browsers) {
+    for (const Browser& browser : knownBrowsers) {
         if (browser.listName == listName)
             return browser.word;
     }
@@ -39,11 +39,11 @@ QString HsProtocol::browserWordOfListName(QStringView listName)
 
 QString HsProtocol::chromiumFamilyWord(QStringView said, const QByteArray& userAgent)
 {
-    for (const Browser& browser : browsers) {
+    for (const Browser& browser : knownBrowsers) {
         if (!browser.brands.front().isEmpty() && browser.word == said)
             return browser.word;
     }
-    for (const Browser& browser : browsers) {
+    for (const Browser& browser : knownBrowsers) {
         if (!browser.userAgentToken.isEmpty() && userAgent.contains(browser.userAgentToken.data()))
             return browser.word;
     }

@@ -65,14 +65,14 @@ public:
     // Each browser with its word, its name in the GUI's browser list, the brands its
     // navigator.userAgentData gives (only a Chromium-family browser has any) and the token of
     // its own in its user agent (each Chromium-family browser also says "Chrome/"). In the order
-    // they are looked for: a browser that gives several brands or tokens is the first it matches.
+    // they are looked for: Edge, whose brands name Chrome's as well, is Edge.
     struct Browser {
         QLatin1String word;
         QLatin1String listName;
         std::array<QLatin1String, 2> brands;
         QLatin1String userAgentToken;
     };
-    static constexpr std::array<Browser, 7> browsers { {
+    static constexpr std::array<Browser, 7> knownBrowsers { {
         { edgeWord, QLatin1String("Microsoft Edge"), { QLatin1String("Microsoft Edge") }, QLatin1String("Edg/") },
         { operaWord, QLatin1String("Opera"), { QLatin1String("Opera") }, QLatin1String("OPR/") },
         { yandexWord, QLatin1String("Yandex Browser"), { QLatin1String("YaBrowser"), QLatin1String("Yandex") },

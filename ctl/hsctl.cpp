@@ -181,7 +181,7 @@ QString HsCtl::modeWord(int mode)
 QString HsCtl::browserName(const QString& browser)
 {
     // By the names the GUI's browser list gives them.
-    for (const HsProtocol::Browser& known : HsProtocol::browsers) {
+    for (const HsProtocol::Browser& known : HsProtocol::knownBrowsers) {
         if (known.word == browser)
             return known.listName;
     }

@@ -35,7 +35,7 @@ int main(int argc, char* argv[])
 
     // Each brand with its browser's word, in the order they are looked for.
     QJsonArray brands;
-    for (const HsProtocol::Browser& browser : HsProtocol::browsers) {
+    for (const HsProtocol::Browser& browser : HsProtocol::knownBrowsers) {
         for (const QLatin1String brand : browser.brands) {
             if (!brand.isEmpty())
                 brands.append(QJsonArray { brand, browser.word });

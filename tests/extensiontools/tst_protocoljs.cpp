@@ -26,7 +26,7 @@ private slots:
     {
         QFETCH(QString, browser);
         QJsonArray brands;
-        for (const HsProtocol::Browser& known : HsProtocol::browsers) {
+        for (const HsProtocol::Browser& known : HsProtocol::knownBrowsers) {
             for (const QLatin1String brand : known.brands) {
                 if (!brand.isEmpty())
                     brands.append(QJsonArray { brand, known.word });
