@@ -4,8 +4,8 @@
 # Writes the loadable extension folders from src/, the protocol's texts (protocol.js, written by
 # hushwell-protocol-js), the build's identities and the extension's version:
 #   OUT/chromium, OUT/firefox (unpacked, each with its browser's manifest), OUT/hushwell-firefox.xpi,
-#   OUT/hushwell-chromium.zip (the Chromium copy in one archive) and OUT/identity.json (the
-#   ids, the manifest key and the proof of this build, for the tests).
+#   OUT/hushwell-chromium.zip (the Chromium copy in one archive), and for the tests OUT/identity.json
+#   (the ids, the manifest key and the proof of this build) and OUT/package.json.
 # cmake -DSOURCE=<src> -DVERSION=<1-4 numbers> -DCHROMIUM_KEY=<base64 DER> -DCHROMIUM_ID=<id> -DGECKO_ID=<id>
 #       -DPROOF=<hex> -DPROTOCOL=<protocol.js> -DOUT=<folder> -P make-extension.cmake
 foreach(variable SOURCE VERSION CHROMIUM_KEY CHROMIUM_ID GECKO_ID PROOF PROTOCOL OUT)
@@ -57,6 +57,9 @@ foreach(package firefox:hushwell-firefox.xpi chromium:hushwell-chromium.zip)
         message(FATAL_ERROR "make-extension: packing ${name} failed")
     endif()
 endforeach()
+
+# The Node.js tests import the built modules: this says they are ES modules (not packed or installed).
+file(WRITE ${OUT}/package.json "{ \"type\": \"module\" }\n")
 
 file(WRITE ${OUT}/identity.json "{
     \"chromium\": { \"id\": \"${CHROMIUM_ID}\", \"key\": \"${CHROMIUM_KEY}\" },

@@ -42,9 +42,7 @@ int main(int argc, char* argv[])
         }
     }
 
-    QByteArray text = "// SPDX-FileCopyrightText: 2026 Corvantis\n"
-                      "// SPDX-License-Identifier: GPL-3.0-or-later\n\n"
-                      "// Written by the build from hushwell-server's protocol (common/hsprotocol.h).\n";
+    QByteArray text = "// Written by the build from hushwell-server's protocol (common/hsprotocol.h).\n";
     text += exported("PORT", HsProtocol::port);
     text += exported("EXTENSION_PROOF_PREFIX", HsProtocol::extensionProofPrefix);
     text += exported("WANT_BLOCK_END", HsProtocol::wantBlockEnd);
