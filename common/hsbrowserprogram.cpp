@@ -3,6 +3,8 @@
 
 #include "hsbrowserprogram.h"
 
+#include "hsprotocol.h"
+
 #include <QFileInfo>
 
 namespace HsBrowserProgram {
@@ -16,21 +18,21 @@ QString browserKey(const QString& executable)
     // Chromium's Snap runs a program named chrome, like Google Chrome's own.
     if (name == QLatin1String("chromium") || name == QLatin1String("chromium-browser")
         || path.contains(QLatin1String("/chromium")))
-        return QStringLiteral("chromium");
+        return HsProtocol::chromiumWord;
     // Google Chrome's Flatpak keeps it in a folder of its own.
     if (path.contains(QLatin1String("/google/chrome")) || name == QLatin1String("chrome"))
-        return QStringLiteral("chrome");
+        return HsProtocol::chromeWord;
     if (name == QLatin1String("firefox") || name == QLatin1String("firefox-esr")
         || name == QLatin1String("firefox-bin"))
-        return QStringLiteral("firefox");
+        return HsProtocol::firefoxWord;
     if (name == QLatin1String("opera"))
-        return QStringLiteral("opera");
+        return HsProtocol::operaWord;
     if (name == QLatin1String("yandex_browser") || name == QLatin1String("yandex-browser"))
-        return QStringLiteral("yandex");
+        return HsProtocol::yandexWord;
     if (name == QLatin1String("vivaldi-bin") || name == QLatin1String("vivaldi"))
-        return QStringLiteral("vivaldi");
+        return HsProtocol::vivaldiWord;
     if (name == QLatin1String("msedge"))
-        return QStringLiteral("edge");
+        return HsProtocol::edgeWord;
     return QString();
 }
 

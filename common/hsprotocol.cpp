@@ -3,10 +3,52 @@
 
 #include "hsprotocol.h"
 
-#include "hsconstants.h"
-
 #include <QJsonDocument>
 #include <QJsonValue>
+
+const QString HsProtocol::extensionHello = QStringLiteral("extension");
+const QString HsProtocol::extensionProofPrefix = QStringLiteral("extension-");
+const QString HsProtocol::clientHello = QStringLiteral("client");
+const QString HsProtocol::blockPrefix = QStringLiteral("block-");
+const QString HsProtocol::switchModePrefix = QStringLiteral("switchMode-");
+const QString HsProtocol::blockListPrefix = QStringLiteral("blockList-");
+const QString HsProtocol::intervalsPrefix = QStringLiteral("intervals-");
+const QString HsProtocol::extensionCountPrefix = QStringLiteral("extensionCount-");
+const QString HsProtocol::extensionBrowsersPrefix = QStringLiteral("extensionBrowsers-");
+const QString HsProtocol::attemptPrefix = QStringLiteral("attempt-");
+const QString HsProtocol::attemptsTodayPrefix = QStringLiteral("attemptsToday-");
+const QString HsProtocol::wantBlockEnd = QStringLiteral("wantBlockEnd");
+const QString HsProtocol::blockEndPrefix = QStringLiteral("blockEnd-");
+const QString HsProtocol::historySettingsPrefix = QStringLiteral("historySettings-");
+const QString HsProtocol::clearHistory = QStringLiteral("clearHistory");
+const QString HsProtocol::historyCleared = QStringLiteral("historyCleared");
+
+QUrl HsProtocol::serverUrl()
+{
+    return QUrl(QStringLiteral("ws://localhost:%1").arg(port));
+}
+
+QString HsProtocol::browserWordOfListName(QStringView listName)
+{
+    for (const Browser& browser : knownBrowsers) {
+        if (browser.listName == listName)
+            return browser.word;
+    }
+    return QString();
+}
+
+QString HsProtocol::chromiumFamilyWord(QStringView said, const QByteArray& userAgent)
+{
+    for (const Browser& browser : knownBrowsers) {
+        if (!browser.brands.front().isEmpty() && browser.word == said)
+            return browser.word;
+    }
+    for (const Browser& browser : knownBrowsers) {
+        if (!browser.userAgentToken.isEmpty() && userAgent.contains(browser.userAgentToken.data()))
+            return browser.word;
+    }
+    return chromiumWord;
+}
 
 // toInt() and toInteger() fall back to their default for anything but a whole number in range:
 // asking with two defaults tells a fallback apart from a stored value.
@@ -26,27 +68,27 @@ std::optional<qint64> HsProtocol::wholeInt64(const QJsonValue& value)
 
 QString HsProtocol::blockCommand(qint64 unblockTime)
 {
-    return HsConstants::blockPrefix + QString::number(unblockTime);
+    return blockPrefix + QString::number(unblockTime);
 }
 
 QString HsProtocol::switchModeCommand(int mode)
 {
-    return HsConstants::switchModePrefix + QString::number(mode);
+    return switchModePrefix + QString::number(mode);
 }
 
 QString HsProtocol::blockListCommand(const QJsonObject& blockList)
 {
-    return HsConstants::blockListPrefix + indented(blockList);
+    return blockListPrefix + indented(blockList);
 }
 
 QString HsProtocol::intervalsCommand(const QJsonArray& intervals)
 {
-    return HsConstants::intervalsPrefix + QString::fromUtf8(QJsonDocument(intervals).toJson(QJsonDocument::Compact));
+    return intervalsPrefix + QString::fromUtf8(QJsonDocument(intervals).toJson(QJsonDocument::Compact));
 }
 
 QString HsProtocol::extensionCountMessage(int count)
 {
-    return HsConstants::extensionCountPrefix + QString::number(count);
+    return extensionCountPrefix + QString::number(count);
 }
 
 QString HsProtocol::extensionBrowsersMessage(const QMap<QString, int>& browsers)
@@ -54,8 +96,7 @@ QString HsProtocol::extensionBrowsersMessage(const QMap<QString, int>& browsers)
     QJsonObject object;
     for (auto it = browsers.begin(); it != browsers.end(); ++it)
         object.insert(it.key(), it.value());
-    return HsConstants::extensionBrowsersPrefix
-        + QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+    return extensionBrowsersPrefix + QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
 }
 
 QMap<QString, int> HsProtocol::readExtensionBrowsers(QStringView payload)
@@ -221,19 +262,19 @@ QByteArray HsProtocol::indentedJson(const QJsonArray& array)
 QString HsProtocol::attemptsTodayMessage(const QString& host, int count)
 {
     const QJsonObject object { { QStringLiteral("host"), host }, { QStringLiteral("count"), count } };
-    return HsConstants::attemptsTodayPrefix + QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+    return attemptsTodayPrefix + QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
 }
 
 QString HsProtocol::blockEndMessage(qint64 unblockTime)
 {
-    return HsConstants::blockEndPrefix + QString::number(unblockTime);
+    return blockEndPrefix + QString::number(unblockTime);
 }
 
 QString HsProtocol::historySettingsCommand(int keptDays, bool recordAttempts)
 {
     const QJsonObject object { { QStringLiteral("keptDays"), keptDays },
         { QStringLiteral("recordAttempts"), recordAttempts } };
-    return HsConstants::historySettingsPrefix + QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+    return historySettingsPrefix + QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
 }
 
 HsProtocol::HistorySettings HsProtocol::readHistorySettings(QStringView payload)

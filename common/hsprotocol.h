@@ -10,7 +10,9 @@
 #include <QMap>
 #include <QString>
 #include <QStringView>
+#include <QUrl>
 
+#include <array>
 #include <optional>
 
 // The texts of the local WebSocket protocol, built and read in one place so that the server,
@@ -18,6 +20,73 @@
 class HsProtocol {
 public:
     HsProtocol() = delete;
+
+    // The server's one port, on the loopback interface only.
+    static constexpr quint16 port = 40000;
+    // "ws://localhost:40000", where the GUI and hushwellctl find the server.
+    static QUrl serverUrl();
+
+    // Hellos, the first text of every peer.
+    static const QString extensionHello;
+    // Our own extension's hello: this prefix, then the proof its files hold.
+    static const QString extensionProofPrefix;
+    static const QString clientHello;
+    // Prefixes of the commands and messages; the payload follows.
+    static const QString blockPrefix;
+    static const QString switchModePrefix;
+    static const QString blockListPrefix;
+    static const QString intervalsPrefix;
+    static const QString extensionCountPrefix;
+    static const QString extensionBrowsersPrefix;
+    // The history: an extension's report of a blocked page and the count it is answered with, the
+    // block's end told to extensions that ask for it, and the GUI's history settings and clearing.
+    static const QString attemptPrefix;
+    static const QString attemptsTodayPrefix;
+    static const QString wantBlockEnd;
+    static const QString blockEndPrefix;
+    static const QString historySettingsPrefix;
+    static const QString clearHistory;
+    static const QString historyCleared;
+
+    // The words for the browsers that the connected extensions run in ("extensionBrowsers-").
+    static constexpr QLatin1String chromeWord { "chrome" };
+    static constexpr QLatin1String chromiumWord { "chromium" };
+    static constexpr QLatin1String edgeWord { "edge" };
+    static constexpr QLatin1String operaWord { "opera" };
+    static constexpr QLatin1String yandexWord { "yandex" };
+    static constexpr QLatin1String vivaldiWord { "vivaldi" };
+    static constexpr QLatin1String firefoxWord { "firefox" };
+    // An extension in a browser none of the others is.
+    static constexpr QLatin1String otherBrowserWord { "other" };
+    // The query item in which our Chromium extension names its browser ("?browser=edge"), which
+    // the user agent of several Chromium-family browsers does not.
+    static constexpr QLatin1String browserQueryKey { "browser" };
+
+    // Each browser with its word, its name in the GUI's browser list, the brands its
+    // navigator.userAgentData gives (only a Chromium-family browser has any) and the token of
+    // its own in its user agent (each Chromium-family browser also says "Chrome/"). In the order
+    // they are looked for: Edge, whose brands name Chrome's as well, is Edge.
+    struct Browser {
+        QLatin1String word;
+        QLatin1String listName;
+        std::array<QLatin1String, 2> brands;
+        QLatin1String userAgentToken;
+    };
+    static constexpr std::array<Browser, 7> knownBrowsers { {
+        { edgeWord, QLatin1String("Microsoft Edge"), { QLatin1String("Microsoft Edge") }, QLatin1String("Edg/") },
+        { operaWord, QLatin1String("Opera"), { QLatin1String("Opera") }, QLatin1String("OPR/") },
+        { yandexWord, QLatin1String("Yandex Browser"), { QLatin1String("YaBrowser"), QLatin1String("Yandex") },
+            QLatin1String("YaBrowser/") },
+        { vivaldiWord, QLatin1String("Vivaldi"), { QLatin1String("Vivaldi") }, QLatin1String("Vivaldi/") },
+        { chromeWord, QLatin1String("Google Chrome"), { QLatin1String("Google Chrome") }, {} },
+        { chromiumWord, QLatin1String("Chromium"), { QLatin1String("Chromium") }, {} },
+        { firefoxWord, QLatin1String("Firefox"), {}, {} },
+    } };
+    // The word of the browser that the GUI's browser list calls `listName`, or empty.
+    static QString browserWordOfListName(QStringView listName);
+    // The word of a Chromium-family browser from what our extension said (`said`, from the
+    // query) or else from its user agent: Chromium where neither tells more.
+    static QString chromiumFamilyWord(QStringView said, const QByteArray& userAgent);
 
     // Keys of the full state text, which is also the content of the rules file.
     static constexpr QLatin1String appModeKey { "appMode" };

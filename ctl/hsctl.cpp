@@ -180,16 +180,12 @@ QString HsCtl::modeWord(int mode)
 
 QString HsCtl::browserName(const QString& browser)
 {
-    static const QMap<QString, QString> names {
-        { QStringLiteral("chrome"), QStringLiteral("Google Chrome") },
-        { QStringLiteral("chromium"), QStringLiteral("Chromium") },
-        { QStringLiteral("edge"), QStringLiteral("Microsoft Edge") },
-        { QStringLiteral("opera"), QStringLiteral("Opera") },
-        { QStringLiteral("yandex"), QStringLiteral("Yandex Browser") },
-        { QStringLiteral("vivaldi"), QStringLiteral("Vivaldi") },
-        { QStringLiteral("firefox"), QStringLiteral("Firefox") },
-    };
-    return names.value(browser, tr("another browser"));
+    // By the names the GUI's browser list gives them.
+    for (const HsProtocol::Browser& known : HsProtocol::knownBrowsers) {
+        if (known.word == browser)
+            return known.listName;
+    }
+    return tr("another browser");
 }
 
 // --- status ----------------------------------------------------------------------------------
@@ -601,8 +597,8 @@ int HsCtl::history(const QStringList& arguments)
     // Read from the file itself, read-only: no server is needed.
     const HsClock& clock = HsClock::current();
     const QDate today = clock.localDate();
-    const HsHistoryFigures figures
-        = HsHistoryFigures::read(HsHistoryDatabase::path(HsConstants::dataFolder()), today.addDays(1 - days), today, clock);
+    const HsHistoryFigures figures = HsHistoryFigures::read(
+        HsHistoryDatabase::path(HsConstants::dataFolder()), today.addDays(1 - days), today, clock);
     if (!figures.error.isEmpty()) {
         m_err << tr("The history cannot be read: %1").arg(figures.error) << '\n';
         m_err.flush();

@@ -3,7 +3,6 @@
 
 #include "hsctllink.h"
 
-#include "hsconstants.h"
 #include "hsprotocol.h"
 
 #include <QEventLoop>
@@ -38,7 +37,7 @@ template <typename Done> bool waitFor(QWebSocket* socket, int timeoutMs, Done do
 
 QUrl HsCtlLink::defaultServerUrl()
 {
-    return QUrl(QStringLiteral("ws://localhost:40000"));
+    return HsProtocol::serverUrl();
 }
 
 HsCtlLink::HsCtlLink(const QUrl& serverUrl, QObject* parent)
@@ -72,7 +71,7 @@ bool HsCtlLink::hello()
     // The browsers' message comes only while some are connected: the count alone tells nothing
     // about it, the pong behind the answer does.
     m_extensionBrowsers.clear();
-    m_socket->sendTextMessage(HsConstants::clientHello);
+    m_socket->sendTextMessage(HsProtocol::clientHello);
     return sync();
 }
 
@@ -118,11 +117,11 @@ bool HsCtlLink::isWhiteList() const
 void HsCtlLink::onTextMessage(const QString& message)
 {
     QStringView payload;
-    if (HsProtocol::splitCommand(message, HsConstants::extensionCountPrefix, &payload)) {
+    if (HsProtocol::splitCommand(message, HsProtocol::extensionCountPrefix, &payload)) {
         m_extensionCount = HsProtocol::toNumber(payload);
         return;
     }
-    if (HsProtocol::splitCommand(message, HsConstants::extensionBrowsersPrefix, &payload)) {
+    if (HsProtocol::splitCommand(message, HsProtocol::extensionBrowsersPrefix, &payload)) {
         m_extensionBrowsers = HsProtocol::readExtensionBrowsers(payload);
         return;
     }

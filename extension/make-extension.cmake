@@ -1,13 +1,14 @@
 # SPDX-FileCopyrightText: 2026 Corvantis
 # SPDX-License-Identifier: GPL-3.0-or-later
 
-# Writes the loadable extension folders from src/, the build's identities and the extension's version:
+# Writes the loadable extension folders from src/, the protocol's texts (protocol.js, written by
+# hushwell-protocol-js), the build's identities and the extension's version:
 #   OUT/chromium, OUT/firefox (unpacked, each with its browser's manifest), OUT/hushwell-firefox.xpi,
-#   OUT/hushwell-chromium.zip (the Chromium copy in one archive) and OUT/identity.json (the
-#   ids, the manifest key and the proof of this build, for the tests).
+#   OUT/hushwell-chromium.zip (the Chromium copy in one archive), and for the tests OUT/identity.json
+#   (the ids, the manifest key and the proof of this build) and OUT/package.json.
 # cmake -DSOURCE=<src> -DVERSION=<1-4 numbers> -DCHROMIUM_KEY=<base64 DER> -DCHROMIUM_ID=<id> -DGECKO_ID=<id>
-#       -DPROOF=<hex> -DOUT=<folder> -P make-extension.cmake
-foreach(variable SOURCE VERSION CHROMIUM_KEY CHROMIUM_ID GECKO_ID PROOF OUT)
+#       -DPROOF=<hex> -DPROTOCOL=<protocol.js> -DOUT=<folder> -P make-extension.cmake
+foreach(variable SOURCE VERSION CHROMIUM_KEY CHROMIUM_ID GECKO_ID PROOF PROTOCOL OUT)
     if(NOT DEFINED ${variable})
         message(FATAL_ERROR "make-extension: ${variable} is not set")
     endif()
@@ -38,6 +39,7 @@ foreach(browser chromium firefox)
     file(WRITE ${OUT}/${browser}/manifest.json "${${browser}}\n")
     # The proof the hello carries to the server. Not web-accessible: no page can read it.
     file(WRITE ${OUT}/${browser}/proof.js "export const PROOF = \"${PROOF}\";\n")
+    file(COPY_FILE ${PROTOCOL} ${OUT}/${browser}/protocol.js)
 endforeach()
 
 # The packages: Firefox keeps an installed one as <gecko id>.xpi; strict mode's install signs the
@@ -55,6 +57,9 @@ foreach(package firefox:hushwell-firefox.xpi chromium:hushwell-chromium.zip)
         message(FATAL_ERROR "make-extension: packing ${name} failed")
     endif()
 endforeach()
+
+# The Node.js tests import the built modules: this says they are ES modules (not packed or installed).
+file(WRITE ${OUT}/package.json "{ \"type\": \"module\" }\n")
 
 file(WRITE ${OUT}/identity.json "{
     \"chromium\": { \"id\": \"${CHROMIUM_ID}\", \"key\": \"${CHROMIUM_KEY}\" },

@@ -225,7 +225,7 @@ std::optional<int> HsHistory::recordAttempt(QObject* socket, QStringView host, c
     if (name.isEmpty() || !withinRate(socket))
         return std::nullopt;
     send(HsHistoryWriter::Event::attempt(
-        HsClock::current().utcSecs(), name, browser.isEmpty() ? QStringLiteral("other") : browser));
+        HsClock::current().utcSecs(), name, browser.isEmpty() ? QString(HsProtocol::otherBrowserWord) : browser));
     return countToday(name);
 }
 

@@ -6,6 +6,7 @@
 #include "hsbrowserprogram.h"
 #include "hsconstants.h"
 #include "hspeercheck.h"
+#include "hsprotocol.h"
 
 #include <QNetworkRequest>
 #include <QStringList>
@@ -29,23 +30,6 @@ QString hostOf(const QString& origin)
         return QString();
     const QString rest = origin.mid(start + 3);
     return rest.left(rest.indexOf(QLatin1Char('/'))).toLower();
-}
-
-// User-agent tokens of the Chromium-family browsers that name themselves, in the order they are
-// looked for (each also says "Chrome/").
-QString chromiumFamilyMember(const QByteArray& userAgent)
-{
-    static const QList<QPair<QByteArray, QString>> tokens {
-        { "Edg/", QStringLiteral("edge") },
-        { "OPR/", QStringLiteral("opera") },
-        { "YaBrowser/", QStringLiteral("yandex") },
-        { "Vivaldi/", QStringLiteral("vivaldi") },
-    };
-    for (const auto& [token, browser] : tokens) {
-        if (userAgent.contains(token))
-            return browser;
-    }
-    return QStringLiteral("chromium");
 }
 } // namespace
 
@@ -87,14 +71,12 @@ HsPeerRights::Peer HsPeerRights::classify(
     peer.listenOnly = true;
     const QString scheme = schemeOf(origin);
     if (scheme == firefoxScheme || (scheme != chromiumScheme && userAgent.contains("Firefox/"))) {
-        peer.browser = QStringLiteral("firefox");
+        peer.browser = HsProtocol::firefoxWord;
     } else if (scheme == chromiumScheme) {
-        static const QStringList named { QStringLiteral("chrome"), QStringLiteral("chromium"), QStringLiteral("edge"),
-            QStringLiteral("opera"), QStringLiteral("yandex"), QStringLiteral("vivaldi") };
-        const QString said = QUrlQuery(query).queryItemValue(QStringLiteral("browser"));
-        peer.browser = named.contains(said) ? said : chromiumFamilyMember(userAgent);
+        const QString said = QUrlQuery(query).queryItemValue(HsProtocol::browserQueryKey);
+        peer.browser = HsProtocol::chromiumFamilyWord(said, userAgent);
     } else {
-        peer.browser = QStringLiteral("other");
+        peer.browser = HsProtocol::otherBrowserWord;
     }
     return peer;
 }

@@ -7,7 +7,6 @@
 #include "hsappmodeclass.h"
 #include "hsclock.h"
 #include "hsconfighandler.h"
-#include "hsconstants.h"
 #include "hsflowcontrol.h"
 #include "hshistory.h"
 #include "hsinterval.h"
@@ -52,7 +51,7 @@ HsServer::HsServer(QObject* parent, quint16 port, const QString& dataFolder)
     connect(checkTimer, &QTimer::timeout, this, &HsServer::checkTime);
     // After the pushes: it hears of a change once the peers have.
     m_history = new HsHistory(config, this);
-    connect(m_history, &HsHistory::cleared, this, [this] { sendToClients(HsConstants::historyCleared); });
+    connect(m_history, &HsHistory::cleared, this, [this] { sendToClients(HsProtocol::historyCleared); });
 }
 
 HsServer::~HsServer() = default;
@@ -218,20 +217,20 @@ void HsServer::processTextMessage(const QString& message, QWebSocket* socket)
     if (processHistoryMessage(message, socket))
         return;
     QStringView payload;
-    const bool provenHello = HsProtocol::splitCommand(message, HsConstants::extensionProofPrefix, &payload);
+    const bool provenHello = HsProtocol::splitCommand(message, HsProtocol::extensionProofPrefix, &payload);
     // The proof is for the server alone, not for whoever reads its log.
-    logMessage(provenHello ? HsConstants::extensionProofPrefix + QStringLiteral("(proof withheld)") : message);
+    logMessage(provenHello ? HsProtocol::extensionProofPrefix + QStringLiteral("(proof withheld)") : message);
 
     // A browser context, or a peer not known, may listen, never steer.
     const auto peer = peers.find(socket);
     const bool listenOnly = peer == peers.end() || peer->peer.listenOnly;
-    if (listenOnly && message != HsConstants::extensionHello && !provenHello) {
+    if (listenOnly && message != HsProtocol::extensionHello && !provenHello) {
         if (peer != peers.end() && !std::exchange(peer->warned, true))
             warnListenOnly(socket);
         return;
     }
 
-    if (message == HsConstants::extensionHello) {
+    if (message == HsProtocol::extensionHello) {
         registerExtension(socket, false);
     } else if (provenHello) {
         const bool proven = HsPeerRights::isExtensionProof(payload);
@@ -240,12 +239,12 @@ void HsServer::processTextMessage(const QString& message, QWebSocket* socket)
                             .arg(socket->peerAddress().toString())
                             .arg(socket->peerPort());
         registerExtension(socket, proven);
-    } else if (message == HsConstants::clientHello) {
+    } else if (message == HsProtocol::clientHello) {
         subscribeClient(socket);
-    } else if (HsProtocol::splitCommand(message, HsConstants::blockPrefix, &payload)) {
+    } else if (HsProtocol::splitCommand(message, HsProtocol::blockPrefix, &payload)) {
         const HsHistory::Command command(m_history);
         config->setUnblockTime(HsProtocol::toNumber64(payload));
-    } else if (HsProtocol::splitCommand(message, HsConstants::switchModePrefix, &payload)) {
+    } else if (HsProtocol::splitCommand(message, HsProtocol::switchModePrefix, &payload)) {
         const int mode = config->appMode();
         config->setAppMode(HsProtocol::toNumber(payload));
         // Another program (hushwellctl) may steer too: the GUIs' mirrors follow. Not back to the
@@ -254,16 +253,16 @@ void HsServer::processTextMessage(const QString& message, QWebSocket* socket)
             tellOtherClients(socket, [this] { return HsProtocol::appModeMessage(config->appMode()); });
         if (config->appMode() == HsAppModeClass::Schedule)
             checkTime();
-    } else if (HsProtocol::splitCommand(message, HsConstants::blockListPrefix, &payload)) {
+    } else if (HsProtocol::splitCommand(message, HsProtocol::blockListPrefix, &payload)) {
         const QString blockList = config->blockListJson();
         config->setBlockList(payload);
         if (config->blockListJson() != blockList)
             tellOtherClients(socket, [this] { return HsProtocol::blockListMessage(config->blockList()); });
-    } else if (HsProtocol::splitCommand(message, HsConstants::intervalsPrefix, &payload)) {
+    } else if (HsProtocol::splitCommand(message, HsProtocol::intervalsPrefix, &payload)) {
         config->setIntervals(payload);
-    } else if (HsProtocol::splitCommand(message, HsConstants::historySettingsPrefix, &payload)) {
+    } else if (HsProtocol::splitCommand(message, HsProtocol::historySettingsPrefix, &payload)) {
         m_history->applySettings(payload);
-    } else if (message == HsConstants::clearHistory) {
+    } else if (message == HsProtocol::clearHistory) {
         m_history->clear();
     }
 }
@@ -271,8 +270,8 @@ void HsServer::processTextMessage(const QString& message, QWebSocket* socket)
 bool HsServer::processHistoryMessage(const QString& message, QWebSocket* socket)
 {
     QStringView host;
-    const bool attempt = HsProtocol::splitCommand(message, HsConstants::attemptPrefix, &host);
-    if (!attempt && message != HsConstants::wantBlockEnd)
+    const bool attempt = HsProtocol::splitCommand(message, HsProtocol::attemptPrefix, &host);
+    if (!attempt && message != HsProtocol::wantBlockEnd)
         return false;
     // An extension socket that counts (our own extension, proven, or a local program), which may
     // only listen otherwise, may say these two; nobody else does.

@@ -5,6 +5,7 @@
 
 #include "hsclockwatch.h"
 #include "hspeerrights.h"
+#include "hsprotocol.h"
 
 #include <QHash>
 #include <QList>
@@ -33,7 +34,6 @@ class HsServer : public QObject {
     Q_OBJECT
 
 public:
-    static constexpr quint16 defaultPort = 40000;
     // What one peer may send at once: a message may carry a 100 000-site list (about 4 MB)
     // several times over.
     static constexpr quint64 maxIncomingBytes = 16 * 1024 * 1024;
@@ -43,7 +43,8 @@ public:
 
     // `port` and `dataFolder` exist for in-process tests (port 0: any free one); the program
     // uses the defaults.
-    explicit HsServer(QObject* parent = nullptr, quint16 port = defaultPort, const QString& dataFolder = QString());
+    explicit HsServer(
+        QObject* parent = nullptr, quint16 port = HsProtocol::port, const QString& dataFolder = QString());
     ~HsServer() override;
 
     // Lifts the process's soft limit on open descriptors to the hard one, so that a crowd of

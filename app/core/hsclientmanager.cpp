@@ -5,7 +5,6 @@
 
 #include "hsappmodeclass.h"
 #include "hsclock.h"
-#include "hsconstants.h"
 #include "hsproperty.h"
 #include "hsprotocol.h"
 #include "hsschedule.h"
@@ -21,7 +20,7 @@
 
 QUrl HsClientManager::defaultServerUrl()
 {
-    return QUrl(QStringLiteral("ws://localhost:%1").arg(serverPort));
+    return HsProtocol::serverUrl();
 }
 
 HsClientManager::HsClientManager(QObject* parent, const QUrl& serverUrl)
@@ -137,7 +136,7 @@ void HsClientManager::onConnected()
     m_windowCharacters = 0;
     m_windowFrames = 0;
     set_connected(true);
-    send(HsConstants::clientHello);
+    send(HsProtocol::clientHello);
 }
 
 void HsClientManager::onAboutToClose()
@@ -214,15 +213,15 @@ void HsClientManager::onTextMessage(const QString& message)
     if (m_socket->state() != QAbstractSocket::ConnectedState)
         return;
     QStringView payload;
-    if (HsProtocol::splitCommand(message, HsConstants::extensionCountPrefix, &payload)) {
+    if (HsProtocol::splitCommand(message, HsProtocol::extensionCountPrefix, &payload)) {
         set_extensionCount(HsProtocol::toNumber(payload));
         return;
     }
-    if (message == HsConstants::historyCleared) {
+    if (message == HsProtocol::historyCleared) {
         emit historyCleared();
         return;
     }
-    if (HsProtocol::splitCommand(message, HsConstants::extensionBrowsersPrefix, &payload)) {
+    if (HsProtocol::splitCommand(message, HsProtocol::extensionBrowsersPrefix, &payload)) {
         QVariantMap browsers;
         const QMap<QString, int> read = HsProtocol::readExtensionBrowsers(payload);
         for (auto it = read.begin(); it != read.end(); ++it)
@@ -288,7 +287,7 @@ void HsClientManager::sendHistorySettings(int keptDays, bool recordAttempts)
 
 void HsClientManager::sendClearHistory()
 {
-    send(HsConstants::clearHistory);
+    send(HsProtocol::clearHistory);
 }
 
 // --- Schedule editing ------------------------------------------------------------------------

@@ -42,7 +42,6 @@ class HsClientManager : public QObject {
     Q_PROPERTY(QVariantMap extensionBrowsers READ extensionBrowsers NOTIFY extensionBrowsersChanged)
 
 public:
-    static constexpr int serverPort = 40000;
     // The most the link takes in one message or frame: the largest state the server makes (a
     // block list at the limit of its rules file, a full schedule and the keys around them).
     static constexpr qint64 maxIncomingBytes = HsProtocol::maxStateBytes + 1024 * 1024;

@@ -6,6 +6,7 @@
 #include "hsbrowser.h"
 #include "hsbrowserprogram.h"
 #include "hsproperty.h"
+#include "hsprotocol.h"
 #include "qqmlobjectlistmodel.h"
 
 #include <QDir>
@@ -15,23 +16,6 @@
 #ifdef Q_OS_UNIX
 #include <unistd.h>
 #endif
-
-namespace {
-// The browsers of the list by the word the server tells them by.
-const QList<QPair<QString, QString>>& browserKeys()
-{
-    static const QList<QPair<QString, QString>> keys {
-        { QStringLiteral("Google Chrome"), QStringLiteral("chrome") },
-        { QStringLiteral("Chromium"), QStringLiteral("chromium") },
-        { QStringLiteral("Firefox"), QStringLiteral("firefox") },
-        { QStringLiteral("Opera"), QStringLiteral("opera") },
-        { QStringLiteral("Yandex Browser"), QStringLiteral("yandex") },
-        { QStringLiteral("Vivaldi"), QStringLiteral("vivaldi") },
-        { QStringLiteral("Microsoft Edge"), QStringLiteral("edge") },
-    };
-    return keys;
-}
-} // namespace
 
 HsBrowserCoverage::HsBrowserCoverage(
     const QQmlObjectListModel<HsBrowser>* browsers, QObject* parent, const QString& procFolder)
@@ -48,15 +32,6 @@ HsBrowserCoverage::HsBrowserCoverage(
     m_settleTimer->setSingleShot(true);
     connect(m_pollTimer, &QTimer::timeout, this, &HsBrowserCoverage::evaluate);
     connect(m_settleTimer, &QTimer::timeout, this, &HsBrowserCoverage::settle);
-}
-
-QString HsBrowserCoverage::browserKey(const QString& name)
-{
-    for (const auto& [browser, key] : browserKeys()) {
-        if (browser == name)
-            return key;
-    }
-    return QString();
 }
 
 std::optional<QSet<QString>> HsBrowserCoverage::runningBrowsers(const QString& procFolder)
@@ -110,7 +85,7 @@ void HsBrowserCoverage::setExtensionBrowsers(const QVariantMap& browsers)
     QStringList connected;
     for (int i = 0; i < m_browsers->count(); ++i) {
         const QString name = m_browsers->at(i)->name();
-        if (m_connectedKeys.contains(browserKey(name)))
+        if (m_connectedKeys.contains(HsProtocol::browserWordOfListName(name)))
             connected << name;
     }
     set_connected(connected);
@@ -151,7 +126,7 @@ QStringList HsBrowserCoverage::candidates() const
     const std::optional<QSet<QString>> running = runningBrowsers(m_procFolder);
     for (int i = 0; i < m_browsers->count(); ++i) {
         const QString name = m_browsers->at(i)->name();
-        const QString key = browserKey(name);
+        const QString key = HsProtocol::browserWordOfListName(name);
         if (key.isEmpty() || m_connectedKeys.contains(key))
             continue;
         if (running ? running->contains(key) : m_seenKeys.contains(key))
@@ -183,6 +158,6 @@ void HsBrowserCoverage::settle()
         if (before.contains(name) || m_announced.contains(name))
             continue;
         m_announced.insert(name);
-        emit coverageLost(name, m_seenKeys.contains(browserKey(name)));
+        emit coverageLost(name, m_seenKeys.contains(HsProtocol::browserWordOfListName(name)));
     }
 }

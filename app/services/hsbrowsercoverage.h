@@ -39,8 +39,6 @@ public:
     QStringList connected() const { return m_connected; }
     QStringList uncovered() const { return m_uncovered; }
 
-    // The word the server uses for a browser of the list ("Google Chrome" is "chrome"), or empty.
-    static QString browserKey(const QString& name);
     // The browsers this user runs, by their server words; nothing where there is no /proc.
     static std::optional<QSet<QString>> runningBrowsers(const QString& procFolder);
 

@@ -19,6 +19,26 @@
 #include <QSettings>
 #include <QTranslator>
 
+#include <algorithm>
+
+// These names and values are what every hushwell.ini holds.
+const HsConfig::Key HsConfig::darkModeKey { QLatin1String("darkMode"), false };
+// The system's language, where none is stored, comes from the constructor.
+const HsConfig::Key HsConfig::languageKey { QLatin1String("language"), QVariant() };
+const HsConfig::Key HsConfig::notificationsKey { QLatin1String("notifications"), true };
+const HsConfig::Key HsConfig::noUpdateVersionKey { QLatin1String("noUpdateVersion"), QStringLiteral("0.0.0") };
+// Minutes of work and of the breaks, and work periods per day and per round (which divides their
+// number: never below 1).
+const HsConfig::Key HsConfig::pomodoroDurationKey { QLatin1String("pomodoro/duration"), 25 };
+const HsConfig::Key HsConfig::pomodoroShortBreakKey { QLatin1String("pomodoro/shortBreak"), 5 };
+const HsConfig::Key HsConfig::pomodoroLongBreakKey { QLatin1String("pomodoro/longBreak"), 30 };
+const HsConfig::Key HsConfig::pomodoroDailyCountKey { QLatin1String("pomodoro/dailyCount"), 16 };
+const HsConfig::Key HsConfig::pomodoroCycleCountKey { QLatin1String("pomodoro/cycleCount"), 4, 1 };
+// Days of history the server keeps, a day up to a hundred years, and whether it records attempts.
+const HsConfig::Key HsConfig::historyKeptDaysKey { QLatin1String("history/keptDays"), 365, 1, 36500,
+    OutOfRange::Default };
+const HsConfig::Key HsConfig::historyRecordAttemptsKey { QLatin1String("history/recordAttempts"), true };
+
 HsConfig* HsConfig::instance()
 {
     // Never destroyed: the scenes may reach it until the process ends.
@@ -35,29 +55,27 @@ HsConfig::HsConfig(QObject* parent)
         qDebug() << QStringLiteral("Settings file %1 was not read (%2); starting with the default settings, which "
                                    "are not saved while it stands there")
                         .arg(settingsFilePath(), reason);
-    m_darkMode = readValue(HsConstants::darkModeKey, false).toBool() ? 1 : 0;
+    m_darkMode = read(darkModeKey).toBool() ? 1 : 0;
     m_autostart = m_autostartEntry->exists();
-    m_showNotifications = readValue(HsConstants::notificationsKey, true).toBool();
-    m_noUpdateVersion = readValue(HsConstants::noUpdateVersionKey, HsConstants::defaultNoUpdateVersion).toString();
+    m_showNotifications = read(notificationsKey).toBool();
+    m_noUpdateVersion = read(noUpdateVersionKey).toString();
 
     m_updater = new Updater(this);
     m_qtTranslator = new QTranslator(this);
     m_appTranslator = new QTranslator(this);
 
     const int systemDefault = QLocale::system().language() == QLocale::Russian ? 1 : 0;
-    m_localeIndex = readValue(HsConstants::languageKey, systemDefault).toInt();
+    m_localeIndex = readValue(languageKey.name, systemDefault).toInt();
 
-    connect(this, &HsConfig::darkModeChanged, this,
-        [this](int darkMode) { writeValue(HsConstants::darkModeKey, darkMode); });
+    connect(this, &HsConfig::darkModeChanged, this, [this](int darkMode) { write(darkModeKey, darkMode); });
     connect(this, &HsConfig::localeIndexChanged, this, [this](int localeIndex) {
         applyLanguage();
-        writeValue(HsConstants::languageKey, localeIndex);
+        write(languageKey, localeIndex);
     });
     connect(this, &HsConfig::autostartChanged, this, &HsConfig::onAutostartChanged);
-    connect(this, &HsConfig::showNotificationsChanged, this,
-        [this](bool show) { writeValue(HsConstants::notificationsKey, show); });
+    connect(this, &HsConfig::showNotificationsChanged, this, [this](bool show) { write(notificationsKey, show); });
     connect(this, &HsConfig::noUpdateVersionChanged, this,
-        [this](const QString& version) { writeValue(HsConstants::noUpdateVersionKey, version); });
+        [this](const QString& version) { write(noUpdateVersionKey, version); });
     connect(m_updater, &Updater::haveUpdate, this, &HsConfig::newVersion);
 
     applyLanguage();
@@ -96,7 +114,7 @@ bool HsConfig::isDebug() const
 
 QString HsConfig::settingsFilePath()
 {
-    return HsConstants::dataFolder() + HsConstants::settingsFileName;
+    return HsConstants::dataFolder() + QStringLiteral("hushwell.ini");
 }
 
 QUrl HsConfig::updateUrl()
@@ -155,6 +173,28 @@ void HsConfig::writeValue(const QString& key, const QVariant& value) const
     QSettings settings(path, QSettings::IniFormat);
     settings.setValue(key, value);
     settings.sync();
+}
+
+int HsConfig::bounded(const Key& key, int value)
+{
+    if (key.allows(value))
+        return value;
+    if (key.outOfRange == OutOfRange::Default)
+        return key.defaultValue.toInt();
+    return std::clamp(value, key.minimum, key.maximum);
+}
+
+QVariant HsConfig::read(const Key& key) const
+{
+    const QVariant value = readValue(key.name, key.defaultValue);
+    if (key.defaultValue.typeId() == QMetaType::Int)
+        return bounded(key, value.toInt());
+    return value;
+}
+
+void HsConfig::write(const Key& key, const QVariant& value) const
+{
+    writeValue(key.name, value);
 }
 
 bool HsConfig::set_darkMode(int darkMode)

@@ -3,11 +3,13 @@
 
 #pragma once
 
+#include <QLatin1String>
 #include <QObject>
 #include <QString>
 #include <QUrl>
 #include <QVariant>
 
+#include <limits>
 #include <memory>
 
 class HsAutostart;
@@ -31,6 +33,38 @@ class HsConfig : public QObject {
     Q_PROPERTY(bool isDebug READ isDebug CONSTANT)
 
 public:
+    // What a stored whole number outside its key's limits reads as: the nearer limit, or the default.
+    enum class OutOfRange { Nearest, Default };
+    // One key of the settings file: its name there, what it reads as until a value is stored,
+    // and for a whole number the values it may hold.
+    struct Key {
+        QLatin1String name;
+        QVariant defaultValue;
+        int minimum = std::numeric_limits<int>::min();
+        int maximum = std::numeric_limits<int>::max();
+        OutOfRange outOfRange = OutOfRange::Nearest;
+
+        bool allows(int value) const { return value >= minimum && value <= maximum; }
+    };
+
+    // The settings file's schema (the table in hsconfig.cpp).
+    static const Key darkModeKey;
+    // 0 English, 1 Russian; with none stored, the system's language decides.
+    static const Key languageKey;
+    static const Key notificationsKey;
+    // The version whose update the person declined.
+    static const Key noUpdateVersionKey;
+    static const Key pomodoroDurationKey;
+    static const Key pomodoroShortBreakKey;
+    static const Key pomodoroLongBreakKey;
+    static const Key pomodoroDailyCountKey;
+    static const Key pomodoroCycleCountKey;
+    static const Key historyKeptDaysKey;
+    static const Key historyRecordAttemptsKey;
+
+    // `value` within the key's limits, as a stored one reads.
+    static int bounded(const Key& key, int value);
+
     // The program's one instance, created on first use and never destroyed.
     static HsConfig* instance();
     // Reads the settings file; the program uses instance(), tests build their own.
@@ -53,6 +87,9 @@ public:
     // reads give the default and writes leave it alone.
     QVariant readValue(const QString& key, const QVariant& defaultValue) const;
     void writeValue(const QString& key, const QVariant& value) const;
+    // The same by the schema: its default, and a whole number within its limits.
+    QVariant read(const Key& key) const;
+    void write(const Key& key, const QVariant& value) const;
 
     // Far more than the few keys ever take; a larger file is not ours to parse.
     static constexpr qint64 maxSettingsBytes = 1024 * 1024;

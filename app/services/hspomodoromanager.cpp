@@ -4,7 +4,6 @@
 #include "hspomodoromanager.h"
 
 #include "hsconfig.h"
-#include "hsconstants.h"
 #include "hsproperty.h"
 
 #include <QTimer>
@@ -12,10 +11,10 @@
 #include <algorithm>
 
 namespace {
-// The cycle count divides the work-period number, so it is never below 1.
+// The cycle count divides the work-period number, so it is never below its minimum of 1.
 int usableCycleCount(int cycleCount)
 {
-    return std::max(1, cycleCount);
+    return HsConfig::bounded(HsConfig::pomodoroCycleCountKey, cycleCount);
 }
 } // namespace
 
@@ -24,11 +23,11 @@ HsPomodoroManager::HsPomodoroManager(HsConfig* config, QObject* parent)
     , m_config(config)
     , m_timer(new QTimer(this))
 {
-    m_duration = m_config->readValue(HsConstants::pomodoroDurationKey, 25).toInt();
-    m_dailyCount = m_config->readValue(HsConstants::pomodoroDailyCountKey, 16).toInt();
-    m_cycleCount = usableCycleCount(m_config->readValue(HsConstants::pomodoroCycleCountKey, 4).toInt());
-    m_shortBreak = m_config->readValue(HsConstants::pomodoroShortBreakKey, 5).toInt();
-    m_longBreak = m_config->readValue(HsConstants::pomodoroLongBreakKey, 30).toInt();
+    m_duration = m_config->read(HsConfig::pomodoroDurationKey).toInt();
+    m_dailyCount = m_config->read(HsConfig::pomodoroDailyCountKey).toInt();
+    m_cycleCount = m_config->read(HsConfig::pomodoroCycleCountKey).toInt();
+    m_shortBreak = m_config->read(HsConfig::pomodoroShortBreakKey).toInt();
+    m_longBreak = m_config->read(HsConfig::pomodoroLongBreakKey).toInt();
 
     m_timer->setInterval(minuteMs);
     m_timer->setSingleShot(false);
@@ -115,11 +114,11 @@ void HsPomodoroManager::savePomodoroSettings(
     int duration, int shortBreak, int longBreak, int dailyCount, int cycleCount)
 {
     cycleCount = usableCycleCount(cycleCount);
-    m_config->writeValue(HsConstants::pomodoroDurationKey, duration);
-    m_config->writeValue(HsConstants::pomodoroDailyCountKey, dailyCount);
-    m_config->writeValue(HsConstants::pomodoroCycleCountKey, cycleCount);
-    m_config->writeValue(HsConstants::pomodoroShortBreakKey, shortBreak);
-    m_config->writeValue(HsConstants::pomodoroLongBreakKey, longBreak);
+    m_config->write(HsConfig::pomodoroDurationKey, duration);
+    m_config->write(HsConfig::pomodoroDailyCountKey, dailyCount);
+    m_config->write(HsConfig::pomodoroCycleCountKey, cycleCount);
+    m_config->write(HsConfig::pomodoroShortBreakKey, shortBreak);
+    m_config->write(HsConfig::pomodoroLongBreakKey, longBreak);
 
     set_duration(duration);
     set_dailyCount(dailyCount);

@@ -82,11 +82,12 @@ private:
     bool m_isShortBreak = false;
     int m_currentIndex = 0;
     bool m_isActive = false;
-    int m_duration = 25;
-    int m_dailyCount = 16;
-    int m_cycleCount = 4;
-    int m_shortBreak = 5;
-    int m_longBreak = 30;
+    // Read from the settings by the constructor.
+    int m_duration = 0;
+    int m_dailyCount = 0;
+    int m_cycleCount = 0;
+    int m_shortBreak = 0;
+    int m_longBreak = 0;
     HsConfig* m_config = nullptr;
     QTimer* m_timer = nullptr;
 };

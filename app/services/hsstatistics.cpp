@@ -15,11 +15,6 @@
 #include <QLocale>
 #include <QVariantList>
 
-namespace {
-// What the settings may hold: a day up to a hundred years.
-constexpr int maxKeptDays = 36500;
-} // namespace
-
 HsStatistics::HsStatistics(
     HsConfig* config, HsClientManager* clientManager, QObject* parent, const QString& historyPath)
     : QObject(parent)
@@ -27,16 +22,15 @@ HsStatistics::HsStatistics(
     , m_clientManager(clientManager)
     , m_historyPath(historyPath)
 {
-    const int keptDays = config->readValue(HsConstants::historyKeptDaysKey, defaultKeptDays).toInt();
-    m_keptDays = keptDays >= 1 && keptDays <= maxKeptDays ? keptDays : defaultKeptDays;
-    m_recordAttempts = config->readValue(HsConstants::historyRecordAttemptsKey, true).toBool();
+    m_keptDays = config->read(HsConfig::historyKeptDaysKey).toInt();
+    m_recordAttempts = config->read(HsConfig::historyRecordAttemptsKey).toBool();
 
     connect(this, &HsStatistics::keptDaysChanged, this, [this](int days) {
-        m_config->writeValue(HsConstants::historyKeptDaysKey, days);
+        m_config->write(HsConfig::historyKeptDaysKey, days);
         sendSettings();
     });
     connect(this, &HsStatistics::recordAttemptsChanged, this, [this](bool record) {
-        m_config->writeValue(HsConstants::historyRecordAttemptsKey, record);
+        m_config->write(HsConfig::historyRecordAttemptsKey, record);
         sendSettings();
     });
     connect(this, &HsStatistics::lastThirtyDaysChanged, this, &HsStatistics::refresh);
@@ -77,7 +71,7 @@ bool HsStatistics::set_watching(bool watching)
 
 bool HsStatistics::set_keptDays(int keptDays)
 {
-    if (keptDays < 1 || keptDays > maxKeptDays)
+    if (!HsConfig::historyKeptDaysKey.allows(keptDays))
         return false;
     return HsProperty::set(this, m_keptDays, keptDays, &HsStatistics::keptDaysChanged);
 }

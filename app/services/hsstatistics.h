@@ -30,7 +30,6 @@ class HsStatistics : public QObject {
     Q_PROPERTY(bool recordAttempts READ recordAttempts WRITE set_recordAttempts NOTIFY recordAttemptsChanged)
 
 public:
-    static constexpr int defaultKeptDays = 365;
     static constexpr int weekDays = 7;
     static constexpr int monthDays = 30;
 
@@ -78,6 +77,6 @@ private:
     bool m_lastThirtyDays = false;
     bool m_watching = false;
     QVariantMap m_figures;
-    int m_keptDays = defaultKeptDays;
+    int m_keptDays = 0;
     bool m_recordAttempts = true;
 };

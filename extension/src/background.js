@@ -15,12 +15,14 @@ import { DEFAULT_LIMITS, buildRules, parseBlockState } from "./hsrules.js";
 import { NavigationCheck } from "./navigation.js";
 // Written by the build: the server counts an extension as ours only when its hello carries it.
 import { PROOF } from "./proof.js";
+// Written by the build from the server's own definitions.
+import { BROWSER_QUERY_KEY, CHROMIUM_BRANDS, EXTENSION_PROOF_PREFIX, PORT } from "./protocol.js";
 
-const SERVER_URL = "ws://localhost:40000/";
+const SERVER_URL = `ws://localhost:${PORT}/`;
 // The same port asked over plain HTTP, to learn whether anything listens there (serverListening).
-const PROBE_URL = "http://localhost:40000/";
+const PROBE_URL = `http://localhost:${PORT}/`;
 const PROBE_TIMEOUT_MS = 1000;
-const HELLO = `extension-${PROOF}`;
+const HELLO = EXTENSION_PROOF_PREFIX + PROOF;
 const FIRST_RETRY_MS = 100;
 const MAX_RETRY_MS = 1000;
 // An idle background is stopped after 30 s. An extension call resets that clock in both
@@ -52,10 +54,8 @@ const historyLink = new HistoryLink(api, check);
 // says only "Chrome" for several of them.
 function serverUrl() {
     const brands = globalThis.navigator?.userAgentData?.brands?.map((entry) => entry.brand) ?? [];
-    const known = [["Microsoft Edge", "edge"], ["Opera", "opera"], ["YaBrowser", "yandex"], ["Yandex", "yandex"],
-        ["Vivaldi", "vivaldi"], ["Google Chrome", "chrome"], ["Chromium", "chromium"]];
-    const found = known.find(([brand]) => brands.includes(brand));
-    return found ? `${SERVER_URL}?browser=${found[1]}` : SERVER_URL;
+    const found = CHROMIUM_BRANDS.find(([brand]) => brands.includes(brand));
+    return found ? `${SERVER_URL}?${BROWSER_QUERY_KEY}=${found[1]}` : SERVER_URL;
 }
 
 function limits() {

@@ -4,13 +4,12 @@
 // The server's texts besides the block states, and the reports the extension sends it. Pure
 // functions only: the background and the tests use them.
 import { normalizeAddress } from "./hsrules.js";
+// Written by the build from the server's own definitions.
+import { ATTEMPTS_TODAY_PREFIX, ATTEMPT_PREFIX, BLOCK_END_PREFIX, WANT_BLOCK_END } from "./protocol.js";
 
 // Asked once after the hello: the server then sends the block's end after every block state.
 // A server that does not know it ignores it (and never sends anything it would answer).
-export const WANT_BLOCK_END = "wantBlockEnd";
-const BLOCK_END_PREFIX = "blockEnd-";
-const ATTEMPTS_TODAY_PREFIX = "attemptsToday-";
-const ATTEMPT_PREFIX = "attempt-";
+export { WANT_BLOCK_END };
 
 // What a text from the server is: {kind: "state", text} for a block state (the empty text or the
 // list's JSON), {kind: "blockEnd", end} with the end in epoch seconds (null where it names none),

@@ -2,7 +2,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The protocol unit on its own: every wire text as built, and what the readers make of texts.
-#include "hsconstants.h"
 #include "hsprotocol.h"
 
 #include <QJsonDocument>
@@ -42,8 +41,8 @@ private slots:
         QTest::addColumn<QString>("built");
         QTest::addColumn<QString>("expected");
 
-        QTest::newRow("extension hello") << HsConstants::extensionHello << "extension";
-        QTest::newRow("client hello") << HsConstants::clientHello << "client";
+        QTest::newRow("extension hello") << HsProtocol::extensionHello << "extension";
+        QTest::newRow("client hello") << HsProtocol::clientHello << "client";
         QTest::newRow("block command") << HsProtocol::blockCommand(1700000000) << "block-1700000000";
         QTest::newRow("block command beyond 32 bits") << HsProtocol::blockCommand(4102444800) << "block-4102444800";
         QTest::newRow("unblock command") << HsProtocol::blockCommand(0) << "block-0";
@@ -216,23 +215,23 @@ private slots:
         QTest::addColumn<QString>("payload");
         QTest::addColumn<qint64>("number");
 
-        QTest::newRow("block") << "block-4102444800" << HsConstants::blockPrefix << true << "4102444800"
+        QTest::newRow("block") << "block-4102444800" << HsProtocol::blockPrefix << true << "4102444800"
                                << qint64(4102444800);
-        QTest::newRow("block negative") << "block--5" << HsConstants::blockPrefix << true << "-5" << qint64(-5);
-        QTest::newRow("block letters") << "block-abc" << HsConstants::blockPrefix << true << "abc" << qint64(0);
-        QTest::newRow("block nothing") << "block-" << HsConstants::blockPrefix << true << "" << qint64(0);
-        QTest::newRow("block overflow") << "block-99999999999999999999" << HsConstants::blockPrefix << true
+        QTest::newRow("block negative") << "block--5" << HsProtocol::blockPrefix << true << "-5" << qint64(-5);
+        QTest::newRow("block letters") << "block-abc" << HsProtocol::blockPrefix << true << "abc" << qint64(0);
+        QTest::newRow("block nothing") << "block-" << HsProtocol::blockPrefix << true << "" << qint64(0);
+        QTest::newRow("block overflow") << "block-99999999999999999999" << HsProtocol::blockPrefix << true
                                         << "99999999999999999999" << qint64(0);
-        QTest::newRow("mode") << "switchMode-1" << HsConstants::switchModePrefix << true << "1" << qint64(1);
-        QTest::newRow("mode fraction") << "switchMode-1.0" << HsConstants::switchModePrefix << true << "1.0"
+        QTest::newRow("mode") << "switchMode-1" << HsProtocol::switchModePrefix << true << "1" << qint64(1);
+        QTest::newRow("mode fraction") << "switchMode-1.0" << HsProtocol::switchModePrefix << true << "1.0"
                                        << qint64(0);
-        QTest::newRow("capitalised") << "Block-0" << HsConstants::blockPrefix << false << "" << qint64(0);
-        QTest::newRow("not at start") << " block-0" << HsConstants::blockPrefix << false << "" << qint64(0);
+        QTest::newRow("capitalised") << "Block-0" << HsProtocol::blockPrefix << false << "" << qint64(0);
+        QTest::newRow("not at start") << " block-0" << HsProtocol::blockPrefix << false << "" << qint64(0);
         QTest::newRow("block list holding prefixes")
-            << R"(blockList-{"sites":["block-1.com"]})" << HsConstants::blockListPrefix << true
+            << R"(blockList-{"sites":["block-1.com"]})" << HsProtocol::blockListPrefix << true
             << R"({"sites":["block-1.com"]})" << qint64(0);
-        QTest::newRow("count") << "extensionCount-7" << HsConstants::extensionCountPrefix << true << "7" << qint64(7);
-        QTest::newRow("intervals") << "intervals-[]" << HsConstants::intervalsPrefix << true << "[]" << qint64(0);
+        QTest::newRow("count") << "extensionCount-7" << HsProtocol::extensionCountPrefix << true << "7" << qint64(7);
+        QTest::newRow("intervals") << "intervals-[]" << HsProtocol::intervalsPrefix << true << "[]" << qint64(0);
     }
     void commands()
     {

@@ -5,16 +5,20 @@
 // block states, the hosts it reports, the blocked page's texts of the block's end and of today's
 // tries in both catalogues, and the background's reports and answers against a stand-in browser.
 import assert from "node:assert/strict";
+import { join } from "node:path";
 import { describe, it } from "node:test";
+import { pathToFileURL } from "node:url";
 
 // Local times below are Berlin's, where the clocks go forward on 29 March 2026 at 02:00.
 process.env.TZ = "Europe/Berlin";
 
-const { blockEndMessage, localDay, textLocale, triesMessage } = await import("../../extension/src/hsblockedtexts.js");
-const { HistoryLink, PAGE_ASKS, PAGE_TOLD } = await import("../../extension/src/historylink.js");
-const { parseBlockState, isBlocked } = await import("../../extension/src/hsrules.js");
-const { WANT_BLOCK_END, attemptHost, readServerText } = await import("../../extension/src/hswire.js");
-const { catalogue, message } = await import("./lib/extension.mjs");
+const { catalogue, extensionDir, message } = await import("./lib/extension.mjs");
+// The built copy, which holds the protocol.js the build writes.
+const built = (file) => import(pathToFileURL(join(extensionDir("chromium"), file)));
+const { blockEndMessage, localDay, textLocale, triesMessage } = await built("hsblockedtexts.js");
+const { HistoryLink, PAGE_ASKS, PAGE_TOLD } = await built("historylink.js");
+const { parseBlockState, isBlocked } = await built("hsrules.js");
+const { WANT_BLOCK_END, attemptHost, readServerText } = await built("hswire.js");
 
 const local = (year, month, day, hour, minute = 0) => new Date(year, month - 1, day, hour, minute).getTime();
 const seconds = (ms) => ms / 1000;

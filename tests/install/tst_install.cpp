@@ -312,6 +312,10 @@ void TestInstall::extensionIsInstalledForEachBrowser()
     QVERIFY(!firefox["browser_specific_settings"]["gecko"]["id"].toString().isEmpty());
     QCOMPARE(firefox.value(QStringLiteral("version")).toString(), QStringLiteral(HUSHWELL_EXTENSION_VERSION));
     QVERIFY(QFile::exists(folder + "firefox/" + firefox["background"]["scripts"][0].toString()));
+    // What the build writes beside the sources, which the background imports.
+    for (const char* written :
+        { "chromium/proof.js", "chromium/protocol.js", "firefox/proof.js", "firefox/protocol.js" })
+        QVERIFY2(QFileInfo(folder + written).size() > 0, written);
     QVERIFY(QFileInfo(folder + "hushwell-firefox.xpi").size() > 0);
 }
 

@@ -7,6 +7,7 @@
 #include "eventwait.h"
 #include "hsconfighandler.h"
 #include "hsconstants.h"
+#include "hsprotocol.h"
 #include "hsserver.h"
 #include "localserver.h"
 #include "serverprocess.h"
@@ -100,7 +101,7 @@ public:
             && shortenTimer(m_local.server(), QStringLiteral("checkTimer"), 20);
     }
     bool isRunning() const { return real() ? m_process.isRunning() : m_local.isRunning(); }
-    quint16 port() const { return real() ? HsServer::defaultPort : m_local.port(); }
+    quint16 port() const { return real() ? HsProtocol::port : m_local.port(); }
     QString url(const QString& host = QStringLiteral("localhost")) const
     {
         return QStringLiteral("ws://%1:%2").arg(host).arg(port());
@@ -750,7 +751,7 @@ private slots:
         QCOMPARE(gui->takeTexts(), told);
         // The proof is no one's to read in the log, nor is what was sent for one.
         QVERIFY(!server->output().contains(QLatin1String(HUSHWELL_EXTENSION_PROOF)));
-        if (hello.size() > HsConstants::extensionProofPrefix.size())
+        if (hello.size() > HsProtocol::extensionProofPrefix.size())
             QVERIFY(!server->output().contains(hello));
     }
 

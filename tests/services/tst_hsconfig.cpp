@@ -145,6 +145,8 @@ private slots:
     void freshProfileWritesNothing();
     void readsTheSettingsFile_data();
     void readsTheSettingsFile();
+    void historySettingsStayWithinTheirLimits_data();
+    void historySettingsStayWithinTheirLimits();
     void languageFollowsStoredIndex_data();
     void languageFollowsStoredIndex();
     void settersWriteOnlyOnChange();
@@ -212,6 +214,33 @@ void TestHsConfig::readsTheSettingsFile()
     QTEST(config.noUpdateVersion(), "noUpdateVersion");
 }
 
+// The history's settings as the statistics page and the server's history take them from the file.
+void TestHsConfig::historySettingsStayWithinTheirLimits_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("keptDays");
+    QTest::addColumn<bool>("recordAttempts");
+
+    QTest::newRow("none") << QByteArray() << 365 << true;
+    QTest::newRow("stored") << QByteArray("keptDays=30\nrecordAttempts=false\n") << 30 << false;
+    QTest::newRow("a day") << QByteArray("keptDays=1\n") << 1 << true;
+    QTest::newRow("a hundred years") << QByteArray("keptDays=36500\n") << 36500 << true;
+    // Outside the limits the default holds, not the nearer limit.
+    QTest::newRow("no day") << QByteArray("keptDays=0\n") << 365 << true;
+    QTest::newRow("past a hundred years") << QByteArray("keptDays=36501\n") << 365 << true;
+    QTest::newRow("not a number") << QByteArray("keptDays=many\n") << 365 << true;
+}
+
+void TestHsConfig::historySettingsStayWithinTheirLimits()
+{
+    QFETCH(QByteArray, content);
+    writeSettings("[history]\n" + content);
+
+    const HsConfig config;
+    QTEST(config.read(HsConfig::historyKeptDaysKey).toInt(), "keptDays");
+    QTEST(config.read(HsConfig::historyRecordAttemptsKey).toBool(), "recordAttempts");
+}
+
 void TestHsConfig::languageFollowsStoredIndex_data()
 {
     QTest::addColumn<QByteArray>("stored");
@@ -245,9 +274,9 @@ void TestHsConfig::settingsArePrivate()
 
     // A file an older version left readable to all is made private at the next write.
     QVERIFY(QFile::setPermissions(settingsFile(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
-    config.writeValue(HsConstants::pomodoroDurationKey, 30);
+    config.writeValue(HsConfig::pomodoroDurationKey.name, 30);
     QCOMPARE(unixMode(settingsFile()), 0600);
-    QCOMPARE(storedValue(HsConstants::pomodoroDurationKey).toInt(), 30);
+    QCOMPARE(storedValue(HsConfig::pomodoroDurationKey.name).toInt(), 30);
 }
 
 void TestHsConfig::oddSettingsFileGivesTheDefaults_data()
@@ -304,13 +333,13 @@ void TestHsConfig::oddSettingsFileGivesTheDefaults()
         QCOMPARE(config.showNotifications(), true);
         QCOMPARE(config.noUpdateVersion(), QStringLiteral("0.0.0"));
         QCOMPARE(config.localeIndex(), russianSystem() ? 1 : 0);
-        QCOMPARE(config.readValue(HsConstants::pomodoroDurationKey, 25).toInt(), 25);
+        QCOMPARE(config.readValue(HsConfig::pomodoroDurationKey.name, 25).toInt(), 25);
         QCOMPARE(writer ? writer->stop() : 0, 0);
 
         // A change holds for this run and is not written into what stands there.
         QVERIFY(config.set_darkMode(1));
         QCOMPARE(config.darkMode(), 1);
-        config.writeValue(HsConstants::pomodoroDurationKey, 40);
+        config.writeValue(HsConfig::pomodoroDurationKey.name, 40);
         QVERIFY(stillThere());
 
         // Once it is gone, the next change makes the file as on a first run.

@@ -4,6 +4,7 @@
 #include "settingsharness.h"
 
 #include "hsconstants.h"
+#include "hsprotocol.h"
 #include "localserver.h"
 #include "standinguard.h"
 #include "wspeer.h"
@@ -87,7 +88,7 @@ bool SettingsHarness::openExtension()
         delete peer;
         return false;
     }
-    peer->send(HsConstants::extensionHello);
+    peer->send(HsProtocol::extensionHello);
     m_extensions << peer;
     return true;
 }
