@@ -23,32 +23,19 @@ constexpr bool isPlain(char16_t unit)
 }
 
 using Lanes = quint16 __attribute__((vector_size(16)));
-using Bytes = quint8 __attribute__((vector_size(8)));
 constexpr qsizetype laneCount = sizeof(Lanes) / sizeof(quint16);
 
-// The lanes of a comparison as one bit set per byte: where the first true one is, and whether any.
-template <typename Mask> quint64 laneBits(Mask mask)
+// The first lane in which a comparison holds, or laneCount when it holds in none.
+template <typename Mask> qsizetype firstLane(Mask mask)
 {
-    const Bytes bytes = __builtin_convertvector(mask, Bytes);
-    quint64 bits;
-    std::memcpy(&bits, &bytes, sizeof bits);
-    return bits;
-}
-
-// Where the run of plain units that starts at `from` ends; eight units a step.
-const char16_t* plainRunEnd(const char16_t* from, const char16_t* end)
-{
-    while (end - from >= laneCount) {
-        Lanes units;
-        std::memcpy(&units, from, sizeof units);
-        const quint64 special = laneBits((units < 0x20) | (units >= 0x80) | (units == u'"') | (units == u'\\'));
-        if (special)
-            return from + qCountTrailingZeroBits(special) / 8;
-        from += laneCount;
-    }
-    while (from < end && isPlain(*from))
-        ++from;
-    return from;
+    quint64 halves[2];
+    std::memcpy(halves, &mask, sizeof halves);
+    constexpr qsizetype half = laneCount / 2;
+    if (halves[0])
+        return qCountTrailingZeroBits(halves[0]) / 16;
+    if (halves[1])
+        return half + qCountTrailingZeroBits(halves[1]) / 16;
+    return laneCount;
 }
 
 constexpr bool isSpace(char16_t unit)
@@ -111,21 +98,15 @@ public:
 private:
     char16_t peek() const { return m_in < m_end ? *m_in : u'\0'; }
 
-    // Indents eight spaces a step.
     void skipSpace()
     {
-        for (;;) {
-            if (m_end - m_in >= laneCount) {
-                Lanes units;
-                std::memcpy(&units, m_in, sizeof units);
-                if (!laneBits(units != u' ')) {
-                    m_in += laneCount;
-                    continue;
-                }
-            }
-            if (m_in == m_end || !isSpace(*m_in))
-                return;
+        while (m_in < m_end && isSpace(*m_in)) {
             ++m_in;
+            // Indents eight spaces a step.
+            Lanes units;
+            while (m_end - m_in >= laneCount
+                && (std::memcpy(&units, m_in, sizeof units), firstLane(units != u' ') == laneCount))
+                m_in += laneCount;
         }
     }
 
@@ -284,13 +265,7 @@ private:
             return false;
         put(u'"');
         for (;;) {
-            const char16_t* run = m_in;
-            m_in = plainRunEnd(m_in, m_end);
-            const qsizetype length = m_in - run;
-            if (!reserve(length + 2))
-                return false;
-            m_at = std::copy(run, m_in, m_at);
-            if (m_in == m_end)
+            if (!copyPlainRun() || m_in == m_end || !reserve(2))
                 return false;
             const char16_t unit = *m_in;
             if (unit == u'"') {
@@ -316,6 +291,33 @@ private:
                     return false;
             }
         }
+    }
+
+    // Copies the plain units up to the next other one, eight a step: each step's units are stored
+    // before they are looked at, and what follows the run is written over afterwards.
+    bool copyPlainRun()
+    {
+        while (m_end - m_in >= laneCount) {
+            if (!reserve(laneCount))
+                return false;
+            Lanes units;
+            std::memcpy(&units, m_in, sizeof units);
+            std::memcpy(m_at, &units, sizeof units);
+            const qsizetype plain = firstLane((units < 0x20) | (units >= 0x80) | (units == u'"') | (units == u'\\'));
+            if (plain < laneCount) {
+                m_in += plain;
+                m_at += plain;
+                return true;
+            }
+            m_in += laneCount;
+            m_at += laneCount;
+        }
+        while (m_in < m_end && isPlain(*m_in)) {
+            if (!reserve(1))
+                return false;
+            put(*m_in++);
+        }
+        return true;
     }
 
     // A unit of the string's value, as Qt's writer writes it.
