@@ -231,7 +231,9 @@ QByteArray HsConfigHandler::stateJson() const
 
 QJsonObject HsConfigHandler::blockList() const
 {
-    return HsProtocol::toObject(m_blockListText);
+    if (!m_blockListObject)
+        m_blockListObject = HsProtocol::toObject(m_blockListText);
+    return *m_blockListObject;
 }
 
 QString HsConfigHandler::toJson() const
@@ -290,6 +292,7 @@ void HsConfigHandler::setBlockList(QStringView json)
 void HsConfigHandler::setBlockListText(QString indented, qint64 fileBytes)
 {
     m_spareText = std::exchange(m_blockListText, std::move(indented));
+    m_blockListObject.reset();
     m_hasSites = HsProtocol::hasSites(QStringView(m_blockListText));
     m_blockListFileBytes = fileBytes;
 }

@@ -13,6 +13,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <optional>
+
 class HsInterval;
 class QTimer;
 
@@ -59,7 +61,7 @@ public:
     void setUnblockTime(qint64 time);
     // The block list as Indented JSON, the text that is pushed and, one level in, saved.
     QString blockListJson() const { return m_blockListText; }
-    // The same as an object, read anew from that text on each call.
+    // The same as an object, read from that text when first asked for after a change.
     QJsonObject blockList() const;
     // Whether the block list names any site.
     bool hasSites() const { return m_hasSites; }
@@ -111,6 +113,7 @@ private:
     // The text before the last change: the next list is written into its memory, which the
     // system then need not hand out and fault in anew.
     QString m_spareText;
+    mutable std::optional<QJsonObject> m_blockListObject;
     bool m_hasSites = false;
     QJsonArray m_intervalArray;
     QString m_intervalsText;
