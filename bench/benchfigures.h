@@ -32,6 +32,11 @@ struct BenchSpread {
     }
 
     bool isEmpty() const { return count == 0; }
+    // A ratio says something only beside a baseline above zero.
+    bool isComparableTo(const BenchSpread& baseline) const
+    {
+        return !isEmpty() && !baseline.isEmpty() && baseline.median > 0;
+    }
     double ratioTo(const BenchSpread& baseline) const { return median / baseline.median; }
 
     // "min / median / max" in a fixed width, or "-" when nothing was measured.
@@ -50,7 +55,7 @@ struct BenchSpread {
 inline void printBenchRow(
     const char* label, const BenchSpread& figure, const BenchSpread& baseline, const char* format = "%.3f")
 {
-    if (figure.isEmpty() || baseline.isEmpty())
+    if (!figure.isComparableTo(baseline))
         std::printf("%-30s | %-28s | %-28s |  -\n", label, figure.text(format).c_str(), baseline.text(format).c_str());
     else
         std::printf("%-30s | %-28s | %-28s | %5.2fx\n", label, figure.text(format).c_str(),

@@ -5,7 +5,11 @@
 // Rectangle) measured in the same run: time from process start to the first frame on screen,
 // memory after 5 s, and processor time and frames drawn while idle from 5 s to 15 s. Then the
 // GUI's memory through a day in the tray: with the settings window open (the settings button
-// pressed), after it was closed, and with the main window closed to the tray.
+// pressed), after it was closed, and with the main window closed to the tray. Each of these
+// states is looked for on the X server (the window shown, or no longer shown) before it is
+// measured; a run that does not reach one says so and leaves its figures out. Every figure is
+// printed as min / median / max of the starts, beside the one-Rectangle window's, with the
+// ratio of the medians; memory as resident (RSS) and proportional (PSS) size.
 //
 // The GUI runs as in a user's session, in a throw-away home with a real hushwell-server that
 // holds one site, so that it shows the Timer page. Needs an X display and port 40000 free, and
@@ -32,6 +36,8 @@
 #include <unistd.h>
 #include <xcb/xcb.h>
 
+#include "benchfigures.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -56,21 +62,30 @@ int runMinimalWindow(int argc, char* argv[])
     return app.exec();
 }
 
+// Resident and proportional set size, -1 where not measured.
+struct Memory {
+    double rssMb = -1;
+    double pssMb = -1;
+};
+
 struct Sample {
     double firstFrameMs = -1;
-    double rssMb = -1;
+    Memory memory;
     double idleCpuPercent = -1;
     int idleFrames = -1;
-    // The tray sequence, -1 where it could not be run.
-    double settingsOpenMb = -1;
-    double settingsClosedMb = -1;
-    double trayMb = -1;
+    // The tray sequence, left unmeasured from the first state it did not reach.
+    Memory settingsOpen;
+    Memory settingsClosed;
+    Memory tray;
+    QString unreached;
 };
 
 // Milliseconds to let each step of the tray sequence settle before it is measured.
 constexpr int settingsOpenMs = 3000;
 constexpr int settingsClosedMs = 4000;
 constexpr int trayMs = 6000;
+// How long a state may take to show on the X server.
+constexpr int stateTimeoutMs = 5000;
 
 QString xdotool(const QStringList& arguments)
 {
@@ -93,6 +108,21 @@ quint32 windowOfWidth(qint64 pid, int width)
             return window.toUInt();
     }
     return 0;
+}
+
+// Whether the window is mapped and so shown (no window manager stands in between here).
+bool isShown(quint32 window)
+{
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    bool shown = false;
+    if (connection && !xcb_connection_has_error(connection)) {
+        xcb_get_window_attributes_reply_t* reply
+            = xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, window), nullptr);
+        shown = reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
+        free(reply);
+    }
+    xcb_disconnect(connection);
+    return shown;
 }
 
 // What a window manager's close button sends.
@@ -129,13 +159,18 @@ QByteArray readProc(qint64 pid, const char* file)
     return proc.open(QIODevice::ReadOnly) ? proc.readAll() : QByteArray();
 }
 
-double rssMb(qint64 pid)
+double fieldMb(const QByteArray& text, const QByteArray& field)
 {
-    for (const QByteArray& line : readProc(pid, "status").split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    for (const QByteArray& line : text.split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(field.size()).trimmed().split(' ').value(0).toDouble() / 1024.0;
     }
     return -1;
+}
+
+Memory memoryOf(qint64 pid)
+{
+    return { fieldMb(readProc(pid, "status"), "VmRSS:"), fieldMb(readProc(pid, "smaps_rollup"), "Pss:") };
 }
 
 // User and system time in clock ticks.
@@ -222,31 +257,59 @@ public:
         }
     }
 
+    // Lets the GUI run until `reached` holds, at most `ms`; whether it held.
+    template <typename Reached> bool settleUntil(Reached reached, int ms)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (!reached()) {
+            if (timer.elapsed() > ms || m_process.state() == QProcess::NotRunning)
+                return false;
+            settle(50);
+        }
+        return true;
+    }
+
     // Opens the settings window with the main window's settings button, closes it, then closes
-    // the main window to the tray, measuring after each step.
+    // the main window to the tray, measuring in each state once it is seen on the X server.
     void measureTray(Sample& sample)
     {
         const qint64 pid = m_process.processId();
         const quint32 main = windowOfWidth(pid, 363);
-        if (!main)
+        if (!main) {
+            sample.unreached = QStringLiteral("the main window was not shown");
             return;
+        }
         // No window manager: the main window lies at the top left; the button sits 20 px in
         // from its bottom left corner.
         xdotool({ QStringLiteral("mousemove"), QStringLiteral("38"), QStringLiteral("310"), QStringLiteral("click"),
             QStringLiteral("1") });
-        settle(settingsOpenMs);
-        const quint32 settings = windowOfWidth(pid, 750);
-        if (!settings)
+        quint32 settings = 0;
+        if (!settleUntil([&] { return (settings = windowOfWidth(pid, 750)) != 0; }, stateTimeoutMs)) {
+            sample.unreached = QStringLiteral("the settings window did not open");
             return;
-        sample.settingsOpenMb = rssMb(pid);
+        }
+        settle(settingsOpenMs);
+        sample.settingsOpen = memoryOf(pid);
         closeWindow(settings);
+        if (!settleUntil([&] { return !isShown(settings); }, stateTimeoutMs)) {
+            sample.unreached = QStringLiteral("the settings window was still shown after its close request");
+            return;
+        }
         settle(settingsClosedMs);
-        sample.settingsClosedMb = rssMb(pid);
+        sample.settingsClosed = memoryOf(pid);
         closeWindow(main);
-        settle(trayMs);
         // Without a tray host the window is minimised instead, which says nothing of the tray.
-        if (windowOfWidth(pid, 363) == 0)
-            sample.trayMb = rssMb(pid);
+        if (!settleUntil([&] { return !isShown(main); }, stateTimeoutMs)) {
+            sample.unreached = QStringLiteral("the main window was still shown after its close request");
+            return;
+        }
+        settle(trayMs);
+        if (isShown(main) || m_process.state() == QProcess::NotRunning) {
+            sample.unreached = QStringLiteral("the main window came back from the tray");
+            return;
+        }
+        sample.tray = memoryOf(pid);
     }
 
     Sample measure(const QString& program, const QStringList& arguments)
@@ -276,7 +339,7 @@ public:
             if (ticksAtIdleStart < 0 && clock.elapsed() >= idleFromMs) {
                 ticksAtIdleStart = cpuTicks(m_process.processId());
                 framesAtIdleStart = frames;
-                sample.rssMb = rssMb(m_process.processId());
+                sample.memory = memoryOf(m_process.processId());
             }
         }
         if (ticksAtIdleStart >= 0 && m_process.state() != QProcess::NotRunning) {
@@ -318,27 +381,22 @@ private:
     bool m_trayHost = false;
 };
 
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return -1;
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
 struct Column {
-    std::vector<double> firstFrame, rss, cpu, idleFrames, settingsOpen, settingsClosed, tray;
+    std::vector<double> firstFrame, cpu, idleFrames;
+    std::vector<double> rss, pss, settingsOpenRss, settingsOpenPss, settingsClosedRss, settingsClosedPss, trayRss,
+        trayPss;
 
     void add(const Sample& sample)
     {
-        firstFrame.push_back(sample.firstFrameMs);
-        rss.push_back(sample.rssMb);
-        cpu.push_back(sample.idleCpuPercent);
-        idleFrames.push_back(sample.idleFrames);
-        // Steps that could not be run are left out.
-        for (const auto& [value, values] : { std::pair { sample.settingsOpenMb, &settingsOpen },
-                 std::pair { sample.settingsClosedMb, &settingsClosed }, std::pair { sample.trayMb, &tray } }) {
+        // What could not be measured is left out.
+        for (const auto& [value, values] :
+            { std::pair { sample.firstFrameMs, &firstFrame }, std::pair { sample.idleCpuPercent, &cpu },
+                std::pair { double(sample.idleFrames), &idleFrames }, std::pair { sample.memory.rssMb, &rss },
+                std::pair { sample.memory.pssMb, &pss }, std::pair { sample.settingsOpen.rssMb, &settingsOpenRss },
+                std::pair { sample.settingsOpen.pssMb, &settingsOpenPss },
+                std::pair { sample.settingsClosed.rssMb, &settingsClosedRss },
+                std::pair { sample.settingsClosed.pssMb, &settingsClosedPss },
+                std::pair { sample.tray.rssMb, &trayRss }, std::pair { sample.tray.pssMb, &trayPss } }) {
             if (value >= 0)
                 values->push_back(value);
         }
@@ -399,30 +457,30 @@ int main(int argc, char* argv[])
         }
         minimal.add(minimalSample);
         hushwell.add(guiSample);
-        std::printf("%3d  %15.1f ms  %17.1f ms\n", i + 1, minimalSample.firstFrameMs, guiSample.firstFrameMs);
+        std::printf("%3d  %15.1f ms  %17.1f ms%s\n", i + 1, minimalSample.firstFrameMs, guiSample.firstFrameMs,
+            guiSample.unreached.isEmpty()
+                ? ""
+                : qPrintable(QStringLiteral("  (%1: not measured from there on)").arg(guiSample.unreached)));
+        std::fflush(stdout);
     }
 
-    const double minimalFrame = median(minimal.firstFrame);
-    const double guiFrame = median(hushwell.firstFrame);
-    std::printf("\nmedian of %d starts          minimal    hushwell    ratio\n", runs);
-    std::printf("start to first frame      %8.1f ms %8.1f ms   %5.2fx  (aim: 1.5x or less)\n", minimalFrame, guiFrame,
-        guiFrame / minimalFrame);
-    std::printf("memory (RSS) after 5 s    %8.1f MB %8.1f MB   %5.2fx\n", median(minimal.rss), median(hushwell.rss),
-        median(hushwell.rss) / median(minimal.rss));
-    std::printf("idle processor, 5-15 s    %8.2f %%  %8.2f %%           (aim: below 0.5 %% of one core)\n",
-        median(minimal.cpu), median(hushwell.cpu));
-    std::printf("frames drawn while idle   %8.0f    %8.0f\n", median(minimal.idleFrames), median(hushwell.idleFrames));
-    const double minimalRss = median(minimal.rss);
-    const auto trayLine = [minimalRss](const char* what, const std::vector<double>& values, const char* aim) {
-        if (values.empty()) {
-            std::printf("%-25s           not measured\n", what);
-            return;
-        }
-        const double rss = median(values);
-        std::printf("%-25s           %8.1f MB   %5.2fx%s\n", what, rss, rss / minimalRss, aim);
-    };
-    trayLine("settings window open", hushwell.settingsOpen, "");
-    trayLine("settings window closed", hushwell.settingsClosed, "");
-    trayLine("hidden in the tray", hushwell.tray, "  (aim: 1.2x or less)");
+    std::printf("\n%d starts of each, min / median / max; the one-Rectangle window is the baseline\n\n", runs);
+    printBenchHeader("figure", "hushwell", "one Rectangle");
+    const auto row
+        = [](const char* label, const std::vector<double>& figure, const std::vector<double>& baseline,
+              const char* format) { printBenchRow(label, BenchSpread::of(figure), BenchSpread::of(baseline), format); };
+    row("start to first frame, ms", hushwell.firstFrame, minimal.firstFrame, "%.1f");
+    row("RSS after 5 s, MB", hushwell.rss, minimal.rss, "%.1f");
+    row("PSS after 5 s, MB", hushwell.pss, minimal.pss, "%.1f");
+    row("idle processor 5-15 s, %", hushwell.cpu, minimal.cpu, "%.2f");
+    row("frames drawn while idle", hushwell.idleFrames, minimal.idleFrames, "%.0f");
+    row("RSS, settings open, MB", hushwell.settingsOpenRss, minimal.rss, "%.1f");
+    row("PSS, settings open, MB", hushwell.settingsOpenPss, minimal.pss, "%.1f");
+    row("RSS, settings closed, MB", hushwell.settingsClosedRss, minimal.rss, "%.1f");
+    row("PSS, settings closed, MB", hushwell.settingsClosedPss, minimal.pss, "%.1f");
+    row("RSS, in the tray, MB", hushwell.trayRss, minimal.rss, "%.1f");
+    row("PSS, in the tray, MB", hushwell.trayPss, minimal.pss, "%.1f");
+    std::printf("\naims: first frame 1.5x or less; idle processor below 0.5 %% of one core; in the tray 1.2x or "
+                "less, RSS and PSS\n");
     return 0;
 }
