@@ -58,6 +58,9 @@ int runMinimalWindow(int argc, char* argv[])
     QQmlComponent component(view.engine());
     component.setData("import QtQuick\nRectangle { width: 363; height: 348; color: \"white\" }", QUrl());
     view.setContent(QUrl(), &component, component.create());
+    // Beside the GUI it stands clear of the GUI's windows, which lie at the top left.
+    if (QCoreApplication::arguments().contains(QStringLiteral("--beside")))
+        view.setPosition(800, 400);
     view.show();
     return app.exec();
 }
@@ -77,6 +80,11 @@ struct Sample {
     Memory settingsOpen;
     Memory settingsClosed;
     Memory tray;
+    // The one-Rectangle window's, running beside the GUI, at the same moments: shared pages count
+    // for both alike, whatever else runs on the machine.
+    Memory besideOpen;
+    Memory besideClosed;
+    Memory besideTray;
     QString unreached;
 };
 
@@ -193,22 +201,29 @@ class Run {
 public:
     explicit Run(bool gui)
         : m_gui(gui)
+        , m_env(environmentIn(m_home.path()))
+    { }
+
+    // A home of its own in `root`, so that no caches (the graphics driver's compiled shaders
+    // among them) carry over from another program or run.
+    static QProcessEnvironment environmentIn(const QString& root)
     {
-        m_env = QProcessEnvironment::systemEnvironment();
-        const QString root = m_home.path();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const char* folder : { "home", "data", "config/autostart", "tmp" })
             QDir().mkpath(root + QLatin1Char('/') + QLatin1String(folder));
-        m_env.insert(QStringLiteral("HOME"), root + QStringLiteral("/home"));
-        m_env.insert(QStringLiteral("XDG_DATA_HOME"), root + QStringLiteral("/data"));
-        m_env.insert(QStringLiteral("XDG_CONFIG_HOME"), root + QStringLiteral("/config"));
-        m_env.insert(QStringLiteral("TMPDIR"), root + QStringLiteral("/tmp"));
-        m_env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        m_env.insert(QStringLiteral("QT_LOGGING_RULES"), QLatin1String(renderLog));
+        env.insert(QStringLiteral("HOME"), root + QStringLiteral("/home"));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), root + QStringLiteral("/data"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), root + QStringLiteral("/config"));
+        env.remove(QStringLiteral("XDG_CACHE_HOME"));
+        env.insert(QStringLiteral("TMPDIR"), root + QStringLiteral("/tmp"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("QT_LOGGING_RULES"), QLatin1String(renderLog));
+        return env;
     }
 
     ~Run()
     {
-        for (QProcess* process : { &m_process, &m_server, &m_tray }) {
+        for (QProcess* process : { &m_process, &m_beside, &m_server, &m_tray }) {
             if (process->state() == QProcess::NotRunning)
                 continue;
             process->terminate();
@@ -275,6 +290,7 @@ public:
     void measureTray(Sample& sample)
     {
         const qint64 pid = m_process.processId();
+        const qint64 beside = m_beside.processId();
         const quint32 main = windowOfWidth(pid, 363);
         if (!main) {
             sample.unreached = QStringLiteral("the main window was not shown");
@@ -291,6 +307,7 @@ public:
         }
         settle(settingsOpenMs);
         sample.settingsOpen = memoryOf(pid);
+        sample.besideOpen = memoryOf(beside);
         closeWindow(settings);
         if (!settleUntil([&] { return !isShown(settings); }, stateTimeoutMs)) {
             sample.unreached = QStringLiteral("the settings window was still shown after its close request");
@@ -298,6 +315,7 @@ public:
         }
         settle(settingsClosedMs);
         sample.settingsClosed = memoryOf(pid);
+        sample.besideClosed = memoryOf(beside);
         closeWindow(main);
         // Without a tray host the window is minimised instead, which says nothing of the tray.
         if (!settleUntil([&] { return !isShown(main); }, stateTimeoutMs)) {
@@ -310,6 +328,7 @@ public:
             return;
         }
         sample.tray = memoryOf(pid);
+        sample.besideTray = memoryOf(beside);
     }
 
     Sample measure(const QString& program, const QStringList& arguments)
@@ -348,9 +367,28 @@ public:
             sample.idleCpuPercent = 100.0 * double(ticks) / double(sysconf(_SC_CLK_TCK)) / seconds;
             sample.idleFrames = frames - framesAtIdleStart;
         }
-        if (m_gui && m_trayHost && m_process.state() != QProcess::NotRunning)
+        if (m_gui && m_trayHost && m_process.state() != QProcess::NotRunning && startBeside())
             measureTray(sample);
         return sample;
+    }
+
+    // The one-Rectangle window beside the GUI for the tray sequence, given as long as its own
+    // figures were given to settle; false when it does not draw.
+    bool startBeside()
+    {
+        m_beside.setProcessEnvironment(environmentIn(m_besideHome.path()));
+        m_beside.setProcessChannelMode(QProcess::MergedChannels);
+        m_beside.start(QCoreApplication::applicationFilePath(),
+            { QStringLiteral("--minimal-window"), QStringLiteral("--beside") });
+        QElapsedTimer clock;
+        clock.start();
+        bool drawn = false;
+        while (clock.elapsed() < idleFromMs && m_beside.state() != QProcess::NotRunning) {
+            m_beside.waitForReadyRead(20);
+            drawn = drawn || m_beside.readAll().contains("rendered");
+            settle(0);
+        }
+        return drawn && m_beside.state() == QProcess::Running;
     }
 
     // The tray host the tray sequence needs; false when there is none to start.
@@ -374,8 +412,10 @@ public:
 private:
     bool m_gui;
     QTemporaryDir m_home;
+    QTemporaryDir m_besideHome;
     QProcessEnvironment m_env;
     QProcess m_process;
+    QProcess m_beside;
     QProcess m_server;
     QProcess m_tray;
     bool m_trayHost = false;
@@ -385,6 +425,7 @@ struct Column {
     std::vector<double> firstFrame, cpu, idleFrames;
     std::vector<double> rss, pss, settingsOpenRss, settingsOpenPss, settingsClosedRss, settingsClosedPss, trayRss,
         trayPss;
+    std::vector<double> besideOpenRss, besideOpenPss, besideClosedRss, besideClosedPss, besideTrayRss, besideTrayPss;
 
     void add(const Sample& sample)
     {
@@ -396,7 +437,13 @@ struct Column {
                 std::pair { sample.settingsOpen.pssMb, &settingsOpenPss },
                 std::pair { sample.settingsClosed.rssMb, &settingsClosedRss },
                 std::pair { sample.settingsClosed.pssMb, &settingsClosedPss },
-                std::pair { sample.tray.rssMb, &trayRss }, std::pair { sample.tray.pssMb, &trayPss } }) {
+                std::pair { sample.tray.rssMb, &trayRss }, std::pair { sample.tray.pssMb, &trayPss },
+                std::pair { sample.besideOpen.rssMb, &besideOpenRss },
+                std::pair { sample.besideOpen.pssMb, &besideOpenPss },
+                std::pair { sample.besideClosed.rssMb, &besideClosedRss },
+                std::pair { sample.besideClosed.pssMb, &besideClosedPss },
+                std::pair { sample.besideTray.rssMb, &besideTrayRss },
+                std::pair { sample.besideTray.pssMb, &besideTrayPss } }) {
             if (value >= 0)
                 values->push_back(value);
         }
@@ -474,12 +521,15 @@ int main(int argc, char* argv[])
     row("PSS after 5 s, MB", hushwell.pss, minimal.pss, "%.1f");
     row("idle processor 5-15 s, %", hushwell.cpu, minimal.cpu, "%.2f");
     row("frames drawn while idle", hushwell.idleFrames, minimal.idleFrames, "%.0f");
-    row("RSS, settings open, MB", hushwell.settingsOpenRss, minimal.rss, "%.1f");
-    row("PSS, settings open, MB", hushwell.settingsOpenPss, minimal.pss, "%.1f");
-    row("RSS, settings closed, MB", hushwell.settingsClosedRss, minimal.rss, "%.1f");
-    row("PSS, settings closed, MB", hushwell.settingsClosedPss, minimal.pss, "%.1f");
-    row("RSS, in the tray, MB", hushwell.trayRss, minimal.rss, "%.1f");
-    row("PSS, in the tray, MB", hushwell.trayPss, minimal.pss, "%.1f");
+    std::printf("\nthe GUI through the tray sequence; the one-Rectangle window beside it, measured at the same\n"
+                "moments, is the baseline\n\n");
+    printBenchHeader("figure", "hushwell", "one Rectangle beside it");
+    row("RSS, settings open, MB", hushwell.settingsOpenRss, hushwell.besideOpenRss, "%.1f");
+    row("PSS, settings open, MB", hushwell.settingsOpenPss, hushwell.besideOpenPss, "%.1f");
+    row("RSS, settings closed, MB", hushwell.settingsClosedRss, hushwell.besideClosedRss, "%.1f");
+    row("PSS, settings closed, MB", hushwell.settingsClosedPss, hushwell.besideClosedPss, "%.1f");
+    row("RSS, in the tray, MB", hushwell.trayRss, hushwell.besideTrayRss, "%.1f");
+    row("PSS, in the tray, MB", hushwell.trayPss, hushwell.besideTrayPss, "%.1f");
     std::printf("\naims: first frame 1.5x or less; idle processor below 0.5 %% of one core; in the tray 1.2x or "
                 "less, RSS and PSS\n");
     return 0;
