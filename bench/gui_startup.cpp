@@ -155,10 +155,14 @@ bool closeWindow(quint32 window)
     event.type = atom("WM_PROTOCOLS");
     event.data.data32[0] = atom("WM_DELETE_WINDOW");
     event.data.data32[1] = XCB_CURRENT_TIME;
-    xcb_send_event(connection, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
-    xcb_flush(connection);
+    // Checked, so that the server has taken the request before the connection goes: sent and
+    // disconnected at once, it was often lost, and the window stayed open.
+    xcb_generic_error_t* error = xcb_request_check(connection,
+        xcb_send_event_checked(connection, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event)));
+    const bool sent = !error;
+    free(error);
     xcb_disconnect(connection);
-    return true;
+    return sent;
 }
 
 QByteArray readProc(qint64 pid, const char* file)
