@@ -6,8 +6,9 @@
 // no parsing, no save; it forwards the very text the server pushes), in five cases: block
 // commands to N extensions; the first push after an extension's hello; connecting extensions, and
 // a push while they connect; block lists of 10 000, 100 000 and 1 000 000 sites; a burst of 1000
-// block commands, with the rules file's saves counted. Then the rules store's save of such lists in this process, beside writing and syncing
-// the same bytes to a file in the same folder, and the server's memory around a crowd.
+// block commands, with the rules file's saves counted. Then the rules store's save of such lists in
+// this process, beside writing and syncing the same bytes to a file in the same folder, and the
+// server's memory around a crowd.
 // Needs port 40000 free; run it in a private network namespace when other servers run.
 
 #include "benchfigures.h"

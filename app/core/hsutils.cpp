@@ -123,4 +123,3 @@ bool HsUtils::isValidSiteAddress(const QString& address)
 {
     return HsSiteAddress::isValid(address);
 }
-
