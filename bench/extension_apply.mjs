@@ -59,26 +59,34 @@ const spread = (values) => [Math.min(...values), median(values), Math.max(...val
 
 const PARSE_SITES = 100000;
 const PARSE_ROUNDS = 15;
+// Each turn times this many readings in a row: Firefox gives extension pages a clock of whole
+// milliseconds, about what one JSON.parse of the text takes.
+const PARSE_REPEATS = 5;
 
 // Times of parseBlockState and of JSON.parse over the state of `count` sites as the server pushes it
-// (Indented), in turns. Runs where it is given: its source is sent to the browsers' pages.
-function parseRounds(rules, count, rounds) {
+// (Indented), in turns, each the mean of `repeats` readings. Runs where it is given: its source is
+// sent to the browsers' pages.
+function parseRounds(rules, count, rounds, repeats) {
     const sites = Array.from({ length: count }, (_, i) => `site${i}.test`);
     const text = JSON.stringify({ isWhite: false, sites }, null, 4);
     const times = { state: [], json: [] };
     for (let round = 0; round < rounds; ++round) {
         let start = performance.now();
-        if (rules.parseBlockState(text).sites.length !== count)
-            throw new Error("the state lost sites");
-        times.state.push(performance.now() - start);
+        for (let i = 0; i < repeats; ++i) {
+            if (rules.parseBlockState(text).sites.length !== count)
+                throw new Error("the state lost sites");
+        }
+        times.state.push((performance.now() - start) / repeats);
         start = performance.now();
-        JSON.parse(text);
-        times.json.push(performance.now() - start);
+        for (let i = 0; i < repeats; ++i)
+            JSON.parse(text);
+        times.json.push((performance.now() - start) / repeats);
     }
     return times;
 }
 
-const PARSE_IN_PAGE = `import("./hsrules.js").then((rules) => (${parseRounds})(rules, ${PARSE_SITES}, ${PARSE_ROUNDS}))`;
+const PARSE_IN_PAGE = `import("./hsrules.js")
+    .then((rules) => (${parseRounds})(rules, ${PARSE_SITES}, ${PARSE_ROUNDS}, ${PARSE_REPEATS}))`;
 
 async function measure(name, launch, countHosts) {
     const sites = await new TestSites().start();
@@ -227,10 +235,11 @@ const runs = (part) => asked.length === 0 || asked.includes(part);
 
 async function printParse() {
     console.log(`extension_apply: a state of ${PARSE_SITES} sites read by parseBlockState beside JSON.parse of it, ` +
-        `min / median / max of ${PARSE_ROUNDS} turns, ms (aim: within 5x)`);
+        `min / median / max of ${PARSE_ROUNDS} turns of ${PARSE_REPEATS} readings, ms a reading (aim: within 5x)`);
     console.log("engine     parseBlockState        JSON.parse             ratio");
     const engines = [
-        ["node", async () => parseRounds(await import("../extension/src/hsrules.js"), PARSE_SITES, PARSE_ROUNDS)],
+        ["node", async () => parseRounds(await import("../extension/src/hsrules.js"), PARSE_SITES, PARSE_ROUNDS,
+            PARSE_REPEATS)],
         ...browsers.map(([name, launch]) => [name, () => parseInBrowser(launch)]),
     ];
     for (const [name, run] of engines) {
