@@ -13,7 +13,6 @@
 
 #include "benchfigures.h"
 #include "hsconfighandler.h"
-#include "hsconstants.h"
 #include "hsprotocol.h"
 #include "serverprocess.h"
 
@@ -439,7 +438,7 @@ bool measureBurst(Side* sides)
 struct BlockList {
     QString payload;
     QString push;
-    QString command() const { return HsConstants::blockListPrefix + payload; }
+    QString command() const { return HsProtocol::blockListPrefix + payload; }
 };
 
 // Names as the site list page writes them; a million of them are kept short and sent Compact, as
