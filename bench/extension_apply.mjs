@@ -1,15 +1,22 @@
 // SPDX-FileCopyrightText: 2026 Corvantis
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+// First the extension's reading of a 100 000-site state (parseBlockState) beside JSON.parse of the
+// same text, in turns, in Node.js and in each browser's extension page.
+//
 // Time from a GUI's block command until the extension's rules are in force, in Debian's Chromium
-// and Firefox ESR, for 10, 1 000 and 10 000 sites; beside it, in the same runs, the time until a
-// bare extension socket has the server's push. "In force" is read back through the extension:
-// its dynamic rules hold every listed host. Then one navigation to the last host must be blocked.
+// and Firefox ESR, for 10 to 100 000 sites; beside it, in the same runs, the time until a bare
+// extension socket has the server's push. Each block starts from an extension at rest (the unblock
+// before it applied and stored). "In force" is read back through the extension: the pages' rules
+// hold the last listed host (and, checked once timed, every one). Then one navigation to the last
+// host must be blocked.
 //
 // Then what the navigation check costs: the load time of an unlisted page during a block of 0
 // and of 10 000 listed sites, with the extension as built and with a copy of it that lacks the
 // check's permissions (so the check stays off), in the same run; and, without a browser, the
 // time the check takes to look one address up in a list of 10 000 sites.
+//
+// Parts by name, all by default: node bench/extension_apply.mjs [parse] [apply] [check].
 //
 // Needs the build (hushwell-server, build/extension) and the tests' Node.js packages
 // (scripts/setup), and port 40000: run it in a network namespace of its own,
@@ -17,14 +24,14 @@
 import { cp, mkdtemp, readFile, rm, writeFile } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { coveringSite, parseBlockState } from "../extension/src/hsrules.js";
+import { HOSTS_PER_RULE, coveringSite, parseBlockState } from "../extension/src/hsrules.js";
 import { ChromiumDriver } from "../tests/extension/lib/chromium.mjs";
 import { extensionDir } from "../tests/extension/lib/extension.mjs";
 import { FirefoxDriver } from "../tests/extension/lib/firefox.mjs";
 import { ExtensionPeer, GuiPeer, HushwellServer, waitFor } from "../tests/extension/lib/server.mjs";
 import { TestSites } from "../tests/extension/lib/sites.mjs";
 
-const SIZES = [10, 1000, 10000];
+const SIZES = [10, 1000, 10000, 100000];
 const RUNS = 5;
 const hostsOf = (count) => Array.from({ length: count }, (_, i) => `site${i}.test`);
 
@@ -34,7 +41,52 @@ const COUNT_HOSTS = `(globalThis.browser ?? globalThis.chrome).declarativeNetReq
     .then((rules) => rules.filter((rule) => rule.condition.resourceTypes.includes("main_frame"))
         .reduce((sum, rule) => sum + (rule.condition.requestDomains?.length ?? 0), 0))`;
 
+// Whether the last of the pages' host rules for `size` hosts holds the last host. The rules that block
+// pages come in one update, so they are all in force then; asking for one rule keeps the question
+// cheap (all of them take the browser about as long to hand over as to take in), and the count
+// above confirms the whole set once the time is taken.
+const LAST_PAGE_HOST = (size) => `(globalThis.browser ?? globalThis.chrome).declarativeNetRequest
+    .getDynamicRules({ ruleIds: [${Math.ceil(size / HOSTS_PER_RULE)}] })
+    .then((rules) => rules.some((rule) => rule.condition.resourceTypes.includes("main_frame")
+        && (rule.condition.requestDomains ?? []).includes(${JSON.stringify(`site${size - 1}.test`)})))`;
+
+const STATUS_AT_REST = `(globalThis.browser ?? globalThis.chrome).storage.local.get("status")
+    .then(({ status }) => status?.block === false && status.appliedAt !== undefined)`;
+
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const spread = (values) => [Math.min(...values), median(values), Math.max(...values)]
+    .map((value) => value.toFixed(1)).join(" / ");
+
+const PARSE_SITES = 100000;
+const PARSE_ROUNDS = 15;
+// Each turn times this many readings in a row: Firefox gives extension pages a clock of whole
+// milliseconds, about what one JSON.parse of the text takes.
+const PARSE_REPEATS = 5;
+
+// Times of parseBlockState and of JSON.parse over the state of `count` sites as the server pushes it
+// (Indented), in turns, each the mean of `repeats` readings. Runs where it is given: its source is
+// sent to the browsers' pages.
+function parseRounds(rules, count, rounds, repeats) {
+    const sites = Array.from({ length: count }, (_, i) => `site${i}.test`);
+    const text = JSON.stringify({ isWhite: false, sites }, null, 4);
+    const times = { state: [], json: [] };
+    for (let round = 0; round < rounds; ++round) {
+        let start = performance.now();
+        for (let i = 0; i < repeats; ++i) {
+            if (rules.parseBlockState(text).sites.length !== count)
+                throw new Error("the state lost sites");
+        }
+        times.state.push((performance.now() - start) / repeats);
+        start = performance.now();
+        for (let i = 0; i < repeats; ++i)
+            JSON.parse(text);
+        times.json.push((performance.now() - start) / repeats);
+    }
+    return times;
+}
+
+const PARSE_IN_PAGE = `import("./hsrules.js")
+    .then((rules) => (${parseRounds})(rules, ${PARSE_SITES}, ${PARSE_ROUNDS}, ${PARSE_REPEATS}))`;
 
 async function measure(name, launch, countHosts) {
     const sites = await new TestSites().start();
@@ -56,12 +108,17 @@ async function measure(name, launch, countHosts) {
             const inForce = [];
             for (let run = 0; run < RUNS; ++run) {
                 gui.unblock();
-                await waitFor(async () => (await countHosts(browser)) === 0, 20000, "no rules");
+                // From an extension at rest: the unblock applied and stored.
+                await waitFor(async () => (await countHosts(browser)) === 0
+                    && (await browser.evaluate(browser.popup, STATUS_AT_REST)), 20000, "no rules");
                 const seen = probe.texts.length;
                 const start = performance.now();
                 gui.send("block-" + (Math.floor(Date.now() / 1000) + 3600));
-                await waitFor(async () => (await countHosts(browser)) === size, 20000, `${size} hosts in force`, 2);
+                await waitFor(() => browser.evaluate(browser.popup, LAST_PAGE_HOST(size)), 20000,
+                    `${size} hosts in force`, 2);
                 inForce.push(performance.now() - start);
+                if ((await countHosts(browser)) !== size)
+                    throw new Error(`${name}: not all of ${size} hosts are in the rules`);
                 const pushed = await waitFor(() => probe.texts.slice(seen).find((entry) => entry.text.length > 0), 5000,
                     "the probe's push");
                 push.push(pushed.at - start);
@@ -71,7 +128,7 @@ async function measure(name, launch, countHosts) {
             const page = await browser.goto(sites.url(hosts[size - 1]));
             if (!page.url.startsWith(browser.blockedPage()))
                 throw new Error(`${name}: ${hosts[size - 1]} is not blocked with ${size} sites`);
-            rows.push({ size, push: median(push), inForce: median(inForce), worst: Math.max(...inForce) });
+            rows.push({ size, push, inForce });
         }
     } finally {
         probe.close();
@@ -159,36 +216,86 @@ function lookupCost(size) {
     return (performance.now() - start) / rounds;
 }
 
-console.log(`extension_apply: block command until the rules are in force, median (worst) of ${RUNS} runs, ms`);
-console.log("browser    sites   server push   rules in force");
-for (const [name, launch, countHosts] of browsers) {
-    for (const row of await measure(name, launch, countHosts)) {
-        console.log(`${name.padEnd(9)} ${String(row.size).padStart(6)}   ${row.push.toFixed(1).padStart(11)}   ` +
-            `${row.inForce.toFixed(1).padStart(8)} (${row.worst.toFixed(1)})`);
+async function parseInBrowser(launch) {
+    const sites = await new TestSites().start();
+    const browser = await launch(sites.port);
+    try {
+        return await browser.evaluate(browser.popup, PARSE_IN_PAGE);
+    } finally {
+        await browser.close();
+        await sites.stop();
     }
 }
 
-console.log("");
-console.log(`extension_apply: load time of an unlisted page during a block, median of ${LOAD_ROUNDS} browser runs ` +
-    `of ${LOADS} loads each, ms`);
-console.log("browser    listed   with the check   without it   difference");
-for (const [name, launch] of loadBrowsers) {
-    const bare = await withoutCheck(name);
-    try {
-        // Both builds in turn, so that a slow moment of the machine falls on both.
-        const rounds = [];
-        for (let round = 0; round < LOAD_ROUNDS; ++round)
-            rounds.push({ check: await measureLoads(launch, extensionDir(name)), none: await measureLoads(launch, bare) });
-        for (const size of CHECK_SIZES) {
-            const check = median(rounds.map((round) => round.check[size]));
-            const none = median(rounds.map((round) => round.none[size]));
-            console.log(`${name.padEnd(9)} ${String(size).padStart(6)}   ${check.toFixed(1).padStart(14)}   ` +
-                `${none.toFixed(1).padStart(10)}   ${(check - none).toFixed(1).padStart(10)}`);
+const PARTS = ["parse", "apply", "check"];
+const asked = process.argv.slice(2);
+if (asked.some((part) => !PARTS.includes(part)))
+    throw new Error(`unknown part; the parts are ${PARTS.join(" ")}`);
+const runs = (part) => asked.length === 0 || asked.includes(part);
+
+async function printParse() {
+    console.log(`extension_apply: a state of ${PARSE_SITES} sites read by parseBlockState beside JSON.parse of it, ` +
+        `min / median / max of ${PARSE_ROUNDS} turns of ${PARSE_REPEATS} readings, ms a reading (aim: within 5x)`);
+    console.log("engine     parseBlockState        JSON.parse             ratio");
+    const engines = [
+        ["node", async () => parseRounds(await import("../extension/src/hsrules.js"), PARSE_SITES, PARSE_ROUNDS,
+            PARSE_REPEATS)],
+        ...browsers.map(([name, launch]) => [name, () => parseInBrowser(launch)]),
+    ];
+    for (const [name, run] of engines) {
+        const { state, json } = await run();
+        console.log(`${name.padEnd(9)}  ${spread(state).padEnd(21)}  ${spread(json).padEnd(21)}  ` +
+            `${(median(state) / median(json)).toFixed(2)}x`);
+    }
+    console.log("");
+}
+
+async function printApply() {
+    console.log(`extension_apply: block command until the rules are in force, min / median / max of ${RUNS} runs, ` +
+        "ms (aims at 100000 sites: Chromium under 200, Firefox under 800)");
+    console.log("browser    sites   server push            rules in force");
+    for (const [name, launch, countHosts] of browsers) {
+        for (const row of await measure(name, launch, countHosts)) {
+            console.log(`${name.padEnd(9)} ${String(row.size).padStart(6)}   ${spread(row.push).padEnd(21)}  ` +
+                `${spread(row.inForce)}`);
         }
-    } finally {
-        await rm(bare, { recursive: true, force: true });
+    }
+    console.log("");
+}
+
+async function printCheck() {
+    console.log(`extension_apply: load time of an unlisted page during a block, median of ${LOAD_ROUNDS} browser ` +
+        `runs of ${LOADS} loads each, ms`);
+    console.log("browser    listed   with the check   without it   difference");
+    for (const [name, launch] of loadBrowsers) {
+        const bare = await withoutCheck(name);
+        try {
+            // Both builds in turn, so that a slow moment of the machine falls on both.
+            const rounds = [];
+            for (let round = 0; round < LOAD_ROUNDS; ++round) {
+                rounds.push({ check: await measureLoads(launch, extensionDir(name)),
+                    none: await measureLoads(launch, bare) });
+            }
+            for (const size of CHECK_SIZES) {
+                const check = median(rounds.map((round) => round.check[size]));
+                const none = median(rounds.map((round) => round.none[size]));
+                console.log(`${name.padEnd(9)} ${String(size).padStart(6)}   ${check.toFixed(1).padStart(14)}   ` +
+                    `${none.toFixed(1).padStart(10)}   ${(check - none).toFixed(1).padStart(10)}`);
+            }
+        } finally {
+            await rm(bare, { recursive: true, force: true });
+        }
+    }
+    console.log("");
+    for (const size of CHECK_SIZES) {
+        console.log(`extension_apply: the check's look-up of one address among ${size} sites: ` +
+            `${(lookupCost(size) * 1000).toFixed(1)} µs`);
     }
 }
-console.log("");
-for (const size of CHECK_SIZES)
-    console.log(`extension_apply: the check's look-up of one address among ${size} sites: ${(lookupCost(size) * 1000).toFixed(1)} µs`);
+
+if (runs("parse"))
+    await printParse();
+if (runs("apply"))
+    await printApply();
+if (runs("check"))
+    await printCheck();

@@ -9,6 +9,7 @@
 // /etc/hosts (never this machine's); otherwise it times until the name is in the file, and says so.
 //   build/bench/guard_apply
 
+#include "benchfigures.h"
 #include "hsconfighandler.h"
 #include "hsguard.h"
 #include "hsguardblocks.h"
@@ -65,12 +66,6 @@ template <typename Done> void spin(Done done)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 // A private mount namespace with `file` bound over /etc/hosts; false where that cannot be had.
 bool bindHostsFile(const QString& file)
 {
@@ -98,8 +93,10 @@ int main(int argc, char* argv[])
     if (resolving)
         paths.hostsFile = QStringLiteral("/etc/hosts");
     std::printf("%s\n",
-        resolving ? "Block command until getaddrinfo gives 0.0.0.0 for the last listed site (ms, median of 5)"
-                  : "Not root: block command until the hosts file names the last listed site (ms, median of 5)");
+        resolving
+            ? "Block command until getaddrinfo gives 0.0.0.0 for the last listed site, ms, min / median / max of 5"
+            : "Not root: block command until the hosts file names the last listed site, ms, min / median / max "
+              "of 5");
 
     HsGuard guard(paths);
     if (!guard.start())
@@ -109,7 +106,7 @@ int main(int argc, char* argv[])
     HsGuardLink link(&rules, paths.socket);
     spin([&] { return link.isConnected(); });
 
-    std::printf("%8s %12s %12s %8s\n", "sites", "baseline", "guard", "ratio");
+    printBenchHeader("sites", "guard", "hosts file written directly");
     for (const int count : { 10, 1000, 10000 }) {
         QJsonArray sites;
         QStringList names;
@@ -149,8 +146,8 @@ int main(int argc, char* argv[])
             spin([&] { return !blocked(paths.hostsFile, last) && !read(paths.hostsFile).contains("hushwell-guard"); });
             guard.blocks()->setEarlyEndDelay(180);
         }
-        std::printf("%8d %12.1f %12.1f %8.2f\n", count, median(baseline), median(guarded),
-            median(guarded) / std::max(median(baseline), 0.001));
+        printBenchRow(
+            QByteArray::number(count).constData(), BenchSpread::of(guarded), BenchSpread::of(baseline), "%.1f");
     }
     return 0;
 }

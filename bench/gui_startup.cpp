@@ -5,7 +5,11 @@
 // Rectangle) measured in the same run: time from process start to the first frame on screen,
 // memory after 5 s, and processor time and frames drawn while idle from 5 s to 15 s. Then the
 // GUI's memory through a day in the tray: with the settings window open (the settings button
-// pressed), after it was closed, and with the main window closed to the tray.
+// pressed), after it was closed, and with the main window closed to the tray. Each of these
+// states is looked for on the X server (the window shown, or no longer shown) before it is
+// measured; a run that does not reach one says so and leaves its figures out. Every figure is
+// printed as min / median / max of the starts, beside the one-Rectangle window's, with the
+// ratio of the medians; memory as resident (RSS) and proportional (PSS) size.
 //
 // The GUI runs as in a user's session, in a throw-away home with a real hushwell-server that
 // holds one site, so that it shows the Timer page. Needs an X display and port 40000 free, and
@@ -32,6 +36,8 @@
 #include <unistd.h>
 #include <xcb/xcb.h>
 
+#include "benchfigures.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -52,25 +58,42 @@ int runMinimalWindow(int argc, char* argv[])
     QQmlComponent component(view.engine());
     component.setData("import QtQuick\nRectangle { width: 363; height: 348; color: \"white\" }", QUrl());
     view.setContent(QUrl(), &component, component.create());
+    // Beside the GUI it stands clear of the GUI's windows, which lie at the top left.
+    if (QCoreApplication::arguments().contains(QStringLiteral("--beside")))
+        view.setPosition(800, 400);
     view.show();
     return app.exec();
 }
 
+// Resident and proportional set size, -1 where not measured.
+struct Memory {
+    double rssMb = -1;
+    double pssMb = -1;
+};
+
 struct Sample {
     double firstFrameMs = -1;
-    double rssMb = -1;
+    Memory memory;
     double idleCpuPercent = -1;
     int idleFrames = -1;
-    // The tray sequence, -1 where it could not be run.
-    double settingsOpenMb = -1;
-    double settingsClosedMb = -1;
-    double trayMb = -1;
+    // The tray sequence, left unmeasured from the first state it did not reach.
+    Memory settingsOpen;
+    Memory settingsClosed;
+    Memory tray;
+    // The one-Rectangle window's, running beside the GUI, at the same moments: shared pages count
+    // for both alike, whatever else runs on the machine.
+    Memory besideOpen;
+    Memory besideClosed;
+    Memory besideTray;
+    QString unreached;
 };
 
 // Milliseconds to let each step of the tray sequence settle before it is measured.
 constexpr int settingsOpenMs = 3000;
 constexpr int settingsClosedMs = 4000;
 constexpr int trayMs = 6000;
+// How long a state may take to show on the X server.
+constexpr int stateTimeoutMs = 5000;
 
 QString xdotool(const QStringList& arguments)
 {
@@ -95,6 +118,21 @@ quint32 windowOfWidth(qint64 pid, int width)
     return 0;
 }
 
+// Whether the window is mapped and so shown (no window manager stands in between here).
+bool isShown(quint32 window)
+{
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    bool shown = false;
+    if (connection && !xcb_connection_has_error(connection)) {
+        xcb_get_window_attributes_reply_t* reply
+            = xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, window), nullptr);
+        shown = reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
+        free(reply);
+    }
+    xcb_disconnect(connection);
+    return shown;
+}
+
 // What a window manager's close button sends.
 bool closeWindow(quint32 window)
 {
@@ -117,10 +155,14 @@ bool closeWindow(quint32 window)
     event.type = atom("WM_PROTOCOLS");
     event.data.data32[0] = atom("WM_DELETE_WINDOW");
     event.data.data32[1] = XCB_CURRENT_TIME;
-    xcb_send_event(connection, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
-    xcb_flush(connection);
+    // Checked, so that the server has taken the request before the connection goes: sent and
+    // disconnected at once, it was often lost, and the window stayed open.
+    xcb_generic_error_t* error = xcb_request_check(connection,
+        xcb_send_event_checked(connection, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event)));
+    const bool sent = !error;
+    free(error);
     xcb_disconnect(connection);
-    return true;
+    return sent;
 }
 
 QByteArray readProc(qint64 pid, const char* file)
@@ -129,13 +171,18 @@ QByteArray readProc(qint64 pid, const char* file)
     return proc.open(QIODevice::ReadOnly) ? proc.readAll() : QByteArray();
 }
 
-double rssMb(qint64 pid)
+double fieldMb(const QByteArray& text, const QByteArray& field)
 {
-    for (const QByteArray& line : readProc(pid, "status").split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    for (const QByteArray& line : text.split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(field.size()).trimmed().split(' ').value(0).toDouble() / 1024.0;
     }
     return -1;
+}
+
+Memory memoryOf(qint64 pid)
+{
+    return { fieldMb(readProc(pid, "status"), "VmRSS:"), fieldMb(readProc(pid, "smaps_rollup"), "Pss:") };
 }
 
 // User and system time in clock ticks.
@@ -158,22 +205,29 @@ class Run {
 public:
     explicit Run(bool gui)
         : m_gui(gui)
+        , m_env(environmentIn(m_home.path()))
+    { }
+
+    // A home of its own in `root`, so that no caches (the graphics driver's compiled shaders
+    // among them) carry over from another program or run.
+    static QProcessEnvironment environmentIn(const QString& root)
     {
-        m_env = QProcessEnvironment::systemEnvironment();
-        const QString root = m_home.path();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const char* folder : { "home", "data", "config/autostart", "tmp" })
             QDir().mkpath(root + QLatin1Char('/') + QLatin1String(folder));
-        m_env.insert(QStringLiteral("HOME"), root + QStringLiteral("/home"));
-        m_env.insert(QStringLiteral("XDG_DATA_HOME"), root + QStringLiteral("/data"));
-        m_env.insert(QStringLiteral("XDG_CONFIG_HOME"), root + QStringLiteral("/config"));
-        m_env.insert(QStringLiteral("TMPDIR"), root + QStringLiteral("/tmp"));
-        m_env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        m_env.insert(QStringLiteral("QT_LOGGING_RULES"), QLatin1String(renderLog));
+        env.insert(QStringLiteral("HOME"), root + QStringLiteral("/home"));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), root + QStringLiteral("/data"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), root + QStringLiteral("/config"));
+        env.remove(QStringLiteral("XDG_CACHE_HOME"));
+        env.insert(QStringLiteral("TMPDIR"), root + QStringLiteral("/tmp"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("QT_LOGGING_RULES"), QLatin1String(renderLog));
+        return env;
     }
 
     ~Run()
     {
-        for (QProcess* process : { &m_process, &m_server, &m_tray }) {
+        for (QProcess* process : { &m_process, &m_beside, &m_server, &m_tray }) {
             if (process->state() == QProcess::NotRunning)
                 continue;
             process->terminate();
@@ -222,31 +276,63 @@ public:
         }
     }
 
+    // Lets the GUI run until `reached` holds, at most `ms`; whether it held.
+    template <typename Reached> bool settleUntil(Reached reached, int ms)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (!reached()) {
+            if (timer.elapsed() > ms || m_process.state() == QProcess::NotRunning)
+                return false;
+            settle(50);
+        }
+        return true;
+    }
+
     // Opens the settings window with the main window's settings button, closes it, then closes
-    // the main window to the tray, measuring after each step.
+    // the main window to the tray, measuring in each state once it is seen on the X server.
     void measureTray(Sample& sample)
     {
         const qint64 pid = m_process.processId();
+        const qint64 beside = m_beside.processId();
         const quint32 main = windowOfWidth(pid, 363);
-        if (!main)
+        if (!main) {
+            sample.unreached = QStringLiteral("the main window was not shown");
             return;
+        }
         // No window manager: the main window lies at the top left; the button sits 20 px in
         // from its bottom left corner.
         xdotool({ QStringLiteral("mousemove"), QStringLiteral("38"), QStringLiteral("310"), QStringLiteral("click"),
             QStringLiteral("1") });
-        settle(settingsOpenMs);
-        const quint32 settings = windowOfWidth(pid, 750);
-        if (!settings)
+        quint32 settings = 0;
+        if (!settleUntil([&] { return (settings = windowOfWidth(pid, 750)) != 0; }, stateTimeoutMs)) {
+            sample.unreached = QStringLiteral("the settings window did not open");
             return;
-        sample.settingsOpenMb = rssMb(pid);
+        }
+        settle(settingsOpenMs);
+        sample.settingsOpen = memoryOf(pid);
+        sample.besideOpen = memoryOf(beside);
         closeWindow(settings);
+        if (!settleUntil([&] { return !isShown(settings); }, stateTimeoutMs)) {
+            sample.unreached = QStringLiteral("the settings window was still shown after its close request");
+            return;
+        }
         settle(settingsClosedMs);
-        sample.settingsClosedMb = rssMb(pid);
+        sample.settingsClosed = memoryOf(pid);
+        sample.besideClosed = memoryOf(beside);
         closeWindow(main);
-        settle(trayMs);
         // Without a tray host the window is minimised instead, which says nothing of the tray.
-        if (windowOfWidth(pid, 363) == 0)
-            sample.trayMb = rssMb(pid);
+        if (!settleUntil([&] { return !isShown(main); }, stateTimeoutMs)) {
+            sample.unreached = QStringLiteral("the main window was still shown after its close request");
+            return;
+        }
+        settle(trayMs);
+        if (isShown(main) || m_process.state() == QProcess::NotRunning) {
+            sample.unreached = QStringLiteral("the main window came back from the tray");
+            return;
+        }
+        sample.tray = memoryOf(pid);
+        sample.besideTray = memoryOf(beside);
     }
 
     Sample measure(const QString& program, const QStringList& arguments)
@@ -276,7 +362,7 @@ public:
             if (ticksAtIdleStart < 0 && clock.elapsed() >= idleFromMs) {
                 ticksAtIdleStart = cpuTicks(m_process.processId());
                 framesAtIdleStart = frames;
-                sample.rssMb = rssMb(m_process.processId());
+                sample.memory = memoryOf(m_process.processId());
             }
         }
         if (ticksAtIdleStart >= 0 && m_process.state() != QProcess::NotRunning) {
@@ -285,9 +371,28 @@ public:
             sample.idleCpuPercent = 100.0 * double(ticks) / double(sysconf(_SC_CLK_TCK)) / seconds;
             sample.idleFrames = frames - framesAtIdleStart;
         }
-        if (m_gui && m_trayHost && m_process.state() != QProcess::NotRunning)
+        if (m_gui && m_trayHost && m_process.state() != QProcess::NotRunning && startBeside())
             measureTray(sample);
         return sample;
+    }
+
+    // The one-Rectangle window beside the GUI for the tray sequence, given as long as its own
+    // figures were given to settle; false when it does not draw.
+    bool startBeside()
+    {
+        m_beside.setProcessEnvironment(environmentIn(m_besideHome.path()));
+        m_beside.setProcessChannelMode(QProcess::MergedChannels);
+        m_beside.start(QCoreApplication::applicationFilePath(),
+            { QStringLiteral("--minimal-window"), QStringLiteral("--beside") });
+        QElapsedTimer clock;
+        clock.start();
+        bool drawn = false;
+        while (clock.elapsed() < idleFromMs && m_beside.state() != QProcess::NotRunning) {
+            m_beside.waitForReadyRead(20);
+            drawn = drawn || m_beside.readAll().contains("rendered");
+            settle(0);
+        }
+        return drawn && m_beside.state() == QProcess::Running;
     }
 
     // The tray host the tray sequence needs; false when there is none to start.
@@ -311,34 +416,38 @@ public:
 private:
     bool m_gui;
     QTemporaryDir m_home;
+    QTemporaryDir m_besideHome;
     QProcessEnvironment m_env;
     QProcess m_process;
+    QProcess m_beside;
     QProcess m_server;
     QProcess m_tray;
     bool m_trayHost = false;
 };
 
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return -1;
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
 struct Column {
-    std::vector<double> firstFrame, rss, cpu, idleFrames, settingsOpen, settingsClosed, tray;
+    std::vector<double> firstFrame, cpu, idleFrames;
+    std::vector<double> rss, pss, settingsOpenRss, settingsOpenPss, settingsClosedRss, settingsClosedPss, trayRss,
+        trayPss;
+    std::vector<double> besideOpenRss, besideOpenPss, besideClosedRss, besideClosedPss, besideTrayRss, besideTrayPss;
 
     void add(const Sample& sample)
     {
-        firstFrame.push_back(sample.firstFrameMs);
-        rss.push_back(sample.rssMb);
-        cpu.push_back(sample.idleCpuPercent);
-        idleFrames.push_back(sample.idleFrames);
-        // Steps that could not be run are left out.
-        for (const auto& [value, values] : { std::pair { sample.settingsOpenMb, &settingsOpen },
-                 std::pair { sample.settingsClosedMb, &settingsClosed }, std::pair { sample.trayMb, &tray } }) {
+        // What could not be measured is left out.
+        for (const auto& [value, values] :
+            { std::pair { sample.firstFrameMs, &firstFrame }, std::pair { sample.idleCpuPercent, &cpu },
+                std::pair { double(sample.idleFrames), &idleFrames }, std::pair { sample.memory.rssMb, &rss },
+                std::pair { sample.memory.pssMb, &pss }, std::pair { sample.settingsOpen.rssMb, &settingsOpenRss },
+                std::pair { sample.settingsOpen.pssMb, &settingsOpenPss },
+                std::pair { sample.settingsClosed.rssMb, &settingsClosedRss },
+                std::pair { sample.settingsClosed.pssMb, &settingsClosedPss },
+                std::pair { sample.tray.rssMb, &trayRss }, std::pair { sample.tray.pssMb, &trayPss },
+                std::pair { sample.besideOpen.rssMb, &besideOpenRss },
+                std::pair { sample.besideOpen.pssMb, &besideOpenPss },
+                std::pair { sample.besideClosed.rssMb, &besideClosedRss },
+                std::pair { sample.besideClosed.pssMb, &besideClosedPss },
+                std::pair { sample.besideTray.rssMb, &besideTrayRss },
+                std::pair { sample.besideTray.pssMb, &besideTrayPss } }) {
             if (value >= 0)
                 values->push_back(value);
         }
@@ -399,30 +508,33 @@ int main(int argc, char* argv[])
         }
         minimal.add(minimalSample);
         hushwell.add(guiSample);
-        std::printf("%3d  %15.1f ms  %17.1f ms\n", i + 1, minimalSample.firstFrameMs, guiSample.firstFrameMs);
+        std::printf("%3d  %15.1f ms  %17.1f ms%s\n", i + 1, minimalSample.firstFrameMs, guiSample.firstFrameMs,
+            guiSample.unreached.isEmpty()
+                ? ""
+                : qPrintable(QStringLiteral("  (%1: not measured from there on)").arg(guiSample.unreached)));
+        std::fflush(stdout);
     }
 
-    const double minimalFrame = median(minimal.firstFrame);
-    const double guiFrame = median(hushwell.firstFrame);
-    std::printf("\nmedian of %d starts          minimal    hushwell    ratio\n", runs);
-    std::printf("start to first frame      %8.1f ms %8.1f ms   %5.2fx  (aim: 1.5x or less)\n", minimalFrame, guiFrame,
-        guiFrame / minimalFrame);
-    std::printf("memory (RSS) after 5 s    %8.1f MB %8.1f MB   %5.2fx\n", median(minimal.rss), median(hushwell.rss),
-        median(hushwell.rss) / median(minimal.rss));
-    std::printf("idle processor, 5-15 s    %8.2f %%  %8.2f %%           (aim: below 0.5 %% of one core)\n",
-        median(minimal.cpu), median(hushwell.cpu));
-    std::printf("frames drawn while idle   %8.0f    %8.0f\n", median(minimal.idleFrames), median(hushwell.idleFrames));
-    const double minimalRss = median(minimal.rss);
-    const auto trayLine = [minimalRss](const char* what, const std::vector<double>& values, const char* aim) {
-        if (values.empty()) {
-            std::printf("%-25s           not measured\n", what);
-            return;
-        }
-        const double rss = median(values);
-        std::printf("%-25s           %8.1f MB   %5.2fx%s\n", what, rss, rss / minimalRss, aim);
-    };
-    trayLine("settings window open", hushwell.settingsOpen, "");
-    trayLine("settings window closed", hushwell.settingsClosed, "");
-    trayLine("hidden in the tray", hushwell.tray, "  (aim: 1.2x or less)");
+    std::printf("\n%d starts of each, min / median / max; the one-Rectangle window is the baseline\n\n", runs);
+    printBenchHeader("figure", "hushwell", "one Rectangle");
+    const auto row
+        = [](const char* label, const std::vector<double>& figure, const std::vector<double>& baseline,
+              const char* format) { printBenchRow(label, BenchSpread::of(figure), BenchSpread::of(baseline), format); };
+    row("start to first frame, ms", hushwell.firstFrame, minimal.firstFrame, "%.1f");
+    row("RSS after 5 s, MB", hushwell.rss, minimal.rss, "%.1f");
+    row("PSS after 5 s, MB", hushwell.pss, minimal.pss, "%.1f");
+    row("idle processor 5-15 s, %", hushwell.cpu, minimal.cpu, "%.2f");
+    row("frames drawn while idle", hushwell.idleFrames, minimal.idleFrames, "%.0f");
+    std::printf("\nthe GUI through the tray sequence; the one-Rectangle window beside it, measured at the same\n"
+                "moments, is the baseline\n\n");
+    printBenchHeader("figure", "hushwell", "one Rectangle beside it");
+    row("RSS, settings open, MB", hushwell.settingsOpenRss, hushwell.besideOpenRss, "%.1f");
+    row("PSS, settings open, MB", hushwell.settingsOpenPss, hushwell.besideOpenPss, "%.1f");
+    row("RSS, settings closed, MB", hushwell.settingsClosedRss, hushwell.besideClosedRss, "%.1f");
+    row("PSS, settings closed, MB", hushwell.settingsClosedPss, hushwell.besideClosedPss, "%.1f");
+    row("RSS, in the tray, MB", hushwell.trayRss, hushwell.besideTrayRss, "%.1f");
+    row("PSS, in the tray, MB", hushwell.trayPss, hushwell.besideTrayPss, "%.1f");
+    std::printf("\naims: first frame 1.5x or less; idle processor below 0.5 %% of one core; in the tray 1.2x or "
+                "less, RSS and PSS\n");
     return 0;
 }

@@ -3,11 +3,16 @@
 
 // Time from a GUI's command until every extension socket holds the push, for the real
 // hushwell-server and for a bare relay in this process (the same client sockets and measurement,
-// no parsing, no save), in six cases: block commands to N extensions; the first push after an
-// extension's hello; connecting extensions, and a push while they connect; a burst of 1000 block
-// commands, with the rules file's saves counted; block lists of 10 000 and 100 000 sites.
+// no parsing, no save; it forwards the very text the server pushes), in five cases: block
+// commands to N extensions; the first push after an extension's hello; connecting extensions, and
+// a push while they connect; block lists of 10 000, 100 000 and 1 000 000 sites; a burst of 1000
+// block commands, with the rules file's saves counted. Then the rules store's save of such lists in
+// this process, beside writing and syncing the same bytes to a file in the same folder, and the
+// server's memory around a crowd.
 // Needs port 40000 free; run it in a private network namespace when other servers run.
 
+#include "benchfigures.h"
+#include "hsconfighandler.h"
 #include "hsprotocol.h"
 #include "serverprocess.h"
 
@@ -18,18 +23,24 @@
 #include <QFile>
 #include <QHostAddress>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QSocketNotifier>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <QWebSocket>
 #include <QWebSocketServer>
 
+#include <fcntl.h>
 #include <sys/inotify.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -42,9 +53,9 @@ namespace {
 constexpr int commandCount = 200;
 constexpr int helloRounds = 50;
 constexpr int burstCount = 1000;
-constexpr int bigPushCount = 20;
+constexpr int burstRounds = 5;
 constexpr int connectBatch = 25; // stays below the WebSocket server's pending-connection limit
-constexpr int waitMs = 20000;
+constexpr int waitMs = 30000;
 
 // Runs the event loop until done() holds; false on time-out.
 template <typename Done> bool spinUntil(Done done, int timeoutMs = waitMs)
@@ -94,6 +105,8 @@ public:
     }
 
     int pending() const { return m_pending; }
+    // The last text the first socket received.
+    const QString& lastText() const { return m_lastText; }
 
     void close()
     {
@@ -112,7 +125,9 @@ private:
             ++m_connected;
             raw->sendTextMessage(QStringLiteral("extension"));
         });
-        QObject::connect(raw, &QWebSocket::textMessageReceived, raw, [this, index] {
+        QObject::connect(raw, &QWebSocket::textMessageReceived, raw, [this, index](const QString& text) {
+            if (index == 0)
+                m_lastText = text;
             if (++m_received[static_cast<size_t>(index)] == m_target)
                 --m_pending;
         });
@@ -122,6 +137,7 @@ private:
 
     std::vector<std::unique_ptr<QWebSocket>> m_sockets;
     std::vector<int> m_received;
+    QString m_lastText;
     int m_connected = 0;
     int m_target = 0;
     int m_pending = 0;
@@ -129,7 +145,8 @@ private:
 
 // The least a server must do: remember the extensions and forward every other text to them. It runs
 // on a thread of its own, as the real server runs in a process of its own, so that sending and the
-// extensions' receiving overlap in both measurements.
+// extensions' receiving overlap in both measurements. Its connections send small texts at once, as
+// the server's do (no waiting for the peer's delayed acknowledgement).
 class BareRelay {
 public:
     BareRelay()
@@ -139,17 +156,29 @@ public:
         QMetaObject::invokeMethod(
             &m_context,
             [this] {
+                m_listener = new QTcpServer;
                 m_server = new QWebSocketServer(QStringLiteral("BareRelay"), QWebSocketServer::NonSecureMode);
+                QObject::connect(m_listener, &QTcpServer::newConnection, m_listener, [this] {
+                    while (QTcpSocket* connection = m_listener->nextPendingConnection()) {
+                        connection->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+                        m_server->handleConnection(connection);
+                    }
+                });
                 QObject::connect(m_server, &QWebSocketServer::newConnection, m_server, [this] { accept(); });
-                if (m_server->listen(QHostAddress::LocalHost, 0))
-                    m_port = m_server->serverPort();
+                if (m_listener->listen(QHostAddress::LocalHost, 0))
+                    m_port = m_listener->serverPort();
             },
             Qt::BlockingQueuedConnection);
     }
     ~BareRelay()
     {
         QMetaObject::invokeMethod(
-            &m_context, [this] { delete m_server; }, Qt::BlockingQueuedConnection);
+            &m_context,
+            [this] {
+                delete m_server;
+                delete m_listener;
+            },
+            Qt::BlockingQueuedConnection);
         m_thread.quit();
         m_thread.wait();
     }
@@ -162,6 +191,8 @@ private:
     void accept()
     {
         while (QWebSocket* socket = m_server->nextPendingConnection()) {
+            socket->setMaxAllowedIncomingFrameSize(QWebSocket::maxIncomingFrameSize());
+            socket->setOutgoingFrameSize(QWebSocket::maxOutgoingFrameSize());
             QObject::connect(socket, &QWebSocket::textMessageReceived, socket, [this, socket](const QString& text) {
                 if (text == QLatin1String("extension")) {
                     m_extensions.push_back(socket);
@@ -183,25 +214,12 @@ private:
     QThread m_thread;
     QObject m_context;
     // Everything below lives on m_thread.
+    QTcpServer* m_listener = nullptr;
     QWebSocketServer* m_server = nullptr;
     std::vector<QWebSocket*> m_extensions;
     std::atomic<int> m_extensionCount { 0 };
     quint16 m_port = 0;
 };
-
-struct Figures {
-    double medianMs = 0;
-    double p99Ms = 0;
-};
-
-Figures summarise(std::vector<qint64> nanos)
-{
-    std::sort(nanos.begin(), nanos.end());
-    const size_t n = nanos.size();
-    const size_t p99Rank = (n * 99 + 99) / 100; // nearest rank, 1-based
-    const double median = n % 2 ? nanos[n / 2] : (nanos[n / 2 - 1] + nanos[n / 2]) / 2.0;
-    return { median / 1e6, static_cast<double>(nanos[p99Rank - 1]) / 1e6 };
-}
 
 qint64 nextEndTime()
 {
@@ -210,17 +228,40 @@ qint64 nextEndTime()
     return ++endTime;
 }
 
-// Sends the block commands one after another; each round ends when all extensions have the push.
-bool measure(QWebSocket& gui, ExtensionPeers& peers, std::vector<qint64>* nanos)
+double elapsedMs(const QElapsedTimer& clock)
 {
+    return double(clock.nsecsElapsed()) / 1e6;
+}
+
+// One side of the comparison: where commands go and what each took. The server and the relay take
+// turns, round by round, so that both see the same load of the machine.
+struct Side {
+    QWebSocket& sender;
+    QString url;
+    bool isRelay;
+    std::vector<double> ms;
+};
+
+// Sends the block commands one after another; each round ends when all extensions have the push.
+bool measureCommands(Side* sides, int count)
+{
+    ExtensionPeers peers[2];
+    for (int i = 0; i < 2; ++i) {
+        if (!peers[i].open(sides[i].url, count))
+            return false;
+    }
     QElapsedTimer clock;
     for (int round = 0; round < commandCount; ++round) {
-        clock.start();
-        gui.sendTextMessage(HsProtocol::blockCommand(nextEndTime()));
-        if (!peers.waitForRound(round + 2))
-            return false;
-        nanos->push_back(clock.nsecsElapsed());
+        for (int i = 0; i < 2; ++i) {
+            clock.start();
+            sides[i].sender.sendTextMessage(HsProtocol::blockCommand(nextEndTime()));
+            if (!peers[i].waitForRound(round + 2))
+                return false;
+            sides[i].ms.push_back(elapsedMs(clock));
+        }
     }
+    for (ExtensionPeers& side : peers)
+        side.close();
     return true;
 }
 
@@ -236,8 +277,8 @@ bool openGui(QWebSocket& gui, const QString& url, bool sayClient)
 
 void raiseFileLimit()
 {
-    // 1000 extensions take 1000 descriptors here and 1000 in the server (which inherits the limit),
-    // twice that while the relay runs in this process.
+    // 1000 extensions of each side take 2000 descriptors here, and 1000 more in the relay in this
+    // process and in the server (which inherits the limit).
     rlimit limit {};
     if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
         limit.rlim_cur = limit.rlim_max;
@@ -305,19 +346,21 @@ private:
 };
 
 // A new extension says its hello and gets the reply; the next command's push to it is timed.
-bool measureFirstPush(QWebSocket& gui, const QString& url, std::vector<qint64>* nanos)
+bool measureFirstPush(Side* sides)
 {
     QElapsedTimer clock;
     for (int round = 0; round < helloRounds; ++round) {
-        ExtensionPeers peer;
-        if (!peer.open(url, 1))
-            return false;
-        clock.start();
-        gui.sendTextMessage(HsProtocol::blockCommand(nextEndTime()));
-        if (!peer.waitForRound(2))
-            return false;
-        nanos->push_back(clock.nsecsElapsed());
-        peer.close();
+        for (int i = 0; i < 2; ++i) {
+            ExtensionPeers peer;
+            if (!peer.open(sides[i].url, 1))
+                return false;
+            clock.start();
+            sides[i].sender.sendTextMessage(HsProtocol::blockCommand(nextEndTime()));
+            if (!peer.waitForRound(2))
+                return false;
+            sides[i].ms.push_back(elapsedMs(clock));
+            peer.close();
+        }
     }
     return true;
 }
@@ -325,98 +368,185 @@ bool measureFirstPush(QWebSocket& gui, const QString& url, std::vector<qint64>* 
 // From open() until new extensions hold the reply to their hello, one alone and a batch at once.
 // The server first learns each peer's user and programs (one walk over the processes for all that
 // came before the walk began); the relay does not.
-bool measureConnect(const QString& url, int atOnce, std::vector<qint64>* nanos)
+bool measureConnect(Side* sides, int atOnce)
 {
     QElapsedTimer clock;
     for (int round = 0; round < helloRounds; ++round) {
-        ExtensionPeers peers;
-        clock.start();
-        if (!peers.open(url, atOnce))
-            return false;
-        nanos->push_back(clock.nsecsElapsed());
-        peers.close();
+        for (int i = 0; i < 2; ++i) {
+            ExtensionPeers peers;
+            clock.start();
+            if (!peers.open(sides[i].url, atOnce))
+                return false;
+            sides[i].ms.push_back(elapsedMs(clock));
+            peers.close();
+        }
     }
     return true;
 }
 
 // A command's push to a connected extension while a batch of others connects: the walk over the
 // processes goes a slice at a time, so the push need not wait for it.
-bool measurePushWhileConnecting(QWebSocket& gui, const QString& url, std::vector<qint64>* nanos)
+bool measurePushWhileConnecting(Side* sides)
 {
-    ExtensionPeers peer;
-    if (!peer.open(url, 1))
-        return false;
+    ExtensionPeers peers[2];
+    for (int i = 0; i < 2; ++i) {
+        if (!peers[i].open(sides[i].url, 1))
+            return false;
+    }
     QElapsedTimer clock;
     for (int round = 0; round < helloRounds; ++round) {
-        ExtensionPeers crowd;
-        crowd.begin(url, connectBatch);
-        clock.start();
-        gui.sendTextMessage(HsProtocol::blockCommand(nextEndTime()));
-        if (!peer.waitForRound(round + 2))
-            return false;
-        nanos->push_back(clock.nsecsElapsed());
-        if (!crowd.waitForRound(1))
-            return false;
-        crowd.close();
+        for (int i = 0; i < 2; ++i) {
+            ExtensionPeers crowd;
+            crowd.begin(sides[i].url, connectBatch);
+            clock.start();
+            sides[i].sender.sendTextMessage(HsProtocol::blockCommand(nextEndTime()));
+            if (!peers[i].waitForRound(round + 2))
+                return false;
+            sides[i].ms.push_back(elapsedMs(clock));
+            if (!crowd.waitForRound(1))
+                return false;
+            crowd.close();
+        }
     }
-    peer.close();
+    for (ExtensionPeers& side : peers)
+        side.close();
     return true;
 }
 
-// All commands at once; the time until the extension holds the last push.
-bool measureBurst(QWebSocket& gui, const QString& url, qint64* nanos)
+// All commands at once; the time until the extension holds the last push, several times.
+bool measureBurst(Side* sides)
 {
-    ExtensionPeers peer;
-    if (!peer.open(url, 1))
-        return false;
-    QElapsedTimer clock;
-    clock.start();
-    for (int n = 0; n < burstCount; ++n)
-        gui.sendTextMessage(HsProtocol::blockCommand(nextEndTime()));
-    if (!peer.waitForRound(burstCount + 1))
-        return false;
-    *nanos = clock.nsecsElapsed();
-    peer.close();
+    for (int round = 0; round < burstRounds; ++round) {
+        for (int i = 0; i < 2; ++i) {
+            ExtensionPeers peer;
+            if (!peer.open(sides[i].url, 1))
+                return false;
+            QElapsedTimer clock;
+            clock.start();
+            for (int n = 0; n < burstCount; ++n)
+                sides[i].sender.sendTextMessage(HsProtocol::blockCommand(nextEndTime()));
+            if (!peer.waitForRound(burstCount + 1))
+                return false;
+            sides[i].ms.push_back(elapsedMs(clock));
+            peer.close();
+        }
+    }
     return true;
 }
 
-QString blockListCommand(int sites, const QString& tag)
+// A block list as the server is sent it and as it pushes it on.
+struct BlockList {
+    QString payload;
+    QString push;
+    QString command() const { return HsProtocol::blockListPrefix + payload; }
+};
+
+// Names as the site list page writes them; a million of them are kept short and sent Compact, as
+// any peer may, so that the command stays within what the server takes in one message.
+BlockList makeBlockList(int sites, const QString& tag)
 {
+    const bool huge = sites > 100000;
     QJsonArray list;
     for (int n = 0; n < sites; ++n)
-        list.append(QStringLiteral("%1%2.example.com/path").arg(tag).arg(n));
-    return HsProtocol::blockListCommand(QJsonObject { { "isWhite", false }, { "sites", list } });
+        list.append(
+            huge ? QStringLiteral("%1%2.io").arg(tag).arg(n) : QStringLiteral("%1%2.example.com/path").arg(tag).arg(n));
+    const QJsonObject object { { "isWhite", false }, { "sites", list } };
+    BlockList blockList;
+    blockList.push = HsProtocol::indented(object);
+    blockList.payload = huge ? QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)) : blockList.push;
+    return blockList;
 }
 
-// Block lists that differ each time, pushed while a block runs.
-bool measureBigPush(QWebSocket& gui, const QString& url, const QStringList& commands, std::vector<qint64>* nanos)
+// Block lists that differ each time, pushed while a block runs. The relay is handed the text the
+// server pushes, so that both extensions receive the same bytes.
+bool measureBigPush(Side* sides, const std::vector<BlockList>& lists, int rounds, bool* sameText)
 {
-    ExtensionPeers peer;
-    if (!peer.open(url, 1))
-        return false;
-    QElapsedTimer clock;
-    for (int round = 0; round < bigPushCount; ++round) {
-        clock.start();
-        gui.sendTextMessage(commands.at(round % commands.size()));
-        if (!peer.waitForRound(round + 2))
+    ExtensionPeers peers[2];
+    for (int i = 0; i < 2; ++i) {
+        if (!peers[i].open(sides[i].url, 1))
             return false;
-        nanos->push_back(clock.nsecsElapsed());
     }
-    peer.close();
+    QElapsedTimer clock;
+    for (int round = 0; round < rounds; ++round) {
+        const BlockList& list = lists.at(size_t(round) % lists.size());
+        for (int i = 0; i < 2; ++i) {
+            clock.start();
+            sides[i].sender.sendTextMessage(sides[i].isRelay ? list.push : list.command());
+            if (!peers[i].waitForRound(round + 2))
+                return false;
+            sides[i].ms.push_back(elapsedMs(clock));
+            *sameText = *sameText && peers[i].lastText() == list.push;
+        }
+    }
+    for (ExtensionPeers& side : peers)
+        side.close();
     return true;
 }
 
-void printRow(const char* label, const Figures& s, const Figures& r)
+// What writing the rules file costs at the least: the same bytes written and synced.
+bool writeAndSync(const QString& path, const QByteArray& bytes)
 {
-    std::printf("%-24s | %13.3f %13.3f | %13.3f %13.3f | %12.2f %12.2f\n", label, s.medianMs, s.p99Ms, r.medianMs,
-        r.p99Ms, s.medianMs / r.medianMs, s.p99Ms / r.p99Ms);
-    std::fflush(stdout);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const ssize_t count = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (count <= 0) {
+            ::close(fd);
+            return false;
+        }
+        done += count;
+    }
+    const bool synced = ::fsync(fd) == 0;
+    return ::close(fd) == 0 && synced;
 }
+
+// The rules store's save after a new block list, and the same bytes written and synced.
+bool measureSave(const std::vector<BlockList>& lists, int rounds, std::vector<double>* saveMs,
+    std::vector<double>* writeMs, qint64* fileBytes)
+{
+    QTemporaryDir folder;
+    HsConfigHandler rules(folder.path() + QLatin1Char('/'), nullptr);
+    if (!folder.isValid() || !rules.load())
+        return false;
+    const QString baseline = folder.path() + QStringLiteral("/baseline.json");
+    QElapsedTimer clock;
+    for (int round = 0; round < rounds; ++round) {
+        rules.setBlockList(lists.at(size_t(round) % lists.size()).payload);
+        if (!rules.hasUnsavedChanges())
+            return false;
+        clock.start();
+        if (!rules.save())
+            return false;
+        saveMs->push_back(elapsedMs(clock));
+
+        QFile saved(rules.filePath());
+        if (!saved.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray bytes = saved.readAll();
+        *fileBytes = bytes.size();
+        clock.start();
+        if (!writeAndSync(baseline, bytes))
+            return false;
+        writeMs->push_back(elapsedMs(clock));
+    }
+    return true;
+}
+
+// The cases, in the order they run; naming some on the command line runs only those.
+const char* const caseNames[] = { "extensions", "hello", "connect", "lists", "burst", "save", "memory" };
 
 int main(int argc, char* argv[])
 {
     raiseFileLimit();
     QCoreApplication app(argc, argv);
+    QStringList cases = app.arguments().mid(1);
+    for (const QString& name : std::as_const(cases)) {
+        if (std::none_of(std::begin(caseNames), std::end(caseNames), [&](const char* known) { return name == known; }))
+            return fail("unknown case; the cases are extensions hello connect lists burst save memory");
+    }
+    const auto runs = [&cases](const char* name) { return cases.isEmpty() || cases.contains(QLatin1String(name)); };
 
     ServerProcess server;
     if (!server.start())
@@ -434,108 +564,130 @@ int main(int argc, char* argv[])
     if (!openGui(relaySender, relay.url(), false))
         return fail("sender did not connect to the relay");
 
-    std::printf(
-        "%d block commands per run; times from sending a command until all N extensions hold the push\n", commandCount);
-    std::printf("%6s | %13s %13s | %13s %13s | %12s %12s\n", "N", "server med ms", "server p99 ms", "relay med ms",
-        "relay p99 ms", "ratio median", "ratio p99");
-    std::fflush(stdout);
-
+    std::printf("Milliseconds from sending a command until every extension holds the push, min / median / max;\n"
+                "the bare relay is the baseline, in turns with the server round by round\n");
+    const auto sides = [&] {
+        return std::array<Side, 2> { Side { gui, ServerProcess::url(), false, {} },
+            Side { relaySender, relay.url(), true, {} } };
+    };
+    char label[96];
+    if (runs("extensions")) {
+        std::snprintf(label, sizeof label, "N extensions, %d commands", commandCount);
+        std::printf("\n");
+        printBenchHeader(label, "server", "relay");
+    }
     for (int count : { 1, 10, 100, 1000 }) {
-        std::vector<qint64> serverNanos;
-        std::vector<qint64> relayNanos;
-
-        ExtensionPeers serverPeers;
-        if (!serverPeers.open(ServerProcess::url(), count) || !measure(gui, serverPeers, &serverNanos))
-            return fail("timed out against hushwell-server");
-        serverPeers.close();
+        if (!runs("extensions"))
+            break;
+        auto both = sides();
+        if (!measureCommands(both.data(), count))
+            return fail("timed out on block commands");
         // The server reports the count only once it has deleted the closed sockets.
         if (!spinUntil([&] { return lastGuiText == HsProtocol::extensionCountMessage(0); }))
             return fail("the server kept closed sockets");
-
-        ExtensionPeers relayPeers;
-        if (!relayPeers.open(relay.url(), count) || !measure(relaySender, relayPeers, &relayNanos))
-            return fail("timed out against the bare relay");
-        relayPeers.close();
         if (!spinUntil([&] { return relay.isEmpty(); }))
             return fail("relay kept closed sockets");
-
-        const Figures s = summarise(serverNanos);
-        const Figures r = summarise(relayNanos);
-        std::printf("%6d | %13.3f %13.3f | %13.3f %13.3f | %12.2f %12.2f\n", count, s.medianMs, s.p99Ms, r.medianMs,
-            r.p99Ms, s.medianMs / r.medianMs, s.p99Ms / r.p99Ms);
-        std::fflush(stdout);
+        printBenchRow(QByteArray::number(count).constData(), BenchSpread::of(both[0].ms), BenchSpread::of(both[1].ms));
     }
     // Every case from here on runs beside a running block, so that block lists are pushed.
+    gui.sendTextMessage(HsProtocol::blockCommand(nextEndTime()));
     const auto settle = [&] { QTest::qWait(300); };
 
-    std::printf("\nTimes from the command until the extension holds the push\n");
-    std::printf("%-24s | %13s %13s | %13s %13s | %12s %12s\n", "case", "server med ms", "server p99 ms", "relay med ms",
-        "relay p99 ms", "ratio median", "ratio p99");
-    {
-        std::vector<qint64> serverNanos;
-        std::vector<qint64> relayNanos;
-        if (!measureFirstPush(gui, ServerProcess::url(), &serverNanos)
-            || !measureFirstPush(relaySender, relay.url(), &relayNanos))
+    if (runs("hello") || runs("connect") || runs("lists") || runs("burst")) {
+        std::printf("\n");
+        printBenchHeader("case", "server", "relay");
+    }
+    if (runs("hello")) {
+        auto both = sides();
+        if (!measureFirstPush(both.data()))
             return fail("timed out on the first push after a hello");
-        printRow("first push after hello", summarise(serverNanos), summarise(relayNanos));
+        std::snprintf(label, sizeof label, "first push after hello (%d)", helloRounds);
+        printBenchRow(label, BenchSpread::of(both[0].ms), BenchSpread::of(both[1].ms));
     }
     for (int atOnce : { 1, connectBatch }) {
-        std::vector<qint64> serverNanos;
-        std::vector<qint64> relayNanos;
-        if (!measureConnect(ServerProcess::url(), atOnce, &serverNanos)
-            || !measureConnect(relay.url(), atOnce, &relayNanos))
+        if (!runs("connect"))
+            break;
+        auto both = sides();
+        if (!measureConnect(both.data(), atOnce))
             return fail("timed out connecting extensions");
-        const QByteArray label = "connect " + QByteArray::number(atOnce) + " at once";
-        printRow(label.constData(), summarise(serverNanos), summarise(relayNanos));
+        std::snprintf(label, sizeof label, "connect %d at once (%d)", atOnce, helloRounds);
+        printBenchRow(label, BenchSpread::of(both[0].ms), BenchSpread::of(both[1].ms));
     }
-    {
-        std::vector<qint64> serverNanos;
-        std::vector<qint64> relayNanos;
-        if (!measurePushWhileConnecting(gui, ServerProcess::url(), &serverNanos)
-            || !measurePushWhileConnecting(relaySender, relay.url(), &relayNanos))
+    if (runs("connect")) {
+        auto both = sides();
+        if (!measurePushWhileConnecting(both.data()))
             return fail("timed out on a push while extensions connect");
-        const QByteArray label = "push while " + QByteArray::number(connectBatch) + " connect";
-        printRow(label.constData(), summarise(serverNanos), summarise(relayNanos));
+        std::snprintf(label, sizeof label, "push while %d connect (%d)", connectBatch, helloRounds);
+        printBenchRow(label, BenchSpread::of(both[0].ms), BenchSpread::of(both[1].ms));
     }
 
     SaveCounter saves(server.dataFolder());
-    for (int sites : { 10000, 100000 }) {
-        const QStringList commands { blockListCommand(sites, QStringLiteral("a")),
-            blockListCommand(sites, QStringLiteral("b")) };
-        std::vector<qint64> serverNanos;
-        std::vector<qint64> relayNanos;
+    struct ListCase {
+        int sites;
+        int rounds;
+        std::vector<BlockList> lists;
+    };
+    std::vector<ListCase> listCases;
+    if (runs("lists") || runs("save")) {
+        for (const auto& [sites, rounds] :
+            { std::pair { 10000, 40 }, std::pair { 100000, 30 }, std::pair { 1000000, 8 } })
+            listCases.push_back({ sites, rounds,
+                { makeBlockList(sites, QStringLiteral("a")), makeBlockList(sites, QStringLiteral("b")) } });
+    }
+    for (const ListCase& listCase : listCases) {
+        if (!runs("lists"))
+            break;
+        auto both = sides();
+        bool sameText = true;
         settle();
         saves.take();
-        if (!measureBigPush(gui, ServerProcess::url(), commands, &serverNanos))
-            return fail("timed out pushing a long block list from hushwell-server");
+        if (!measureBigPush(both.data(), listCase.lists, listCase.rounds, &sameText))
+            return fail("timed out pushing a long block list");
         settle();
-        const int serverSaves = saves.take();
-        if (!measureBigPush(relaySender, relay.url(), commands, &relayNanos))
-            return fail("timed out pushing a long block list through the relay");
-        const QByteArray label = QByteArray::number(sites) + " sites, " + QByteArray::number(serverSaves) + " saves";
-        printRow(label.constData(), summarise(serverNanos), summarise(relayNanos));
+        std::snprintf(label, sizeof label, "%d sites (%d), %d saves", listCase.sites, listCase.rounds, saves.take());
+        printBenchRow(label, BenchSpread::of(both[0].ms), BenchSpread::of(both[1].ms));
+        if (!sameText)
+            std::printf("  the extension did not get the list as the server should push it\n");
     }
 
-    // Back to a short list for the burst.
-    gui.sendTextMessage(blockListCommand(1, QStringLiteral("c")));
-    settle();
-    saves.take();
-    qint64 serverBurst = 0;
-    qint64 relayBurst = 0;
-    if (!measureBurst(gui, ServerProcess::url(), &serverBurst))
-        return fail("timed out on the burst against hushwell-server");
-    settle();
-    const int burstSaves = saves.take();
-    if (!measureBurst(relaySender, relay.url(), &relayBurst))
-        return fail("timed out on the burst through the relay");
-    std::printf("\nBurst of %d block commands: server %.1f ms, relay %.1f ms (ratio %.2f); %d saves, %.4f fsyncs per "
-                "command\n",
-        burstCount, serverBurst / 1e6, relayBurst / 1e6, double(serverBurst) / double(relayBurst), burstSaves,
-        double(burstSaves) / burstCount);
+    if (runs("burst")) {
+        // Back to a short list for the burst.
+        gui.sendTextMessage(makeBlockList(1, QStringLiteral("c")).command());
+        settle();
+        saves.take();
+        auto both = sides();
+        if (!measureBurst(both.data()))
+            return fail("timed out on a burst");
+        settle();
+        const int burstSaves = saves.take();
+        std::snprintf(label, sizeof label, "burst of %d commands (%d)", burstCount, burstRounds);
+        printBenchRow(label, BenchSpread::of(both[0].ms), BenchSpread::of(both[1].ms));
+        std::printf("  %d saves in %d bursts, %.4f fsyncs per command\n", burstSaves, burstRounds,
+            double(burstSaves) / (burstCount * burstRounds));
+    }
+
+    if (runs("save")) {
+        std::printf("\nMilliseconds to save the rules file after a new block list, min / median / max; writing and\n"
+                    "syncing the same bytes to a file in the same folder is the baseline\n\n");
+        printBenchHeader("case", "save", "write and sync");
+    }
+    for (const ListCase& listCase : listCases) {
+        if (!runs("save"))
+            break;
+        std::vector<double> saveMs;
+        std::vector<double> writeMs;
+        qint64 fileBytes = 0;
+        if (!measureSave(listCase.lists, listCase.rounds, &saveMs, &writeMs, &fileBytes))
+            return fail("the rules store could not save a long block list");
+        std::snprintf(label, sizeof label, "%d sites (%d), %.1f MB", listCase.sites, listCase.rounds,
+            double(fileBytes) / (1024 * 1024));
+        printBenchRow(label, BenchSpread::of(saveMs), BenchSpread::of(writeMs));
+    }
+    listCases.clear();
 
     // Memory the server keeps after a burst: 1000 extensions, each pushed a 1000-site list,
     // then gone. The freed heap is handed back a moment after the crowd leaves.
-    {
+    if (runs("memory")) {
         settle();
         const qint64 before = server.memoryKb("VmRSS");
         ExtensionPeers crowd;
@@ -543,7 +695,7 @@ int main(int argc, char* argv[])
             return fail("the crowd did not connect");
         // A block runs, so the list goes to every extension.
         gui.sendTextMessage(HsProtocol::blockCommand(Q_INT64_C(4102444800)));
-        gui.sendTextMessage(blockListCommand(1000, QStringLiteral("d")));
+        gui.sendTextMessage(makeBlockList(1000, QStringLiteral("d")).command());
         if (!crowd.waitForRound(3)) {
             std::fprintf(stderr, "%d of 1000 still waiting\n", crowd.pending());
             return fail("the crowd did not get the long list");
@@ -555,8 +707,8 @@ int main(int argc, char* argv[])
         QTest::qWait(3000);
         const qint64 after = server.memoryKb("VmRSS");
         std::printf("\nResident memory: %.1f MB before 1000 extensions, %.1f MB with them and a 1000-site list, "
-                    "%.1f MB 3 s after they left\n",
-            before / 1024.0, during / 1024.0, after / 1024.0);
+                    "%.1f MB 3 s after they left (%.2fx the figure before)\n",
+            before / 1024.0, during / 1024.0, after / 1024.0, double(after) / double(before));
     }
 
     server.stop();

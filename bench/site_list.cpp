@@ -1,11 +1,13 @@
 // SPDX-FileCopyrightText: 2026 Corvantis
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The site list page of the settings window with block lists of 10, 1 000 and 10 000 sites:
-// the time from choosing the page until its rows are drawn, to add a row and type an address
-// into it, to scroll to the middle of the list, and to save, each the median of a few rounds. The server link points at
-// a closed port: saving builds and compares the block list but sends nothing.
+// The site list page of the settings window with block lists of 10 to 100 000 sites: the time
+// from choosing the page until its rows are drawn, to add a row and type an address into it, to
+// scroll to the middle of the list, and to save, over a few rounds, beside the same figures with
+// 10 sites. The server link points at a closed port: saving builds the block list and its
+// command but sends nothing.
 
+#include "benchfigures.h"
 #include "hsclientmanager.h"
 #include "hsservices.h"
 #include "hsthrowawayhome.h"
@@ -39,12 +41,6 @@ void waitForFrame(QQuickWindow* window)
     QTimer::singleShot(5000, &loop, &QEventLoop::quit);
     window->update();
     loop.exec();
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 QJsonObject blockList(int count)
@@ -126,34 +122,34 @@ public:
         return elapsedUntilFrame(clock);
     }
 
-    void run(int count)
+    // Each figure's milliseconds, one per round.
+    struct Figures {
+        int count = 0;
+        int rows = 0;
+        std::vector<double> open, add, key, drawnKey, scroll, save;
+    };
+
+    Figures run(int count)
     {
-        std::vector<double> opens, adds, keys, drawnKeys, scrolls, saves;
+        Figures figures;
+        figures.count = count;
         for (int round = 0; round < rounds; ++round) {
             // A fresh list each round: the previous round's save added a site.
             changeTab(0);
             waitForFrame(m_window);
             m_clientManager->set_blockList(blockList(count));
-            opens.push_back(open());
+            figures.open.push_back(open());
             double slowestKey = 0;
             double slowestDrawnKey = 0;
-            adds.push_back(addAndType(&slowestKey, &slowestDrawnKey));
-            keys.push_back(slowestKey);
-            drawnKeys.push_back(slowestDrawnKey);
-            scrolls.push_back(scrollToMiddle());
-            saves.push_back(save());
+            figures.add.push_back(addAndType(&slowestKey, &slowestDrawnKey));
+            figures.key.push_back(slowestKey);
+            figures.drawnKey.push_back(slowestDrawnKey);
+            figures.scroll.push_back(scrollToMiddle());
+            figures.save.push_back(save());
         }
-        const int rows = m_pane->property("rows").value<QObject*>()->property("count").toInt();
-        std::printf("%8d %8.1f %8.1f %8.1f %8.1f %8.1f %8.1f %8d\n", count, median(opens), median(adds), median(keys),
-            median(drawnKeys), median(scrolls), median(saves), rows);
-        m_results.push_back({ count, median(opens), median(adds), median(keys), median(scrolls), median(saves) });
+        figures.rows = m_pane->property("rows").value<QObject*>()->property("count").toInt();
+        return figures;
     }
-
-    struct Result {
-        int count;
-        double open, add, key, scroll, save;
-    };
-    std::vector<Result> m_results;
 
 private:
     QQuickWindow* m_window = nullptr;
@@ -190,20 +186,34 @@ int main(int argc, char* argv[])
         return 1;
     waitForFrame(qobject_cast<QQuickWindow*>(window));
 
-    std::printf("Site list page, milliseconds (median of %d rounds): open, add a row, scroll to the middle\n"
-                "and save until drawn; of the 16 keys typed into the new row the slowest to handle and\n"
-                "the slowest until drawn\n",
+    std::printf("Site list page, milliseconds, min / median / max of %d rounds: open, add a row, scroll to\n"
+                "the middle and save until drawn; of the 16 keys typed into the new row the slowest to\n"
+                "handle and the slowest until drawn. The same page with 10 sites is the baseline.\n\n",
         rounds);
-    std::printf(
-        "%8s %8s %8s %8s %8s %8s %8s %8s\n", "sites", "open", "add", "key", "key+draw", "scroll", "save", "rows");
-    for (const int count : { 10, 1000, 10000 })
-        bench.run(count);
-
-    const auto& small = bench.m_results[1];
-    const auto& large = bench.m_results[2];
-    std::printf("From 1 000 to 10 000 sites (10x): open %.1fx, add %.1fx, key %.1fx, scroll %.1fx, save %.1fx\n",
-        large.open / small.open, large.add / small.add, large.key / small.key, large.scroll / small.scroll,
-        large.save / small.save);
+    // The first rounds also load what the page draws with (scenes, glyphs): not measured.
+    bench.run(10);
+    std::vector<Bench::Figures> sizes;
+    for (const int count : { 10, 1000, 10000, 100000 })
+        sizes.push_back(bench.run(count));
+    printBenchHeader("sites: figure", "this list", "10 sites");
+    const Bench::Figures& baseline = sizes.front();
+    for (const Bench::Figures& size : sizes) {
+        const std::pair<const char*, std::vector<double> Bench::Figures::*> figures[] = {
+            { "open", &Bench::Figures::open },
+            { "add a row", &Bench::Figures::add },
+            { "slowest key", &Bench::Figures::key },
+            { "key until drawn", &Bench::Figures::drawnKey },
+            { "scroll to the middle", &Bench::Figures::scroll },
+            { "save", &Bench::Figures::save },
+        };
+        for (const auto& [name, figure] : figures) {
+            const QByteArray label = QByteArray::number(size.count) + ": " + name;
+            printBenchRow(label.constData(), BenchSpread::of(size.*figure), BenchSpread::of(baseline.*figure), "%.1f");
+        }
+        if (size.rows != size.count + 1)
+            std::printf("  %d rows after the save instead of %d\n", size.rows, size.count + 1);
+    }
+    std::printf("\naims at 100 000 sites: open under 150 ms, save under 100 ms\n");
     delete window;
     return 0;
 }

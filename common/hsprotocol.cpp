@@ -6,6 +6,9 @@
 #include <QJsonDocument>
 #include <QJsonValue>
 
+#include <algorithm>
+#include <cstring>
+
 const QString HsProtocol::extensionHello = QStringLiteral("extension");
 const QString HsProtocol::extensionProofPrefix = QStringLiteral("extension-");
 const QString HsProtocol::clientHello = QStringLiteral("client");
@@ -49,6 +52,127 @@ QString HsProtocol::chromiumFamilyWord(QStringView said, const QByteArray& userA
     }
     return chromiumWord;
 }
+
+namespace {
+using Lanes = quint16 __attribute__((vector_size(16)));
+using Bytes = quint8 __attribute__((vector_size(8)));
+constexpr qsizetype laneCount = sizeof(Lanes) / sizeof(quint16);
+constexpr char nestedIndent[] = "    ";
+constexpr qsizetype nestedIndentBytes = sizeof nestedIndent - 1;
+
+// An Indented text as it stands one level deeper inside another, as UTF-8: without its final line
+// break, every further line four spaces further in. ASCII goes eight units a step. A lone
+// surrogate, which Qt's writer never leaves, becomes '?' as in QString::toUtf8.
+QStringView withoutFinalBreak(QStringView text)
+{
+    return text.endsWith(u'\n') ? text.chopped(1) : text;
+}
+
+// Eight units of ASCII, or nothing.
+bool asciiLanes(const char16_t* at, Lanes* units)
+{
+    std::memcpy(units, at, sizeof *units);
+    const auto nonAscii = *units >= 0x80;
+    quint64 halves[2];
+    std::memcpy(halves, &nonAscii, sizeof halves);
+    return !(halves[0] | halves[1]);
+}
+
+int utf8Length(char16_t unit, const char16_t*& at, const char16_t* end)
+{
+    if (unit == u'\n')
+        return 1 + nestedIndentBytes;
+    if (unit < 0x80 || QChar::isLowSurrogate(unit))
+        return 1;
+    if (unit < 0x800)
+        return 2;
+    if (QChar::isHighSurrogate(unit)) {
+        if (at < end && QChar::isLowSurrogate(*at)) {
+            ++at;
+            return 4;
+        }
+        return 1;
+    }
+    return 3;
+}
+
+qsizetype nestedUtf8Size(QStringView indented)
+{
+    const QStringView text = withoutFinalBreak(indented);
+    const char16_t* at = text.utf16();
+    const char16_t* const end = at + text.size();
+    qsizetype bytes = 0;
+    while (at < end) {
+        Lanes units;
+        if (end - at >= laneCount && asciiLanes(at, &units)) {
+            const Bytes breaks = __builtin_convertvector(units == u'\n', Bytes);
+            quint64 breakMask;
+            std::memcpy(&breakMask, &breaks, sizeof breakMask);
+            // One bit a break, summed into the top byte.
+            const quint64 breakCount = ((breakMask & 0x0101010101010101) * 0x0101010101010101) >> 56;
+            bytes += laneCount + nestedIndentBytes * qsizetype(breakCount);
+            at += laneCount;
+            continue;
+        }
+        const char16_t unit = *at++;
+        bytes += utf8Length(unit, at, end);
+    }
+    return bytes;
+}
+
+char* writeNestedUtf8(char* out, QStringView indented)
+{
+    const QStringView text = withoutFinalBreak(indented);
+    const char16_t* at = text.utf16();
+    const char16_t* const end = at + text.size();
+    while (at < end) {
+        Lanes units;
+        if (end - at >= laneCount && asciiLanes(at, &units)) {
+            const Bytes narrow = __builtin_convertvector(units, Bytes);
+            const Bytes breaks = __builtin_convertvector(units == u'\n', Bytes);
+            quint64 breakMask;
+            std::memcpy(&breakMask, &breaks, sizeof breakMask);
+            if (!breakMask) {
+                std::memcpy(out, &narrow, laneCount);
+                out += laneCount;
+            } else {
+                char chars[laneCount];
+                std::memcpy(chars, &narrow, sizeof chars);
+                for (const char c : chars) {
+                    *out++ = c;
+                    if (c == '\n')
+                        out = std::copy_n(nestedIndent, nestedIndentBytes, out);
+                }
+            }
+            at += laneCount;
+            continue;
+        }
+        const char16_t unit = *at++;
+        if (unit == u'\n') {
+            *out++ = '\n';
+            out = std::copy_n(nestedIndent, nestedIndentBytes, out);
+        } else if (unit < 0x80) {
+            *out++ = char(unit);
+        } else if (unit < 0x800) {
+            *out++ = char(0xC0 | unit >> 6);
+            *out++ = char(0x80 | (unit & 0x3F));
+        } else if (QChar::isHighSurrogate(unit) && at < end && QChar::isLowSurrogate(*at)) {
+            const char32_t point = QChar::surrogateToUcs4(unit, *at++);
+            *out++ = char(0xF0 | point >> 18);
+            *out++ = char(0x80 | (point >> 12 & 0x3F));
+            *out++ = char(0x80 | (point >> 6 & 0x3F));
+            *out++ = char(0x80 | (point & 0x3F));
+        } else if (QChar::isSurrogate(unit)) {
+            *out++ = '?';
+        } else {
+            *out++ = char(0xE0 | unit >> 12);
+            *out++ = char(0x80 | (unit >> 6 & 0x3F));
+            *out++ = char(0x80 | (unit & 0x3F));
+        }
+    }
+    return out;
+}
+} // namespace
 
 // toInt() and toInteger() fall back to their default for anything but a whole number in range:
 // asking with two defaults tells a fallback apart from a stored value.
@@ -123,7 +247,18 @@ QString HsProtocol::appModeMessage(int appMode)
 
 QString HsProtocol::blockListMessage(const QJsonObject& blockList)
 {
-    return indented(QJsonObject { { blockListKey, blockList } });
+    return blockListMessage(indented(blockList));
+}
+
+QString HsProtocol::blockListMessage(QStringView indentedBlockList)
+{
+    const QByteArray head = "{\n    \"" + QByteArray(blockListKey.latin1()) + "\": ";
+    const QByteArray tail = "\n}\n";
+    QByteArray message(head.size() + nestedUtf8Size(indentedBlockList) + tail.size(), Qt::Uninitialized);
+    char* out = std::copy(head.begin(), head.end(), message.data());
+    out = writeNestedUtf8(out, indentedBlockList);
+    std::copy(tail.begin(), tail.end(), out);
+    return QString::fromUtf8(message);
 }
 
 QString HsProtocol::blockStateText(qint64 unblockTime, const QJsonObject& blockList)
@@ -138,13 +273,28 @@ QString HsProtocol::blockStateText(qint64 unblockTime, const QString& indentedBl
 
 QByteArray HsProtocol::fullStateJson(const State& state)
 {
-    const QJsonObject object {
-        { appModeKey, state.appMode },
-        { blockListKey, state.blockList },
-        { intervalListKey, state.intervalList },
-        { unblockTimeKey, state.unblockTime },
-    };
-    return indentedJson(object);
+    return fullStateJson(state.appMode, state.unblockTime, indented(state.blockList),
+        QString::fromUtf8(indentedJson(state.intervalList)));
+}
+
+QByteArray HsProtocol::fullStateJson(
+    int appMode, qint64 unblockTime, QStringView blockListJson, QStringView intervalListJson)
+{
+    // The keys in sorted order, each value one level in.
+    const QByteArray head = "{\n    \"" + QByteArray(appModeKey.latin1()) + "\": " + QByteArray::number(appMode)
+        + ",\n    \"" + blockListKey.latin1() + "\": ";
+    const QByteArray middle = ",\n    \"" + QByteArray(intervalListKey.latin1()) + "\": ";
+    const QByteArray tail
+        = ",\n    \"" + QByteArray(unblockTimeKey.latin1()) + "\": " + QByteArray::number(unblockTime) + "\n}\n";
+    QByteArray state(
+        head.size() + nestedUtf8Size(blockListJson) + middle.size() + nestedUtf8Size(intervalListJson) + tail.size(),
+        Qt::Uninitialized);
+    char* out = std::copy(head.begin(), head.end(), state.data());
+    out = writeNestedUtf8(out, blockListJson);
+    out = std::copy(middle.begin(), middle.end(), out);
+    out = writeNestedUtf8(out, intervalListJson);
+    std::copy(tail.begin(), tail.end(), out);
+    return state;
 }
 
 QString HsProtocol::fullStateText(const State& state)
@@ -209,6 +359,15 @@ bool HsProtocol::hasSites(const QJsonObject& blockList)
 {
     const QJsonValue sites = blockList.value(sitesKey);
     return sites.isArray() && !sites.toArray().isEmpty();
+}
+
+bool HsProtocol::hasSites(QStringView indentedBlockList)
+{
+    // In the Indented form only the object's own keys start a line four spaces in (strings hold
+    // no line breaks), and an empty array closes on the line after the one that opens it.
+    static const QString opening = QStringLiteral("\n    \"%1\": [\n").arg(sitesKey);
+    const qsizetype at = indentedBlockList.indexOf(opening);
+    return at >= 0 && !indentedBlockList.mid(at + opening.size()).startsWith(u"    ]");
 }
 
 bool HsProtocol::splitCommand(const QString& message, const QString& prefix, QStringView* payload)

@@ -139,12 +139,18 @@ public:
     // {"appMode": m} and {"blockList": {...}}, read as parts of the full state text.
     static QString appModeMessage(int appMode);
     static QString blockListMessage(const QJsonObject& blockList);
+    // The same from the block list's Indented text, taken over as it stands, one level in.
+    static QString blockListMessage(QStringView indentedBlockList);
     // The block list (Indented) while a block runs, else the empty text.
     static QString blockStateText(qint64 unblockTime, const QJsonObject& blockList);
     // The same from the block list's Indented text, kept by a caller that sends it often.
     static QString blockStateText(qint64 unblockTime, const QString& indentedBlockList);
     // Indented, keys in sorted order; the UTF-8 form is the rules file byte for byte.
     static QByteArray fullStateJson(const State& state);
+    // The same from the Indented texts of the block list and the interval list, each taken over
+    // as it stands, one level in.
+    static QByteArray fullStateJson(
+        int appMode, qint64 unblockTime, QStringView blockListJson, QStringView intervalListJson);
     static QString fullStateText(const State& state);
 
     static StateReading readState(const QByteArray& utf8);
@@ -158,6 +164,8 @@ public:
     static bool isWellTypedInterval(const QJsonValue& value);
     // Whether the block list names any site: without one nothing is blocked.
     static bool hasSites(const QJsonObject& blockList);
+    // The same from the block list's Indented text.
+    static bool hasSites(QStringView indentedBlockList);
 
     // True when message starts with prefix; payload gets everything after it (a view into message).
     static bool splitCommand(const QString& message, const QString& prefix, QStringView* payload);

@@ -4,6 +4,7 @@
 #include "hsconfighandler.h"
 
 #include "hsconstants.h"
+#include "hsindentedjson.h"
 #include "hsinterval.h"
 #include "hsjsonmeasure.h"
 #include "hsprivatefiles.h"
@@ -19,6 +20,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 const QString copyInfix = QStringLiteral(".corrupt-");
@@ -26,9 +28,14 @@ const QString copyInfix = QStringLiteral(".corrupt-");
 constexpr qint64 stateFrameBytes = 256;
 
 // The size an Indented text takes one level deeper, as it stands inside the state.
+qint64 nestedSize(qint64 utf8Bytes, qint64 lineBreaks)
+{
+    return utf8Bytes + 4 * lineBreaks;
+}
+
 qint64 nestedSize(const QByteArray& indented)
 {
-    return indented.size() + 4 * std::count(indented.cbegin(), indented.cend(), '\n');
+    return nestedSize(indented.size(), std::count(indented.cbegin(), indented.cend(), '\n'));
 }
 
 // The level at which the block list stands inside the state, and so in the file.
@@ -53,8 +60,8 @@ HsConfigHandler::HsConfigHandler(const QString& folder, QObject* parent)
     m_retryTimer->setSingleShot(true);
     connect(m_retryTimer, &QTimer::timeout, this, &HsConfigHandler::save);
     const QByteArray noList = HsProtocol::indentedJson(QJsonObject());
-    setBlockListObject(QJsonObject(), noList, nestedSize(noList));
-    m_intervalsFileBytes = nestedSize(HsProtocol::indentedJson(QJsonArray()));
+    setBlockListText(QString::fromUtf8(noList), nestedSize(noList));
+    replaceIntervals({});
 }
 
 HsConfigHandler::~HsConfigHandler()
@@ -105,13 +112,12 @@ bool HsConfigHandler::load()
 
     m_unblockTime = state.unblockTime.value_or(0);
     const QByteArray indented = HsProtocol::indentedJson(blockList);
-    setBlockListObject(blockList, indented, nestedSize(indented));
+    setBlockListText(QString::fromUtf8(indented), nestedSize(indented));
     m_appMode = state.appMode.value_or(0);
     QList<HsInterval*> intervals;
     for (const QJsonValue& element : state.intervalList.value_or(QJsonArray()))
         intervals.append(new HsInterval(element, nullptr));
     replaceIntervals(intervals);
-    m_stateJson.clear();
     return true;
 }
 
@@ -119,6 +125,8 @@ bool HsConfigHandler::save()
 {
     m_saveTimer->stop();
     m_retryTimer->stop();
+    // The spare serves a burst of commands, which the save ends.
+    m_spareText = QString();
     QString error;
     // What did not read back is set aside first; while that fails the file is left alone.
     if (!keepUnreadable(&error)) {
@@ -211,7 +219,6 @@ void HsConfigHandler::dropOldCopies() const
 
 void HsConfigHandler::markChanged()
 {
-    m_stateJson.clear();
     m_unsaved = true;
     if (!m_saveTimer->isActive())
         m_saveTimer->start();
@@ -219,9 +226,14 @@ void HsConfigHandler::markChanged()
 
 QByteArray HsConfigHandler::stateJson() const
 {
-    if (m_stateJson.isEmpty())
-        m_stateJson = HsProtocol::fullStateJson({ m_appMode, m_unblockTime, blockList(), m_intervalArray });
-    return m_stateJson;
+    return HsProtocol::fullStateJson(m_appMode, m_unblockTime, m_blockListText, m_intervalsText);
+}
+
+QJsonObject HsConfigHandler::blockList() const
+{
+    if (!m_blockListObject)
+        m_blockListObject = HsProtocol::toObject(m_blockListText);
+    return *m_blockListObject;
 }
 
 QString HsConfigHandler::toJson() const
@@ -255,29 +267,33 @@ void HsConfigHandler::setUnblockTime(qint64 time)
 
 void HsConfigHandler::setBlockList(QStringView json)
 {
-    const QJsonObject blockList = HsProtocol::toObject(json);
-    if (m_blockList == QJsonValue(blockList))
+    // Compared as their Indented texts, in which equal lists are written alike whatever the
+    // order of their keys.
+    HsIndentedJson::Text list = HsIndentedJson::ofObject(json, maxBlockListDepth, maxFileBytes, std::move(m_spareText));
+    if (list.outcome == HsIndentedJson::Outcome::Written && list.text == m_blockListText) {
+        m_spareText = std::move(list.text);
         return;
-    // Measured before its text is built: nested deeply, that text would be thousands of times
-    // the size of the message, and the next start could not read it back.
-    const HsJsonMeasure::Shape shape = HsJsonMeasure::measure(blockList, blockListLevel, maxBlockListDepth);
-    if (shape.depth > maxBlockListDepth) {
+    }
+    // Nested deeply, the text would be thousands of times the size of the message, and the next
+    // start could not read it back.
+    if (list.outcome == HsIndentedJson::Outcome::TooDeep) {
         qDebug() << QStringLiteral("Refused a command: the block list is nested more than %1 levels deep")
                         .arg(maxBlockListDepth);
         return;
     }
-    if (!fits(shape.indentedBytes, m_intervalsFileBytes))
+    const qint64 fileBytes = nestedSize(list.utf8Bytes, list.lineBreaks);
+    if (!fits(fileBytes, m_intervalsFileBytes))
         return;
-    const QByteArray indented = HsProtocol::indentedJson(blockList);
-    setBlockListObject(blockList, indented, nestedSize(indented));
+    setBlockListText(std::move(list.text), fileBytes);
     markChanged();
     emit blockListChanged();
 }
 
-void HsConfigHandler::setBlockListObject(const QJsonObject& blockList, const QByteArray& indented, qint64 fileBytes)
+void HsConfigHandler::setBlockListText(QString indented, qint64 fileBytes)
 {
-    m_blockList = blockList;
-    m_blockListText = QString::fromUtf8(indented);
+    m_spareText = std::exchange(m_blockListText, std::move(indented));
+    m_blockListObject.reset();
+    m_hasSites = HsProtocol::hasSites(QStringView(m_blockListText));
     m_blockListFileBytes = fileBytes;
 }
 
@@ -309,5 +325,7 @@ void HsConfigHandler::replaceIntervals(const QList<HsInterval*>& intervals)
     m_intervalArray = QJsonArray();
     for (const HsInterval* interval : std::as_const(m_intervalList))
         m_intervalArray.append(interval->toJson());
-    m_intervalsFileBytes = nestedSize(HsProtocol::indentedJson(m_intervalArray));
+    const QByteArray indented = HsProtocol::indentedJson(m_intervalArray);
+    m_intervalsText = QString::fromUtf8(indented);
+    m_intervalsFileBytes = nestedSize(indented);
 }

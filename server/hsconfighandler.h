@@ -8,11 +8,12 @@
 #include <QByteArray>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QJsonValue>
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringView>
+
+#include <optional>
 
 class HsInterval;
 class QTimer;
@@ -58,9 +59,12 @@ public:
     void setAppMode(int mode);
     qint64 unblockTime() const { return m_unblockTime; }
     void setUnblockTime(qint64 time);
-    QJsonObject blockList() const { return m_blockList.toObject(); }
-    // The block list as Indented JSON, kept with the state.
+    // The block list as Indented JSON, the text that is pushed and, one level in, saved.
     QString blockListJson() const { return m_blockListText; }
+    // The same as an object, read from that text when first asked for after a change.
+    QJsonObject blockList() const;
+    // Whether the block list names any site.
+    bool hasSites() const { return m_hasSites; }
     // A list whose rules would not fit the file is refused: the old one stays, nothing is announced.
     void setBlockList(QStringView json);
     QList<HsInterval*> intervals() const { return m_intervalList; }
@@ -79,7 +83,7 @@ private:
     void markChanged();
     QByteArray stateJson() const;
     void replaceIntervals(const QList<HsInterval*>& intervals);
-    void setBlockListObject(const QJsonObject& blockList, const QByteArray& indented, qint64 fileBytes);
+    void setBlockListText(QString indented, qint64 fileBytes);
     bool fits(qint64 blockListBytes, qint64 intervalsBytes) const;
     void saveFailed(const QString& logLine, const QString& cause);
     bool keepUnreadable(QString* logLine);
@@ -88,7 +92,6 @@ private:
     void dropOldCopies() const;
 
     qint64 m_unblockTime = 0;
-    QJsonValue m_blockList;
     QList<HsInterval*> m_intervalList;
     int m_appMode = 0;
 
@@ -104,11 +107,16 @@ private:
     // Bytes of a file that did not read back whole, saved aside before the first save replaces them.
     QByteArray m_unreadableContent;
 
-    // Serialised forms kept until the state changes: the block list is sent on every push and
-    // hello, the whole state on every save and client hello.
+    // The rules as their texts: the block list is written once per change and sent as it stands on
+    // every push and hello; the file and the full state are put together from these.
     QString m_blockListText;
+    // The text before the last change: the next list is written into its memory, which the
+    // system then need not hand out and fault in anew.
+    QString m_spareText;
+    mutable std::optional<QJsonObject> m_blockListObject;
+    bool m_hasSites = false;
     QJsonArray m_intervalArray;
+    QString m_intervalsText;
     qint64 m_blockListFileBytes = 0;
     qint64 m_intervalsFileBytes = 0;
-    mutable QByteArray m_stateJson;
 };

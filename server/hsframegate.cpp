@@ -3,6 +3,7 @@
 
 #include "hsframegate.h"
 
+#include <QIODevice>
 #include <QtEndian>
 
 namespace {
@@ -62,6 +63,15 @@ int HsFrameGate::incompleteTail(QByteArrayView utf8)
 void HsFrameGate::feed(QByteArrayView bytes)
 {
     m_in.append(bytes.data(), bytes.size());
+}
+
+qint64 HsFrameGate::feed(QIODevice* device, qint64 maxBytes)
+{
+    const qsizetype held = m_in.size();
+    m_in.resize(held + qsizetype(maxBytes));
+    const qint64 read = qMax<qint64>(device->read(m_in.data() + held, maxBytes), 0);
+    m_in.resize(held + qsizetype(read));
+    return read;
 }
 
 HsFrameGate::Header HsFrameGate::readHeader() const
@@ -176,7 +186,11 @@ void HsFrameGate::takeFrame(const Header& header, QByteArray* out)
         tail = header.fin ? 0 : incompleteTail(end);
         asItCame = tail == 0;
     }
-    if (asItCame) {
+    // All that is held is this one frame: handed over whole rather than copied.
+    const bool handedOver = asItCame && out->isEmpty() && m_pos == 0 && frameBytes == m_in.size();
+    if (handedOver) {
+        out->swap(m_in);
+    } else if (asItCame) {
         out->append(frame, frameBytes);
     } else {
         QByteArray payload = m_carry;
@@ -190,7 +204,7 @@ void HsFrameGate::takeFrame(const Header& header, QByteArray* out)
         out->append(frameHeader(header.fin, header.opCode, payload.size()));
         out->append(payload);
     }
-    m_pos += frameBytes;
+    m_pos = handedOver ? 0 : m_pos + frameBytes;
     if (control)
         return;
     m_messageBytes += qint64(header.payloadBytes);

@@ -7,6 +7,8 @@
 #include <QByteArrayView>
 #include <QElapsedTimer>
 
+class QIODevice;
+
 // Looks at the bytes a peer sends before Qt's WebSocket reader gets them, one whole frame at a
 // time. It reads only the frame headers, and changes nothing but one thing: Qt 6.4 refuses a text
 // fragment that ends inside a character, which RFC 6455 allows (Qt's own client cuts long messages
@@ -19,6 +21,8 @@ public:
     explicit HsFrameGate(qint64 maxFrameBytes);
 
     void feed(QByteArrayView bytes);
+    // Reads up to `maxBytes` from `device` straight behind what is held; the bytes read.
+    qint64 feed(QIODevice* device, qint64 maxBytes);
     // Appends whole frames to `out` (the handshake first, as it came) until `maxBytes` or
     // `maxMessages` whole messages are reached; returns the number of messages.
     int take(QByteArray* out, qint64 maxBytes, int maxMessages);

@@ -187,7 +187,7 @@ void HsPeerSocket::pump()
     const qint64 incoming = m_connection->bytesAvailable();
     if (incoming > 0) {
         m_lastInputMs = m_flow->elapsedMs();
-        m_gate.feed(m_connection->read(qMin(incoming, sliceBytes)));
+        m_gate.feed(m_connection, qMin(incoming, sliceBytes));
     }
     m_gate.take(&m_ready, sliceBytes * (m_isGui ? 4 : 1), sliceMessages * (m_isGui ? 4 : 1));
     if (m_gate.recentControlFrames() > maxControlFramesPerSecond) {

@@ -257,7 +257,7 @@ void HsServer::processTextMessage(const QString& message, QWebSocket* socket)
         const QString blockList = config->blockListJson();
         config->setBlockList(payload);
         if (config->blockListJson() != blockList)
-            tellOtherClients(socket, [this] { return HsProtocol::blockListMessage(config->blockList()); });
+            tellOtherClients(socket, [this] { return HsProtocol::blockListMessage(config->blockListJson()); });
     } else if (HsProtocol::splitCommand(message, HsProtocol::intervalsPrefix, &payload)) {
         config->setIntervals(payload);
     } else if (HsProtocol::splitCommand(message, HsProtocol::historySettingsPrefix, &payload)) {
@@ -432,7 +432,7 @@ void HsServer::checkTime()
     const bool clockChanged = change.jumped || change.zoneChanged;
 
     // With nothing to block, nothing expires and the schedule is not looked at.
-    if (!HsProtocol::hasSites(config->blockList()))
+    if (!config->hasSites())
         return;
 
     if (config->unblockTime() <= now)

@@ -6,7 +6,6 @@
 #include "hsclock.h"
 #include "hsschedule.h"
 #include "hssiteaddress.h"
-#include "hssitelistfile.h"
 
 #include <QDateTime>
 #include <QDesktopServices>
@@ -123,36 +122,4 @@ QString HsUtils::fromAce(const QByteArray& ba)
 bool HsUtils::isValidSiteAddress(const QString& address)
 {
     return HsSiteAddress::isValid(address);
-}
-
-QVariantMap HsUtils::readSiteListFile(const QUrl& file, const QStringList& existing)
-{
-    HsSiteListFile::Reading reading;
-    QString error;
-    if (!HsSiteListFile::readFile(file.toLocalFile(), existing, &reading, &error))
-        return { { QStringLiteral("ok"), false }, { QStringLiteral("error"), error } };
-    QStringList skipped;
-    for (const HsSiteListFile::Skipped& line : std::as_const(reading.skipped))
-        skipped.append(HsSiteListFile::skippedText(line));
-    return {
-        { QStringLiteral("ok"), true },
-        { QStringLiteral("sites"), reading.sites },
-        { QStringLiteral("skipped"), skipped },
-        { QStringLiteral("summary"), HsSiteListFile::summary(int(reading.sites.size()), int(skipped.size())) },
-    };
-}
-
-QVariantMap HsUtils::readSiteListText(const QString& text, const QStringList& existing)
-{
-    const HsSiteListFile::Reading reading = HsSiteListFile::read(text, existing);
-    QStringList invalid;
-    for (const HsSiteListFile::Skipped& line : std::as_const(reading.skipped))
-        invalid.append(line.text);
-    return { { QStringLiteral("sites"), reading.sites }, { QStringLiteral("invalid"), invalid } };
-}
-
-QString HsUtils::writeSiteListFile(const QUrl& file, const QStringList& sites)
-{
-    QString error;
-    return HsSiteListFile::writeFile(file.toLocalFile(), sites, &error) ? QString() : error;
 }

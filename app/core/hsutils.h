@@ -40,15 +40,6 @@ public:
     // The rule for entries of the site list: an optional http/https/ftp scheme, a host name of
     // at least two labels whose last two have two characters or more, and an optional path.
     Q_INVOKABLE static bool isValidSiteAddress(const QString& address);
-    // A site-list file read for the site list page's Import: {"ok", "error" (why it could not be
-    // read), "sites" (new entries), "skipped" (one text per skipped line, with its number and
-    // reason), "summary" ("2 sites added, 1 line skipped")}, all texts in the user's language.
-    Q_INVOKABLE static QVariantMap readSiteListFile(const QUrl& file, const QStringList& existing);
-    // Several pasted lines read the same way: {"sites", "invalid" (the texts of invalid lines)}.
-    Q_INVOKABLE static QVariantMap readSiteListText(const QString& text, const QStringList& existing);
-    // The page's Export; the reason in the user's language when the file cannot be written,
-    // else the empty text.
-    Q_INVOKABLE static QString writeSiteListFile(const QUrl& file, const QStringList& sites);
 
 private:
     HsUtils() = default;

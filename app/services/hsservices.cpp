@@ -11,6 +11,7 @@
 #include "hspomodoromanager.h"
 #include "hsprogramupdate.h"
 #include "hsserverkeeper.h"
+#include "hssitelistmodel.h"
 #include "hssoundcontrol.h"
 #include "hsstatistics.h"
 #include "hssystemlayer.h"
@@ -30,6 +31,7 @@ HsServices::HsServices(const Setup& setup, QObject* parent)
     m_serverKeeper = new HsServerKeeper(m_clientManager, setup.serverPath, this);
     m_programUpdate = new HsProgramUpdate(setup.followProgramFile, this);
     m_statistics = new HsStatistics(m_config, m_clientManager, this);
+    m_siteListModel = new HsSiteListModel(m_clientManager, this);
 
     connect(m_clientManager, &HsClientManager::unblockTimeChanged, this, &HsServices::onUnblockTimeChanged);
     connect(m_clientManager, &HsClientManager::appModeChanged, m_pomodoroManager, &HsPomodoroManager::onAppModeChanged);
@@ -60,6 +62,7 @@ void HsServices::publish(QQmlEngine* engine) const
     context->setContextProperty(QStringLiteral("serverKeeper"), m_serverKeeper);
     context->setContextProperty(QStringLiteral("programUpdate"), m_programUpdate);
     context->setContextProperty(QStringLiteral("statistics"), m_statistics);
+    context->setContextProperty(QStringLiteral("siteListModel"), m_siteListModel);
     connect(m_config, &HsConfig::translated, engine, &QQmlEngine::retranslate, Qt::UniqueConnection);
 }
 

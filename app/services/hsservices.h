@@ -19,6 +19,7 @@ class HsPomodoroManager;
 class HsProgramUpdate;
 class HsServerKeeper;
 class HsStatistics;
+class HsSiteListModel;
 class QQmlEngine;
 
 // The GUI's services, made and wired to one another in one place, for the program and for
@@ -52,12 +53,13 @@ public:
     HsServerKeeper* serverKeeper() const { return m_serverKeeper; }
     HsProgramUpdate* programUpdate() const { return m_programUpdate; }
     HsStatistics* statistics() const { return m_statistics; }
+    HsSiteListModel* siteListModel() const { return m_siteListModel; }
 
     // What the scenes see: the context properties "utils", "config", "soundControl",
     // "clientManager", "pomodoroManager", "extensionManager", "serverKeeper" (which tells the
     // no-server screen what is being done about it), "programUpdate" (an upgrade waiting for
-    // a restart) and "statistics" (the history's figures and settings) on the engine's root
-    // context, the mode
+    // a restart), "statistics" (the history's figures and settings) and "siteListModel" (the
+    // rows of the site list page) on the engine's root context, the mode
     // enumeration as HsAppMode (registered once per process), and a retranslation of the engine
     // on every language switch.
     void publish(QQmlEngine* engine) const;
@@ -74,4 +76,5 @@ private:
     HsServerKeeper* m_serverKeeper = nullptr;
     HsProgramUpdate* m_programUpdate = nullptr;
     HsStatistics* m_statistics = nullptr;
+    HsSiteListModel* m_siteListModel = nullptr;
 };

@@ -90,16 +90,25 @@ async function setStatus(changes) {
     await api.storage.local.set({ status }).catch(() => {});
 }
 
-// Replaces every dynamic rule in one update; when the browser refuses the set as a whole, each
-// rule is tried alone so that what can be applied is.
-async function replaceRules(rules) {
+// Replaces every dynamic rule: the first `pageRules` (which block the pages by themselves) in one
+// update with the removal of the old ones, the rest in a second. The browser takes a long list's
+// rules in a time that grows with their hosts, and the frames' repeat the pages' hosts: pages are
+// blocked in about half the time, frames a moment later (the navigation check covers them meanwhile).
+async function replaceRules(rules, pageRules) {
     const old = await dnr.getDynamicRules();
-    const removeRuleIds = old.map((rule) => rule.id);
+    const refused = await addRules(rules.slice(0, pageRules), old.map((rule) => rule.id));
+    return pageRules < rules.length ? refused + (await addRules(rules.slice(pageRules), [])) : refused;
+}
+
+// Adds `rules` in one update, after removing `removeRuleIds`; when the browser refuses the set as a
+// whole, each rule is tried alone so that what can be applied is. Returns how many were refused.
+async function addRules(rules, removeRuleIds) {
     try {
         await dnr.updateDynamicRules({ removeRuleIds, addRules: rules });
         return 0;
     } catch {
-        await dnr.updateDynamicRules({ removeRuleIds });
+        if (removeRuleIds.length > 0)
+            await dnr.updateDynamicRules({ removeRuleIds });
         let refused = 0;
         for (const rule of rules) {
             try {
@@ -120,8 +129,8 @@ async function apply(text) {
     const problems = [...state.problems];
     let ruleCount = 0;
     if (dnr) {
-        const { rules, dropped } = buildRules(state, blockedPage, limits());
-        const refused = await replaceRules(rules);
+        const { rules, dropped, pageRules } = buildRules(state, blockedPage, limits());
+        const refused = await replaceRules(rules, pageRules);
         ruleCount = rules.length - refused;
         if (dropped > 0)
             problems.push({ code: "overLimit", count: dropped });

@@ -25,11 +25,58 @@ function problem(code, count) {
     return count === undefined ? { code } : { code, count };
 }
 
+// Hashes are kept to 30 bits, which the engines hold without boxing.
+const HASH_MASK = 0x3fffffff;
+
+// A string hash's bits mixed once at its end, so that similar names spread over a table's slots.
+function mixed(hash) {
+    hash = Math.imul(hash ^ (hash >>> 15), 0x2c1b3c6d);
+    return (hash ^ (hash >>> 12)) & HASH_MASK;
+}
+
+// Entries as the site list mostly holds them: a lower-case host of ASCII labels and nothing else,
+// which the URL parser leaves as it is. Its last label starts with a letter, so that it never reads
+// as an IPv4 address; "www." and punycode labels take the long way (the first means the site, the
+// second is checked). The check and the host's hash (as hashOf gives it) in one pass; -1 for any
+// other text.
+function plainHostHash(text) {
+    let hash = 0;
+    let label = 0;
+    for (let i = 0; i < text.length; ++i) {
+        const code = text.charCodeAt(i);
+        hash = (hash * 31 + code) | 0;
+        // a to z, 0 to 9, "-"; then ".", which ends a label that is neither empty nor punycode.
+        if ((code >= 0x61 && code <= 0x7a) || (code >= 0x30 && code <= 0x39) || code === 0x2d)
+            continue;
+        if (code !== 0x2e || i === label || isPunycode(text, label))
+            return -1;
+        label = i + 1;
+    }
+    const first = text.charCodeAt(label);
+    if (label === 0 || !(first >= 0x61 && first <= 0x7a) || isPunycode(text, label) || text.startsWith("www."))
+        return -1;
+    return mixed(hash);
+}
+
+// Whether the label at `at` starts with "xn--"; its first letter is looked at first.
+function isPunycode(text, at) {
+    return text.charCodeAt(at) === 0x78 && text.startsWith("xn--", at);
+}
+
+function hashOf(text) {
+    let hash = 0;
+    for (let i = 0; i < text.length; ++i)
+        hash = (hash * 31 + text.charCodeAt(i)) | 0;
+    return mixed(hash);
+}
+
 // One site entry of the list, "host[/path]" with an optional scheme, in the ASCII form the
 // rules expect: {text, host, path} with path "" for the whole host. null when it names no host.
 export function parseSite(text) {
     if (typeof text !== "string")
         return null;
+    if (plainHostHash(text) >= 0)
+        return { text, host: text, path: "" };
     const rest = text.trim().replace(/^[a-z][a-z0-9+.-]*:\/\//i, "");
     const cut = rest.search(/[/?#]/);
     let host = cut < 0 ? rest : rest.slice(0, cut);
@@ -93,23 +140,58 @@ export function parseBlockState(text) {
         state.problems.push(problem("badSiteList"));
         return state;
     }
-    const seen = new Set();
-    let bad = 0;
-    for (const entry of object.sites) {
-        const site = parseSite(entry);
-        if (!site) {
-            ++bad;
-            continue;
-        }
-        const key = site.host + site.path;
-        if (!seen.has(key)) {
-            seen.add(key);
-            state.sites.push(site);
-        }
-    }
+    const { sites, bad } = uniqueSites(object.sites);
+    state.sites = sites;
     if (bad > 0)
         state.problems.push(problem("badSites", bad));
     return state;
+}
+
+// The entries that name a site, the first of each host and path, and how many name none. A hundred
+// thousand plain hosts are read in a few times what JSON.parse takes for them: each is looked at
+// once, and repeats are found through the hash of that look.
+function uniqueSites(entries) {
+    const sites = [];
+    const slots = new SiteSlots(entries.length);
+    let bad = 0;
+    for (let i = 0; i < entries.length; ++i) {
+        const entry = entries[i];
+        const plain = typeof entry === "string" ? plainHostHash(entry) : -1;
+        const site = plain >= 0 ? { text: entry, host: entry, path: "" } : parseSite(entry);
+        if (!site)
+            ++bad;
+        else if (slots.addNew(site, plain >= 0 ? plain : hashOf(site.host + site.path), sites))
+            sites.push(site);
+    }
+    return { sites, bad };
+}
+
+// Which host and path a list holds already: an open-addressing table of indexes into the list and
+// of their hashes, in typed arrays rather than a Set, whose strings took Firefox several times what
+// reading the whole text does.
+class SiteSlots {
+    constructor(count) {
+        let size = 2;
+        while (size < count * 2)
+            size *= 2;
+        this.mask = size - 1;
+        this.slots = new Int32Array(size).fill(-1);
+        this.hashes = new Int32Array(size);
+    }
+
+    // Whether `site` (of key hash `hash`) is not in `list` yet; if not, it will stand at its end.
+    addNew(site, hash, list) {
+        for (let slot = hash & this.mask; ; slot = (slot + 1) & this.mask) {
+            const at = this.slots[slot];
+            if (at < 0) {
+                this.slots[slot] = list.length;
+                this.hashes[slot] = hash;
+                return true;
+            }
+            if (this.hashes[slot] === hash && list[at].host === site.host && list[at].path === site.path)
+                return false;
+        }
+    }
 }
 
 function escapeRegex(text) {
@@ -162,13 +244,15 @@ function pathCondition(site, asExpression, types) {
 }
 
 // The rules of a parsed state. `blockedPage` is the extension's blocked page (a full URL);
-// `limits` the browser's {rules, regexRules}. Returns {rules, dropped}: the entries that found no
-// room in the limits for their pages are counted in `dropped` and left out. The pages' rules come
-// first; the frames' take what room is left (the navigation check covers frames as well).
+// `limits` the browser's {rules, regexRules}. Returns {rules, dropped, pageRules}: the entries that
+// found no room in the limits for their pages are counted in `dropped` and left out. The pages'
+// rules come first; the frames' take what room is left (the navigation check covers frames as
+// well). The first `pageRules` rules block the pages by themselves, so the frames' may follow them
+// in an update of their own; a white list's rules only hold together.
 export function buildRules(state, blockedPage, limits = DEFAULT_LIMITS) {
     const rules = [];
     if (!state.block)
-        return { rules, dropped: 0 };
+        return { rules, dropped: 0, pageRules: 0 };
     const toBlockedPage = { type: "redirect", redirect: { regexSubstitution: `${blockedPage}#\\0` } };
     const block = { type: "block" };
     let regexLeft = limits.regexRules;
@@ -204,7 +288,7 @@ export function buildRules(state, blockedPage, limits = DEFAULT_LIMITS) {
             else
                 ++dropped;
         }
-        return { rules, dropped };
+        return { rules, dropped, pageRules: rules.length };
     }
 
     dropped += addHosts(hosts, toBlockedPage, PAGE, REDIRECT_PRIORITY, true);
@@ -222,6 +306,7 @@ export function buildRules(state, blockedPage, limits = DEFAULT_LIMITS) {
             add({ type: "redirect", redirect: { url: blockedPageFor(blockedPage, `http://${site.host}${site.path}`) } },
                 condition, REDIRECT_PRIORITY);
     }
+    const pageRules = rules.length;
     addHosts(hosts, block, FRAME, REDIRECT_PRIORITY, false);
     for (const site of framed) {
         const condition = room() ? pathCondition(site, regexLeft > 0, FRAME) : null;
@@ -229,7 +314,7 @@ export function buildRules(state, blockedPage, limits = DEFAULT_LIMITS) {
             break;
         add(block, condition, REDIRECT_PRIORITY);
     }
-    return { rules, dropped };
+    return { rules, dropped, pageRules };
 }
 
 // The blocked page for one blocked address.

@@ -29,6 +29,7 @@ const char* const sitesIndented = R"({
 )";
 } // namespace
 
+Q_DECLARE_METATYPE(HsProtocol::State)
 Q_DECLARE_METATYPE(std::optional<int>)
 Q_DECLARE_METATYPE(std::optional<qint64>)
 
@@ -60,6 +61,11 @@ private slots:
         QTest::newRow("browsers message, none") << HsProtocol::extensionBrowsersMessage({}) << "extensionBrowsers-{}";
         QTest::newRow("unblock-time message")
             << HsProtocol::unblockTimeMessage(4102444800) << "{\n    \"unblockTime\": 4102444800\n}\n";
+        const QString blockListMessage
+            = QString::fromUtf8(QJsonDocument(QJsonObject { { "blockList", sites } }).toJson(QJsonDocument::Indented));
+        QTest::newRow("block-list message") << HsProtocol::blockListMessage(sites) << blockListMessage;
+        QTest::newRow("block-list message from the kept list")
+            << HsProtocol::blockListMessage(QString::fromUtf8(sitesIndented)) << blockListMessage;
         QTest::newRow("block-state text, block running")
             << HsProtocol::blockStateText(4102444800, sites) << QString::fromUtf8(sitesIndented);
         QTest::newRow("block-state text, no block") << HsProtocol::blockStateText(0, sites) << "";
@@ -98,10 +104,32 @@ private slots:
         QCOMPARE(built, expected);
     }
 
-    void fullStateJsonIsTheText()
+    // Put together from the texts of its parts, the state is what Qt's writer makes of it whole.
+    void fullStateJsonIsQtsText_data()
     {
-        const HsProtocol::State state { 2, 5, sites, array(R"([{"days":"1","end":2,"start":1}])") };
-        QCOMPARE(HsProtocol::fullStateJson(state), HsProtocol::fullStateText(state).toUtf8());
+        QTest::addColumn<HsProtocol::State>("state");
+        QTest::newRow("fresh") << HsProtocol::State {};
+        QTest::newRow("full") << HsProtocol::State { 2, 5, sites, array(R"([{"days":"1","end":2,"start":1}])") };
+        QTest::newRow("beyond ASCII and escaped") << HsProtocol::State { 1, -1,
+            QJsonObject { { "sites",
+                QJsonArray { QString::fromUtf16(u"\u043f.\u0440\u0444 \U0001F600 \u2028"),
+                    QStringLiteral("q\"\\\n\x01"), QString(QChar(0xD800)) + QChar(0x7f) } } },
+            QJsonArray() };
+        QJsonArray many;
+        for (int n = 0; n < 3000; ++n)
+            many.append(QStringLiteral("s%1.example.com").arg(n));
+        QTest::newRow("long") << HsProtocol::State { 0, 4102444800, QJsonObject { { "sites", many } }, QJsonArray() };
+    }
+    void fullStateJsonIsQtsText()
+    {
+        QFETCH(HsProtocol::State, state);
+        const QJsonObject object {
+            { "appMode", state.appMode },
+            { "blockList", state.blockList },
+            { "intervalList", state.intervalList },
+            { "unblockTime", state.unblockTime },
+        };
+        QCOMPARE(HsProtocol::fullStateJson(state), QJsonDocument(object).toJson(QJsonDocument::Indented));
     }
 
     void readState_data()
@@ -294,11 +322,16 @@ private slots:
         QTest::newRow("no sites key") << object(R"({"isWhite":true})") << false;
         QTest::newRow("empty sites") << object(R"({"sites":[]})") << false;
         QTest::newRow("sites not an array") << object(R"({"sites":"a.com"})") << false;
+        QTest::newRow("sites an object") << object(R"({"sites":{"a":1}})") << false;
+        QTest::newRow("sites deeper in") << object(R"({"other":{"sites":["a.com"]},"sites":[]})") << false;
+        QTest::newRow("sites after another list") << object(R"({"a":[[]],"sites":[[]]})") << true;
     }
     void hasSites()
     {
         QFETCH(QJsonObject, blockList);
         QTEST(HsProtocol::hasSites(blockList), "hasSites");
+        // The same from the list's Indented text, as the server keeps it.
+        QTEST(HsProtocol::hasSites(HsProtocol::indented(blockList)), "hasSites");
     }
 };
 

@@ -52,6 +52,17 @@ describe("site entries", () => {
             assert.deepEqual(parseSite(text), { text: text.trim(), host, path });
         });
     }
+    // Plain host names take a short way; a leading space sends the same text the long way, through
+    // the URL parser, which must read it alike.
+    const plain = ["a.b", "site123.test", "a-b.c-d.example", "-a-.b-", "a--b.example", "0x1.example", "1.2.3.x",
+        "1.2.3.4", "1.0x2", "127.1", "a.0x1f", "a.123", "xn--e1afmkfd.xn--p1ai", "xn--abc.com", "a.xn--zz",
+        "www.example.com", "www.com", "wwwx.com", "Example.com", "a.b.", "a..b", ".a.b", "a.b-", "x"];
+    for (let i = 0; i < 200; ++i)
+        plain.push(`${"abz09-.".charAt(i % 7)}${i.toString(36)}.${(i * 7919).toString(36)}${i % 3 ? "x" : ""}`);
+    it("reads plain host names as the URL parser reads them", () => {
+        for (const text of plain)
+            assert.deepEqual(parseSite(text), parseSite(` ${text}`), text);
+    });
     const refused = ["", "   ", "not a site", "user@example.com", "exa..mple.com", "http://", "a_b c.com", 42, null];
     for (const bad of refused) {
         it(`refuses ${JSON.stringify(bad)}`, () => {
@@ -80,6 +91,16 @@ describe("block-state texts", () => {
                 expected);
         });
     }
+    // Repeats in every form, plain hosts after the long way and before it, many enough to fill the
+    // look-up table of repeats well past its first slots.
+    it("keeps the first entry of each host and path, in the list's order", () => {
+        const hosts = Array.from({ length: 3000 }, (_, i) => `site${i}.test`);
+        const firsts = ["HTTPS://B.example/", ...hosts, ...hosts.map((host) => `${host}/x`)];
+        const repeats = ["b.example", "www.b.example", ...hosts.map((host) => `https://www.${host}/`),
+            ...hosts.map((host) => `${host}/x/`), ...hosts];
+        const parsed = parseBlockState(JSON.stringify({ sites: [...firsts, ...repeats] }));
+        assert.deepEqual(parsed.sites.map((site) => site.text), firsts);
+    });
     it("counts the entries it skipped", () => {
         assert.deepEqual(parseBlockState('{"sites": [1, 2, "a.com"]}').problems, [{ code: "badSites", count: 2 }]);
     });
@@ -87,13 +108,16 @@ describe("block-state texts", () => {
 
 describe("rules", () => {
     it("makes nothing while no block runs", () => {
-        assert.deepEqual(buildRules(parseBlockState(""), PAGE), { rules: [], dropped: 0 });
+        assert.deepEqual(buildRules(parseBlockState(""), PAGE), { rules: [], dropped: 0, pageRules: 0 });
     });
 
     it("packs hosts into few rules and gives each path entry its own, pages first, then frames", () => {
         const hosts = Array.from({ length: 2500 }, (_, i) => `site${i}.com`);
-        const { rules, dropped } = buildRules(state(false, [...hosts, "b.com/news", "b.com/find?q="]), PAGE);
+        const list = state(false, [...hosts, "b.com/news", "b.com/find?q="]);
+        const { rules, dropped, pageRules } = buildRules(list, PAGE);
         assert.equal(dropped, 0);
+        // The pages' rules may go to the browser ahead of the frames'.
+        assert.equal(pageRules, 5);
         assert.deepEqual(rules.map((rule) => [rule.action.type, rule.condition.resourceTypes.join(),
             rule.condition.requestDomains?.length]), [
             ["redirect", "main_frame", HOSTS_PER_RULE], ["redirect", "main_frame", HOSTS_PER_RULE],
@@ -117,7 +141,9 @@ describe("rules", () => {
     });
 
     it("turns a white list into one redirect and one frame block under higher-priority exceptions", () => {
-        const { rules } = buildRules(state(true, ["a.com", "b.com/news"]), PAGE);
+        const { rules, pageRules } = buildRules(state(true, ["a.com", "b.com/news"]), PAGE);
+        // Without its exceptions the redirect would block every page: the rules go as one.
+        assert.equal(pageRules, rules.length);
         assert.deepEqual(rules.map((rule) => [rule.action.type, rule.priority, rule.condition.resourceTypes.join()]),
             [["redirect", 1, "main_frame"], ["block", 1, "sub_frame"], ["allow", 2, "main_frame,sub_frame"],
                 ["allow", 2, "main_frame,sub_frame"]]);

@@ -293,6 +293,96 @@ private slots:
         QCOMPARE(timeChanged.size(), 0);
     }
 
+    // The block list's text as it is pushed and the file are Qt's Indented forms of the list and
+    // of the state, byte for byte, whether the list came Indented (the GUI) or Compact (any peer).
+    void pushedAndSavedFormsAreQtsText_data()
+    {
+        QTest::addColumn<QJsonObject>("blockList");
+        QTest::addColumn<bool>("compact");
+
+        const auto list = [](bool isWhite, const QStringList& sites) {
+            return QJsonObject { { "isWhite", isWhite }, { "sites", QJsonArray::fromStringList(sites) } };
+        };
+        const QChar high(0xD800);
+        const QChar low(0xDC00);
+        QStringList many;
+        for (int n = 0; n < 10000; ++n)
+            many.append(QStringLiteral("site%1.example.com/path").arg(n));
+        const QList<std::pair<const char*, QJsonObject>> lists {
+            { "nothing set", QJsonObject() },
+            { "no sites", list(false, {}) },
+            { "one site", list(false, { QStringLiteral("news.example.org") }) },
+            { "white list", list(true, { QStringLiteral("work.example.org"), QStringLiteral("docs.example.org/a") }) },
+            { "non-Latin names",
+                list(false,
+                    { QString::fromUtf16(u"\u043f\u0440\u0438\u043c\u0435\u0440.\u0440\u0444"),
+                        QString::fromUtf16(u"\u4f8b\u5b50.\u4e2d\u56fd"), QString::fromUtf16(u"b\u00fccher.de") }) },
+            { "quotes and backslashes",
+                list(false,
+                    { QStringLiteral("a\"b.com"), QStringLiteral("c\\d.com"), QStringLiteral("\\\""),
+                        QStringLiteral("/x/") }) },
+            { "control characters",
+                list(false,
+                    { QStringLiteral("\x01\x1f"), QStringLiteral("tab\there"), QStringLiteral("line\nbreak"),
+                        QStringLiteral("\b\f\r"), QString(QChar(0)), QString(QChar(0x7f)) }) },
+            { "line and paragraph separators", list(false, { QString::fromUtf16(u"a\u2028b\u2029c") }) },
+            { "surrogate pairs",
+                list(false, { QString::fromUtf16(u"\U0001F600.example"), QString::fromUtf16(u"\U0001D11E") }) },
+            { "lone surrogates",
+                list(false,
+                    { QString(high), low + QStringLiteral("x"), high + QStringLiteral("A"),
+                        high + QString::fromUtf16(u"\U0001F600"), QString(low) + high }) },
+            { "other keys and values",
+                QJsonObject { { "isWhite", true }, { "sites", QJsonArray { QStringLiteral("a.com") } },
+                    { "note",
+                        QJsonObject { { "n", -5 }, { "big", qint64(1) << 62 }, { "f", 1.5 },
+                            { "none", QJsonValue::Null }, { "empty", QJsonArray() },
+                            { "nested", QJsonObject() } } } } },
+            { "10 000 sites", list(false, many) },
+        };
+        for (const auto& [name, blockList] : lists) {
+            QTest::addRow("%s, Indented", name) << blockList << false;
+            QTest::addRow("%s, Compact", name) << blockList << true;
+        }
+    }
+    void pushedAndSavedFormsAreQtsText()
+    {
+        QFETCH(QJsonObject, blockList);
+        QFETCH(bool, compact);
+        HsConfigHandler rules(folder(), nullptr);
+        QVERIFY(quickSaves(rules));
+        QVERIFY(rules.load());
+        const QJsonArray intervals
+            = array(R"([{"start":32400,"end":61200,"days":"135"},{"start":0,"end":60,"days":""}])");
+        rules.setAppMode(1);
+        rules.setIntervals(QString::fromUtf8(QJsonDocument(intervals).toJson(QJsonDocument::Compact)));
+        rules.setUnblockTime(4102444800);
+
+        rules.setBlockList(QString::fromUtf8(
+            QJsonDocument(blockList).toJson(compact ? QJsonDocument::Compact : QJsonDocument::Indented)));
+        QCOMPARE(rules.blockListJson().toUtf8(), QJsonDocument(blockList).toJson(QJsonDocument::Indented));
+        QCOMPARE(rules.hasSites(), HsProtocol::hasSites(blockList));
+        const QJsonObject state {
+            { "appMode", 1 },
+            { "blockList", blockList },
+            { "intervalList", intervalsOf(rules) },
+            { "unblockTime", qint64(4102444800) },
+        };
+        const QByteArray file = QJsonDocument(state).toJson(QJsonDocument::Indented);
+        QCOMPARE(rules.toJson().toUtf8(), file);
+        QVERIFY(saved(rules));
+        QCOMPARE(read(rulesFile()), file);
+
+        // Read back, the same list, and no change when it comes again.
+        HsConfigHandler again(folder(), nullptr);
+        QVERIFY(again.load());
+        QCOMPARE(again.blockListJson(), rules.blockListJson());
+        QCOMPARE(again.hasSites(), rules.hasSites());
+        QSignalSpy changed(&again, &HsConfigHandler::blockListChanged);
+        again.setBlockList(rules.blockListJson());
+        QCOMPARE(changed.size(), 0);
+    }
+
     void modeAndIntervalsAreSavedButNotAnnounced()
     {
         HsConfigHandler rules(folder(), nullptr);

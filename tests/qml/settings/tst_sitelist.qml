@@ -156,7 +156,7 @@ Item {
         function rowTexts() {
             const texts = []
             for (let i = 0; i < pane.rows.count; ++i)
-                texts.push(pane.rows.get(i).value)
+                texts.push(pane.rows.value(i))
             return texts
         }
 

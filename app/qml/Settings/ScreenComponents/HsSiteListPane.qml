@@ -11,7 +11,8 @@ import "../../SpecialControls"
 import "../../Singletons"
 
 // The site list page: the addresses to block, edited row by row. The valid rows are saved as
-// the block list on Save and whenever the page is left.
+// the block list on Save and whenever the page is left. The rows live in siteListModel, which
+// checks, loads, saves, imports and exports them; the page is a view of it.
 HsSettingsPage {
     id: root
 
@@ -23,36 +24,15 @@ HsSettingsPage {
     property int indexOfRemovedUrl: -1
     property string removedUrl: ""
     // The address rule with a regular expression's test(). The rule itself lives in
-    // utils.isValidSiteAddress, which the rows use too, so rows and page always agree.
+    // utils.isValidSiteAddress, which the rows and the model use too, so all of them agree.
     readonly property var urlValidator: ({ test: text => utils.isValidSiteAddress(text) })
-    // Non-empty rows that fail the rule. Kept up to date row by row, so that no keystroke
-    // looks at the whole list.
-    property int invalidCount: 0
-    readonly property bool canSave: isSiteListChanged && invalidCount === 0
+    readonly property bool canSave: isSiteListChanged && siteListModel.invalidCount === 0
     // For tests and benchmarks: the rows and their view.
-    readonly property alias rows: rowModel
+    readonly property var rows: siteListModel
     readonly property alias list: siteView
 
-    function isInvalid(text) {
-        return text.length > 0 && !urlValidator.test(text)
-    }
-
     function hasErrors() {
-        return invalidCount > 0
-    }
-
-    // The values without repeats; each first occurrence stays in its place. An object without a
-    // prototype is the lookup: this engine's Set searches linearly, too slow for whole block lists.
-    function getUniqueValues(values) {
-        const seen = Object.create(null)
-        const unique = []
-        for (const value of values) {
-            if (seen[value] !== true) {
-                seen[value] = true
-                unique.push(value)
-            }
-        }
-        return unique
+        return siteListModel.invalidCount > 0
     }
 
     function elideUrl(url, length) {
@@ -60,119 +40,77 @@ HsSettingsPage {
     }
 
     function init() {
-        const blockList = clientManager.blockList
-        const sites = blockList && Array.isArray(blockList.sites) ? blockList.sites : []
-        const loaded = sites.map(site => ({ value: String(site) }))
-        rowModel.clear()
-        rowModel.append(loaded)
-        if (blockList && blockList.isWhite !== undefined)
-            whiteList.checked = blockList.isWhite === true
-        let invalid = 0
-        for (const row of loaded) {
-            if (isInvalid(row.value))
-                invalid += 1
-        }
-        invalidCount = invalid
+        const isWhite = siteListModel.load()
+        if (isWhite !== undefined)
+            whiteList.checked = isWhite
         indexOfRemovedUrl = -1
         removedUrl = ""
         isSiteListChanged = false
         isSiteListLoaded = true
     }
 
-    // The rows that Save keeps: valid, each text once.
-    function validValues() {
-        const valid = []
-        for (let i = 0; i < rowModel.count; ++i) {
-            const value = rowModel.get(i).value
-            if (urlValidator.test(value))
-                valid.push(value)
-        }
-        return getUniqueValues(valid)
-    }
-
     function saveOnlyCorrect() {
-        clientManager.blockList = { isWhite: whiteList.checked, sites: validValues() }
+        siteListModel.save(whiteList.checked)
         isSiteListChanged = false
     }
 
-    // Every row's text but the one at `except`.
-    function values(except) {
-        const found = []
-        for (let i = 0; i < rowModel.count; ++i) {
-            if (i !== except)
-                found.push(rowModel.get(i).value)
-        }
-        return found
+    function markChanged() {
+        if (isSiteListLoaded)
+            isSiteListChanged = true
     }
 
     // Rows for the entries of a file, after the others; a change like any other.
     function importFile(file) {
-        const result = utils.readSiteListFile(file, values(-1))
+        const result = siteListModel.importFile(file)
         if (!result.ok) {
             importResult.show(result.error, [])
             return
         }
-        for (const site of result.sites)
-            rowModel.append({ value: site })
-        if (result.sites.length > 0 && isSiteListLoaded)
-            isSiteListChanged = true
+        if (result.added > 0)
+            markChanged()
         siteView.positionViewAtEnd()
         settingsSnackbar.hide()
         importResult.show(result.summary, result.skipped)
     }
 
     function exportFile(file) {
-        const sites = validValues()
-        const error = utils.writeSiteListFile(file, sites)
-        settingsSnackbar.show(error !== "" ? error : qsTr("%n sites exported", "", sites.length), "", "", true)
+        const result = siteListModel.exportFile(file)
+        settingsSnackbar.show(result.error !== "" ? result.error : qsTr("%n sites exported", "", result.count), "", "",
+                              true)
     }
 
     // Several lines pasted into a row: one row for each entry they hold, read as an import reads
     // them (URLs give their host and path, hosts-file lines their names), in place of that row
     // and after it; a line that is no address stays as typed, marked, for the user to mend.
     function pasteRows(index, text) {
-        const result = utils.readSiteListText(text, values(index))
-        const rows = result.sites.concat(result.invalid)
-        editRow(index, rows.length > 0 ? rows[0] : "")
-        for (let i = 1; i < rows.length; ++i) {
-            rowModel.insert(index + i, { value: rows[i] })
-            if (isInvalid(rows[i]))
-                invalidCount += 1
-        }
+        if (siteListModel.pasteRows(index, text) === 0)
+            return
+        markChanged()
+        settingsSnackbar.hide()
     }
 
     function addRow() {
-        rowModel.append({ value: "" })
+        siteListModel.insert(siteListModel.count, "")
         siteView.forceLayout()
         siteView.positionViewAtEnd()
-        const row = siteView.itemAtIndex(rowModel.count - 1) as HsSiteDelegate
+        const row = siteView.itemAtIndex(siteListModel.count - 1) as HsSiteDelegate
         if (row)
             row.textField.forceActiveFocus()
     }
 
     function editRow(index, text) {
-        if (index < 0 || index >= rowModel.count)
+        if (!siteListModel.setValue(index, text))
             return
-        const old = rowModel.get(index).value
-        if (old === text)
-            return
-        if (isSiteListLoaded)
-            isSiteListChanged = true
-        invalidCount += (isInvalid(text) ? 1 : 0) - (isInvalid(old) ? 1 : 0)
-        rowModel.setProperty(index, "value", text)
+        markChanged()
         settingsSnackbar.hide()
     }
 
     // `byKeyboard`: the row's remove button was pressed from the keyboard.
     function removeRow(index, byKeyboard) {
-        if (index < 0 || index >= rowModel.count)
+        if (index < 0 || index >= siteListModel.count)
             return
-        const text = rowModel.get(index).value
-        if (isSiteListLoaded)
-            isSiteListChanged = true
-        if (isInvalid(text))
-            invalidCount -= 1
-        rowModel.remove(index)
+        const text = siteListModel.remove(index)
+        markChanged()
         buttons.focusAfterRemoval(siteView, index, byKeyboard ? Qt.TabFocusReason : Qt.OtherFocusReason)
         if (text.length === 0) {
             // Nothing to bring back: an earlier removal stays undoable, at its shifted place.
@@ -188,15 +126,11 @@ HsSettingsPage {
     function undoRemove() {
         if (!shown || indexOfRemovedUrl < 0)
             return
-        const at = Math.min(indexOfRemovedUrl, rowModel.count)
         const text = removedUrl
+        siteListModel.insert(indexOfRemovedUrl, text)
         indexOfRemovedUrl = -1
         removedUrl = ""
-        rowModel.insert(at, { value: text })
-        if (isInvalid(text))
-            invalidCount += 1
-        if (isSiteListLoaded)
-            isSiteListChanged = true
+        markChanged()
     }
 
     function save() {
@@ -218,14 +152,10 @@ HsSettingsPage {
     title: qsTr("Site list")
     enabled: shown
 
-    ListModel {
-        id: rowModel
-    }
-
     // Another program (hushwellctl) changed the list while the page is open: the rows follow,
     // unless the user has changes of their own, which Save would send.
     Connections {
-        target: clientManager
+        target: siteListModel
         function onBlockListChanged() {
             if (root.shown && root.isSiteListLoaded && !root.isSiteListChanged)
                 root.init()
@@ -292,7 +222,7 @@ HsSettingsPage {
         // The box, not its padding, lines up with the rows.
         x: -leftPadding
         text: qsTr("White list")
-        visible: rowModel.count > 0
+        visible: siteListModel.count > 0
         // Ticking it is a change like any other: Save takes it to the server.
         onToggled: {
             if (root.isSiteListLoaded)
@@ -326,7 +256,7 @@ HsSettingsPage {
         anchors.bottomMargin: HsStyle.spacing
         clip: true
         boundsBehavior: Flickable.StopAtBounds
-        model: rowModel
+        model: siteListModel
 
         ScrollBar.vertical: HsScrollBar {
             parent: root
@@ -357,7 +287,7 @@ HsSettingsPage {
         anchors.centerIn: parent
         anchors.verticalCenterOffset: -30
         opacity: HsStyle.secondaryTextOpacity
-        visible: rowModel.count === 0
+        visible: siteListModel.count === 0
         iconName: "Placeholder_Timer"
         title: qsTr("Site list is empty")
         titleSize: HsStyle.mediumFontSize
@@ -370,7 +300,7 @@ HsSettingsPage {
         anchors.verticalCenter: buttons.verticalCenter
         text: qsTr("Incorrect address")
         color: HsStyle.errorText
-        visible: root.invalidCount > 0
+        visible: root.hasErrors()
     }
 
     HsAddSaveButtons {
