@@ -10,11 +10,11 @@
 //   build/bench/guard_apply
 
 #include "benchfigures.h"
-#include "hsconfighandler.h"
 #include "hsguard.h"
 #include "hsguardblocks.h"
 #include "hsguardlink.h"
 #include "hshostssection.h"
+#include "hsrulesstore.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -101,7 +101,7 @@ int main(int argc, char* argv[])
     HsGuard guard(paths);
     if (!guard.start())
         return 1;
-    HsConfigHandler rules(folder.filePath(QStringLiteral("rules/")), nullptr);
+    HsRulesStore rules(folder.filePath(QStringLiteral("rules/")), nullptr);
     rules.load();
     HsGuardLink link(&rules, paths.socket);
     spin([&] { return link.isConnected(); });

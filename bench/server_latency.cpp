@@ -12,8 +12,8 @@
 // Needs port 40000 free; run it in a private network namespace when other servers run.
 
 #include "benchfigures.h"
-#include "hsconfighandler.h"
 #include "hsprotocol.h"
+#include "hsrulesstore.h"
 #include "serverprocess.h"
 
 #include <QCoreApplication>
@@ -507,7 +507,7 @@ bool measureSave(const std::vector<BlockList>& lists, int rounds, std::vector<do
     std::vector<double>* writeMs, qint64* fileBytes)
 {
     QTemporaryDir folder;
-    HsConfigHandler rules(folder.path() + QLatin1Char('/'), nullptr);
+    HsRulesStore rules(folder.path() + QLatin1Char('/'), nullptr);
     if (!folder.isValid() || !rules.load())
         return false;
     const QString baseline = folder.path() + QStringLiteral("/baseline.json");

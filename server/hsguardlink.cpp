@@ -3,15 +3,15 @@
 
 #include "hsguardlink.h"
 
-#include "hsconfighandler.h"
 #include "hsguardprotocol.h"
+#include "hsrulesstore.h"
 
 #include <QDebug>
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QTimer>
 
-HsGuardLink::HsGuardLink(HsConfigHandler* rules, const QString& socketPath, QObject* parent)
+HsGuardLink::HsGuardLink(HsRulesStore* rules, const QString& socketPath, QObject* parent)
     : QObject(parent)
     , m_rules(rules)
     , m_socketPath(socketPath)
@@ -21,8 +21,8 @@ HsGuardLink::HsGuardLink(HsConfigHandler* rules, const QString& socketPath, QObj
 {
     m_retryTimer->setObjectName(QStringLiteral("guardRetryTimer"));
     m_renewTimer->setObjectName(QStringLiteral("guardRenewTimer"));
-    connect(m_rules, &HsConfigHandler::unblockTimeChanged, this, [this] { tell(false); });
-    connect(m_rules, &HsConfigHandler::blockListChanged, this, [this] { tell(false); });
+    connect(m_rules, &HsRulesStore::unblockTimeChanged, this, [this] { tell(false); });
+    connect(m_rules, &HsRulesStore::blockListChanged, this, [this] { tell(false); });
     connect(m_socket, &QLocalSocket::connected, this, [this] {
         qDebug().noquote() << QStringLiteral("Connected to hushwell-guard at %1").arg(m_socketPath);
         m_told.clear();

@@ -7,7 +7,7 @@
 #include <QObject>
 #include <QString>
 
-class HsConfigHandler;
+class HsRulesStore;
 class QLocalSocket;
 class QTimer;
 
@@ -26,7 +26,7 @@ public:
     // What a guard that reads nothing may leave unread before the link lets go.
     static constexpr qint64 maxUnsentBytes = 32 * 1024 * 1024;
 
-    HsGuardLink(HsConfigHandler* rules, const QString& socketPath, QObject* parent = nullptr);
+    HsGuardLink(HsRulesStore* rules, const QString& socketPath, QObject* parent = nullptr);
 
     bool isConnected() const;
 
@@ -39,7 +39,7 @@ private:
     void tell(bool again);
     void readAnswers();
 
-    HsConfigHandler* m_rules;
+    HsRulesStore* m_rules;
     QString m_socketPath;
     QLocalSocket* m_socket;
     QTimer* m_retryTimer;

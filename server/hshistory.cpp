@@ -4,15 +4,15 @@
 #include "hshistory.h"
 
 #include "hsclock.h"
-#include "hsconfighandler.h"
 #include "hsprotocol.h"
+#include "hsrulesstore.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QThread>
 #include <QTimer>
 
-HsHistory::HsHistory(HsConfigHandler* rules, QObject* parent)
+HsHistory::HsHistory(HsRulesStore* rules, QObject* parent)
     : QObject(parent)
     , m_rules(rules)
     , m_thread(new QThread(this))
@@ -31,7 +31,7 @@ HsHistory::HsHistory(HsConfigHandler* rules, QObject* parent)
     connect(m_flushTimer, &QTimer::timeout, this, &HsHistory::flush);
     m_pruneTimer->setInterval(pruneIntervalMs);
     connect(m_pruneTimer, &QTimer::timeout, this, &HsHistory::prune);
-    connect(rules, &HsConfigHandler::unblockTimeChanged, this, &HsHistory::onUnblockTimeChanged);
+    connect(rules, &HsRulesStore::unblockTimeChanged, this, &HsHistory::onUnblockTimeChanged);
     // While the event loops still run: once the application object goes, calls to the writer's
     // thread no longer arrive.
     if (QCoreApplication* app = QCoreApplication::instance())

@@ -15,7 +15,7 @@
 
 #include <optional>
 
-class HsConfigHandler;
+class HsRulesStore;
 class QThread;
 class QTimer;
 
@@ -44,7 +44,7 @@ public:
 
     // The unblock time's changes are followed from the moment this exists: made after the
     // server's own pushes are connected, it hears of every change once they have gone out.
-    HsHistory(HsConfigHandler* rules, QObject* parent);
+    HsHistory(HsRulesStore* rules, QObject* parent);
     // Writes what is left and closes the file.
     ~HsHistory() override;
 
@@ -94,7 +94,7 @@ private:
     bool withinRate(QObject* socket);
     int countToday(const QString& host);
 
-    HsConfigHandler* m_rules;
+    HsRulesStore* m_rules;
     QThread* m_thread = nullptr;
     HsHistoryWriter* m_writer = nullptr;
     QTimer* m_flushTimer = nullptr;

@@ -3,9 +3,9 @@
 
 #include "hsselfupdate.h"
 
-#include "hsconfighandler.h"
 #include "hshistory.h"
 #include "hsprogramfile.h"
+#include "hsrulesstore.h"
 #include "hsserver.h"
 
 #include <QDebug>
@@ -57,7 +57,7 @@ void HsSelfUpdate::onReplaced()
 {
     qDebug().noquote() << QStringLiteral("%1 was replaced; saving the rules and starting it").arg(m_program->path());
     // The new program reads the rules from the file: a change that is not on disk would be lost.
-    if (!m_server->rules()->saveBeforeStop()) {
+    if (!m_server->rulesStore()->saveBeforeStop()) {
         qDebug() << "The rules could not be saved; the new program starts later";
         return;
     }

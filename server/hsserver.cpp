@@ -6,7 +6,6 @@
 #include "hsacceptor.h"
 #include "hsappmodeclass.h"
 #include "hsclock.h"
-#include "hsconfighandler.h"
 #include "hsflowcontrol.h"
 #include "hshistory.h"
 #include "hsinterval.h"
@@ -15,6 +14,7 @@
 #include "hsprivatefiles.h"
 #include "hsprogramfile.h"
 #include "hsprotocol.h"
+#include "hsrulesstore.h"
 #include "hsschedule.h"
 #include "hsselfupdate.h"
 
@@ -37,20 +37,20 @@
 HsServer::HsServer(QObject* parent, quint16 port, const QString& dataFolder)
     : QObject(parent)
     , checkTimer(new QTimer(this))
-    , config(dataFolder.isEmpty() ? new HsConfigHandler(this) : new HsConfigHandler(dataFolder, this))
+    , m_rulesStore(dataFolder.isEmpty() ? new HsRulesStore(this) : new HsRulesStore(dataFolder, this))
     , flow(new HsFlowControl(maxIncomingBytes, this))
     , peerCheck(new HsPeerCheck(this))
     , port(port)
 {
     checkTimer->setObjectName(QStringLiteral("checkTimer"));
     // Extensions first, then the GUIs, in the order the pushes go out.
-    connect(config, &HsConfigHandler::unblockTimeChanged, this, &HsServer::broadcastBlockState);
-    connect(config, &HsConfigHandler::blockListChanged, this, &HsServer::broadcastBlockState);
-    connect(config, &HsConfigHandler::unblockTimeChanged, this, &HsServer::sendToClients);
+    connect(m_rulesStore, &HsRulesStore::unblockTimeChanged, this, &HsServer::broadcastBlockState);
+    connect(m_rulesStore, &HsRulesStore::blockListChanged, this, &HsServer::broadcastBlockState);
+    connect(m_rulesStore, &HsRulesStore::unblockTimeChanged, this, &HsServer::sendToClients);
     connect(this, &HsServer::extensionCountChanged, this, &HsServer::sendToClients);
     connect(checkTimer, &QTimer::timeout, this, &HsServer::checkTime);
     // After the pushes: it hears of a change once the peers have.
-    m_history = new HsHistory(config, this);
+    m_history = new HsHistory(m_rulesStore, this);
     connect(m_history, &HsHistory::cleared, this, [this] { sendToClients(HsProtocol::historyCleared); });
 }
 
@@ -78,7 +78,7 @@ bool HsServer::start()
         return false;
     }
 
-    if (!config->load()) {
+    if (!m_rulesStore->load()) {
         qDebug() << "Failed to load config";
         return false;
     }
@@ -243,23 +243,23 @@ void HsServer::processTextMessage(const QString& message, QWebSocket* socket)
         subscribeClient(socket);
     } else if (HsProtocol::splitCommand(message, HsProtocol::blockPrefix, &payload)) {
         const HsHistory::Command command(m_history);
-        config->setUnblockTime(HsProtocol::toNumber64(payload));
+        m_rulesStore->setUnblockTime(HsProtocol::toNumber64(payload));
     } else if (HsProtocol::splitCommand(message, HsProtocol::switchModePrefix, &payload)) {
-        const int mode = config->appMode();
-        config->setAppMode(HsProtocol::toNumber(payload));
+        const int mode = m_rulesStore->appMode();
+        m_rulesStore->setAppMode(HsProtocol::toNumber(payload));
         // Another program (hushwellctl) may steer too: the GUIs' mirrors follow. Not back to the
         // sender, whose echo of its own change could otherwise cross a newer one.
-        if (config->appMode() != mode)
-            tellOtherClients(socket, [this] { return HsProtocol::appModeMessage(config->appMode()); });
-        if (config->appMode() == HsAppModeClass::Schedule)
+        if (m_rulesStore->appMode() != mode)
+            tellOtherClients(socket, [this] { return HsProtocol::appModeMessage(m_rulesStore->appMode()); });
+        if (m_rulesStore->appMode() == HsAppModeClass::Schedule)
             checkTime();
     } else if (HsProtocol::splitCommand(message, HsProtocol::blockListPrefix, &payload)) {
-        const QString blockList = config->blockListJson();
-        config->setBlockList(payload);
-        if (config->blockListJson() != blockList)
-            tellOtherClients(socket, [this] { return HsProtocol::blockListMessage(config->blockListJson()); });
+        const QString blockList = m_rulesStore->blockListJson();
+        m_rulesStore->setBlockList(payload);
+        if (m_rulesStore->blockListJson() != blockList)
+            tellOtherClients(socket, [this] { return HsProtocol::blockListMessage(m_rulesStore->blockListJson()); });
     } else if (HsProtocol::splitCommand(message, HsProtocol::intervalsPrefix, &payload)) {
-        config->setIntervals(payload);
+        m_rulesStore->setIntervals(payload);
     } else if (HsProtocol::splitCommand(message, HsProtocol::historySettingsPrefix, &payload)) {
         m_history->applySettings(payload);
     } else if (message == HsProtocol::clearHistory) {
@@ -291,7 +291,7 @@ bool HsServer::processHistoryMessage(const QString& message, QWebSocket* socket)
 
 void HsServer::sendBlockEnd(QWebSocket* socket)
 {
-    send(socket, HsProtocol::blockEndMessage(config->unblockTime()));
+    send(socket, HsProtocol::blockEndMessage(m_rulesStore->unblockTime()));
 }
 
 void HsServer::warnListenOnly(QWebSocket* socket)
@@ -311,7 +311,7 @@ void HsServer::warnListenOnly(QWebSocket* socket)
 
 void HsServer::registerExtension(QWebSocket* socket, bool proven)
 {
-    send(socket, HsProtocol::blockStateText(config->unblockTime(), config->blockListJson()));
+    send(socket, HsProtocol::blockStateText(m_rulesStore->unblockTime(), m_rulesStore->blockListJson()));
     const auto peer = peers.find(socket);
     if (peer != peers.end() && proven)
         peer->proven = true;
@@ -341,7 +341,7 @@ void HsServer::subscribeClient(QWebSocket* socket)
 {
     // Before the state goes out: a GUI's socket is kept over others while it is written.
     flow->markGui(socket);
-    send(socket, config->toJson());
+    send(socket, m_rulesStore->toJson());
     send(socket, HsProtocol::extensionCountMessage(extensionCount()));
     if (!toldBrowsers.isEmpty())
         send(socket, HsProtocol::extensionBrowsersMessage(toldBrowsers));
@@ -403,14 +403,14 @@ QMap<QString, int> HsServer::extensionBrowsers() const
 
 void HsServer::broadcastBlockState()
 {
-    const QString state = HsProtocol::blockStateText(config->unblockTime(), config->blockListJson());
+    const QString state = HsProtocol::blockStateText(m_rulesStore->unblockTime(), m_rulesStore->blockListJson());
     QString end;
     for (QWebSocket* socket : std::as_const(extensionSockets)) {
         send(socket, state);
         // Right after the list, to the extensions that asked; the others would take it for a state.
         if (blockEndSockets.contains(socket)) {
             if (end.isNull())
-                end = HsProtocol::blockEndMessage(config->unblockTime());
+                end = HsProtocol::blockEndMessage(m_rulesStore->unblockTime());
             send(socket, end);
         }
     }
@@ -422,26 +422,26 @@ void HsServer::checkTime()
     const qint64 now = change.now;
 
     // A running timed block keeps the time it had left before the jump.
-    if (change.jumped && config->unblockTime() != 0 && config->appMode() != HsAppModeClass::Schedule) {
+    if (change.jumped && m_rulesStore->unblockTime() != 0 && m_rulesStore->appMode() != HsAppModeClass::Schedule) {
         qint64 moved = 0;
         // An end time sent near the limit of the type stays there instead of wrapping round.
-        if (qAddOverflow(config->unblockTime(), change.delta, &moved))
+        if (qAddOverflow(m_rulesStore->unblockTime(), change.delta, &moved))
             moved = change.delta > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
-        config->setUnblockTime(moved);
+        m_rulesStore->setUnblockTime(moved);
     }
     const bool clockChanged = change.jumped || change.zoneChanged;
 
     // With nothing to block, nothing expires and the schedule is not looked at.
-    if (!config->hasSites())
+    if (!m_rulesStore->hasSites())
         return;
 
-    if (config->unblockTime() <= now)
-        config->setUnblockTime(0);
+    if (m_rulesStore->unblockTime() <= now)
+        m_rulesStore->setUnblockTime(0);
 
-    if ((config->unblockTime() == 0 || clockChanged) && config->appMode() == HsAppModeClass::Schedule) {
+    if ((m_rulesStore->unblockTime() == 0 || clockChanged) && m_rulesStore->appMode() == HsAppModeClass::Schedule) {
         const QDateTime local = HsClock::current().localDateTime();
-        const HsInterval* running = HsSchedule::runningInterval(config->intervals(), local);
+        const HsInterval* running = HsSchedule::runningInterval(m_rulesStore->intervals(), local);
         // The block lasts until the interval's end, in epoch seconds.
-        config->setUnblockTime(running ? now + (running->end() - HsClock::secsOfDay(local)) : 0);
+        m_rulesStore->setUnblockTime(running ? now + (running->end() - HsClock::secsOfDay(local)) : 0);
     }
 }

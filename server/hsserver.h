@@ -17,7 +17,7 @@
 #include <memory>
 
 class HsAcceptor;
-class HsConfigHandler;
+class HsRulesStore;
 class HsFlowControl;
 class HsHistory;
 class HsPeerCheck;
@@ -52,7 +52,7 @@ public:
     static void raiseDescriptorLimit();
 
     bool start();
-    HsConfigHandler* rules() const { return config; }
+    HsRulesStore* rulesStore() const { return m_rulesStore; }
     HsHistory* history() const { return m_history; }
     // The extension sockets that count for the coverage (see counts()).
     int extensionCount() const;
@@ -98,7 +98,7 @@ private:
     HsClockWatch clockWatch;
     QTimer* checkTimer = nullptr;
     QWebSocketServer* socketServer = nullptr;
-    HsConfigHandler* config = nullptr;
+    HsRulesStore* m_rulesStore = nullptr;
     // Every connection passes through it: budgets, fair turns, descriptors in reserve.
     HsFlowControl* flow = nullptr;
     // Every connection waits for it: the peer's user and programs.

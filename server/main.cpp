@@ -1,13 +1,13 @@
 // SPDX-FileCopyrightText: 2026 Corvantis
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "hsconfighandler.h"
 #include "hsconstants.h"
 #include "hscrashhandler.h"
 #include "hsguardlink.h"
 #include "hsguardprotocol.h"
 #include "hslogsink.h"
 #include "hsprogramfile.h"
+#include "hsrulesstore.h"
 #include "hsselfupdate.h"
 #include "hsserver.h"
 #include "hssignalwatcher.h"
@@ -38,13 +38,13 @@ int main(int argc, char* argv[])
     HsSignalWatcher stopSignals;
     QObject::connect(&stopSignals, &HsSignalWatcher::stopRequested, &app, [server](int signal) {
         qDebug() << QStringLiteral("Stopping on %1").arg(HsSignalWatcher::signalName(signal));
-        server->rules()->saveBeforeStop();
+        server->rulesStore()->saveBeforeStop();
         QCoreApplication::quit();
     });
     if (!server->start())
         return 1;
     // Strict mode's system layer, where it is installed.
-    HsGuardLink guardLink(server->rules(), HsGuardProtocol::userSocketPath());
+    HsGuardLink guardLink(server->rulesStore(), HsGuardProtocol::userSocketPath());
     // A package upgrade replaces this program's file: the server goes over to the new one.
     HsSelfUpdate selfUpdate(server);
     return app.exec();

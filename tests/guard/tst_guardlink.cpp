@@ -5,10 +5,10 @@
 // in-process on a folder of the test's own. The guard hears of every start, change and end of the
 // block, and again after it restarts; without the guard the link does nothing.
 #include "eventwait.h"
-#include "hsconfighandler.h"
 #include "hsguard.h"
 #include "hsguardblocks.h"
 #include "hsguardlink.h"
+#include "hsrulesstore.h"
 #include "testfiles.h"
 #include "timerseam.h"
 
@@ -31,7 +31,7 @@ private:
         auto guard = std::make_unique<HsGuard>(m_paths);
         return guard->start() ? std::move(guard) : nullptr;
     }
-    static void setList(HsConfigHandler& rules, const QStringList& sites, bool white = false)
+    static void setList(HsRulesStore& rules, const QStringList& sites, bool white = false)
     {
         rules.setBlockList(QStringLiteral("{\"isWhite\": %1, \"sites\": [\"%2\"]}")
                                .arg(white ? "true" : "false", sites.join("\", \"")));
@@ -55,7 +55,7 @@ private slots:
     {
         if (!HsGuardBlocks::mayAsk(uint(geteuid())))
             QSKIP("the guard takes requests from root and normal users only");
-        HsConfigHandler rules(m_folder.filePath("rules/"), nullptr);
+        HsRulesStore rules(m_folder.filePath("rules/"), nullptr);
         QVERIFY(rules.load());
         setList(rules, { "a.test", "b.test/path", "https://www.c.test/" });
         HsGuardLink link(&rules, m_paths.socket);
@@ -101,7 +101,7 @@ private slots:
             QSKIP("the guard takes requests from root and normal users only");
         auto guard = startGuard();
         QVERIFY(guard);
-        HsConfigHandler rules(m_folder.filePath("rules-white/"), nullptr);
+        HsRulesStore rules(m_folder.filePath("rules-white/"), nullptr);
         QVERIFY(rules.load());
         setList(rules, { "a.test" }, true);
         HsGuardLink link(&rules, m_paths.socket);

@@ -4,7 +4,7 @@
 // The once-a-second check, driven by a fake clock on an in-process server; what matters is what
 // the extension and the GUI connected to it are told.
 #include "fakeclock.h"
-#include "hsconfighandler.h"
+#include "hsrulesstore.h"
 #include "hsserver.h"
 #include "wspeer.h"
 
@@ -72,7 +72,7 @@ struct Rig {
         return true;
     }
 
-    HsConfigHandler& rules() { return *server.rules(); }
+    HsRulesStore& rules() { return *server.rulesStore(); }
     qint64 now() const { return clock.utcSecs(); }
     qint64 localMidnight() const
     {

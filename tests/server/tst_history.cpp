@@ -6,10 +6,10 @@
 // the GUI's settings, clearing, retention, a file that is no database, and a full disk.
 #include "fakeclock.h"
 #include "filemode.h"
-#include "hsconfighandler.h"
 #include "hshistory.h"
 #include "hshistorydatabase.h"
 #include "hsinterval.h"
+#include "hsrulesstore.h"
 #include "hsserver.h"
 #include "smalldisk.h"
 #include "wspeer.h"
@@ -279,7 +279,7 @@ void TestHistory::blockRunningAcrossRestartKeepsItsRow()
     rig.say(rig.gui, QStringLiteral("block-%1").arg(start + 600));
     rig.say(rig.gui, QStringLiteral("block-%1").arg(start + 900));
     QCOMPARE(rig.blocks(), QStringList(block(start, start + 900, 0, QStringLiteral("NULL"))));
-    rig.server->rules()->saveBeforeStop();
+    rig.server->rulesStore()->saveBeforeStop();
     rig.gui.close();
     rig.extension.close();
     rig.server.reset();
@@ -559,8 +559,8 @@ void TestHistory::fullDiskLosesNoRule()
     QVERIFY(logged(QStringLiteral("kept for the rules")));
     const qint64 end = rig.now() + 600;
     rig.say(rig.gui, QStringLiteral("block-%1").arg(end));
-    QTRY_VERIFY(!rig.server->rules()->hasUnsavedChanges());
-    QFile rules(rig.server->rules()->filePath());
+    QTRY_VERIFY(!rig.server->rulesStore()->hasUnsavedChanges());
+    QFile rules(rig.server->rulesStore()->filePath());
     QVERIFY(rules.open(QIODevice::ReadOnly));
     QVERIFY(rules.readAll().contains(QByteArray::number(end)));
 

@@ -5,9 +5,9 @@
 // the server's logic in this process on a free port, and a few of them again against the real
 // binary on port 40000 (HUSHWELL_TEST_REAL_SERVER set; the run tst_serverprotocol_binary).
 #include "eventwait.h"
-#include "hsconfighandler.h"
 #include "hsconstants.h"
 #include "hsprotocol.h"
+#include "hsrulesstore.h"
 #include "hsserver.h"
 #include "localserver.h"
 #include "serverprocess.h"

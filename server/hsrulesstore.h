@@ -21,7 +21,7 @@ class QTimer;
 // The blocking rules and their JSON file. A change is announced first and saved a moment later,
 // so that the peers hear of it at once and a burst of changes costs one save. Only the unblock
 // time and the block list are announced, because only those reach the peers.
-class HsConfigHandler : public QObject {
+class HsRulesStore : public QObject {
     Q_OBJECT
 
 public:
@@ -40,11 +40,11 @@ public:
     static constexpr int firstRetryMs = 1000;
     static constexpr int lastRetryMs = 60000;
 
-    explicit HsConfigHandler(QObject* parent = nullptr);
+    explicit HsRulesStore(QObject* parent = nullptr);
     // For in-process tests: the rules file lives in `folder` (ending with "/").
-    HsConfigHandler(const QString& folder, QObject* parent);
+    HsRulesStore(const QString& folder, QObject* parent);
     // Saves a change that is still waiting.
-    ~HsConfigHandler() override;
+    ~HsRulesStore() override;
 
     // Creates the folder and an empty file when missing; false only when the file cannot be read.
     bool load();

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Corvantis
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "hsconfighandler.h"
+#include "hsrulesstore.h"
 
 #include "hsconstants.h"
 #include "hsindentedjson.h"
@@ -42,11 +42,11 @@ qint64 nestedSize(const QByteArray& indented)
 constexpr int blockListLevel = 1;
 } // namespace
 
-HsConfigHandler::HsConfigHandler(QObject* parent)
-    : HsConfigHandler(HsConstants::dataFolder(), parent)
+HsRulesStore::HsRulesStore(QObject* parent)
+    : HsRulesStore(HsConstants::dataFolder(), parent)
 { }
 
-HsConfigHandler::HsConfigHandler(const QString& folder, QObject* parent)
+HsRulesStore::HsRulesStore(const QString& folder, QObject* parent)
     : QObject(parent)
     , m_folder(folder)
     , m_saveTimer(new QTimer(this))
@@ -55,28 +55,28 @@ HsConfigHandler::HsConfigHandler(const QString& folder, QObject* parent)
     m_saveTimer->setObjectName(QStringLiteral("saveTimer"));
     m_saveTimer->setSingleShot(true);
     m_saveTimer->setInterval(saveDelayMs);
-    connect(m_saveTimer, &QTimer::timeout, this, &HsConfigHandler::save);
+    connect(m_saveTimer, &QTimer::timeout, this, &HsRulesStore::save);
     m_retryTimer->setObjectName(QStringLiteral("retryTimer"));
     m_retryTimer->setSingleShot(true);
-    connect(m_retryTimer, &QTimer::timeout, this, &HsConfigHandler::save);
+    connect(m_retryTimer, &QTimer::timeout, this, &HsRulesStore::save);
     const QByteArray noList = HsProtocol::indentedJson(QJsonObject());
     setBlockListText(QString::fromUtf8(noList), nestedSize(noList));
     replaceIntervals({});
 }
 
-HsConfigHandler::~HsConfigHandler()
+HsRulesStore::~HsRulesStore()
 {
     if (m_unsaved)
         save();
     qDeleteAll(m_intervalList);
 }
 
-QString HsConfigHandler::filePath() const
+QString HsRulesStore::filePath() const
 {
     return m_folder + HsConstants::rulesFileName;
 }
 
-bool HsConfigHandler::load()
+bool HsRulesStore::load()
 {
     HsPrivateFiles::makeFolder(m_folder);
     HsRulesFile::createEmpty(filePath());
@@ -121,7 +121,7 @@ bool HsConfigHandler::load()
     return true;
 }
 
-bool HsConfigHandler::save()
+bool HsRulesStore::save()
 {
     m_saveTimer->stop();
     m_retryTimer->stop();
@@ -148,7 +148,7 @@ bool HsConfigHandler::save()
     return true;
 }
 
-void HsConfigHandler::saveFailed(const QString& logLine, const QString& cause)
+void HsRulesStore::saveFailed(const QString& logLine, const QString& cause)
 {
     // One line when saving starts to fail (or fails anew for another cause), not one per attempt.
     if (m_failedSaves == 0 || cause != m_lastSaveError)
@@ -160,14 +160,14 @@ void HsConfigHandler::saveFailed(const QString& logLine, const QString& cause)
     m_retryDelayMs = qMin(m_retryDelayMs * 2, lastRetryMs);
 }
 
-bool HsConfigHandler::saveBeforeStop()
+bool HsRulesStore::saveBeforeStop()
 {
     if (!m_unsaved)
         return true;
     return save();
 }
 
-bool HsConfigHandler::keepUnreadable(QString* logLine)
+bool HsRulesStore::keepUnreadable(QString* logLine)
 {
     if (m_moveAside) {
         const QString aside = copyPath();
@@ -184,7 +184,7 @@ bool HsConfigHandler::keepUnreadable(QString* logLine)
     return true;
 }
 
-QString HsConfigHandler::copyPath() const
+QString HsRulesStore::copyPath() const
 {
     // Named by time, so that a later bad file never replaces an earlier copy.
     const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss.zzz"));
@@ -194,7 +194,7 @@ QString HsConfigHandler::copyPath() const
     return path;
 }
 
-bool HsConfigHandler::keepUnreadableCopy(QString* logLine)
+bool HsRulesStore::keepUnreadableCopy(QString* logLine)
 {
     const QString path = copyPath();
     QString error;
@@ -208,7 +208,7 @@ bool HsConfigHandler::keepUnreadableCopy(QString* logLine)
     return true;
 }
 
-void HsConfigHandler::dropOldCopies() const
+void HsRulesStore::dropOldCopies() const
 {
     QDir folder(m_folder);
     QStringList copies
@@ -217,31 +217,31 @@ void HsConfigHandler::dropOldCopies() const
         folder.remove(copies.takeFirst());
 }
 
-void HsConfigHandler::markChanged()
+void HsRulesStore::markChanged()
 {
     m_unsaved = true;
     if (!m_saveTimer->isActive())
         m_saveTimer->start();
 }
 
-QByteArray HsConfigHandler::stateJson() const
+QByteArray HsRulesStore::stateJson() const
 {
     return HsProtocol::fullStateJson(m_appMode, m_unblockTime, m_blockListText, m_intervalsText);
 }
 
-QJsonObject HsConfigHandler::blockList() const
+QJsonObject HsRulesStore::blockList() const
 {
     if (!m_blockListObject)
         m_blockListObject = HsProtocol::toObject(m_blockListText);
     return *m_blockListObject;
 }
 
-QString HsConfigHandler::toJson() const
+QString HsRulesStore::toJson() const
 {
     return QString::fromUtf8(stateJson());
 }
 
-bool HsConfigHandler::fits(qint64 blockListBytes, qint64 intervalsBytes) const
+bool HsRulesStore::fits(qint64 blockListBytes, qint64 intervalsBytes) const
 {
     const qint64 size = blockListBytes + intervalsBytes + stateFrameBytes;
     if (size <= maxFileBytes)
@@ -251,13 +251,13 @@ bool HsConfigHandler::fits(qint64 blockListBytes, qint64 intervalsBytes) const
     return false;
 }
 
-void HsConfigHandler::setAppMode(int mode)
+void HsRulesStore::setAppMode(int mode)
 {
     if (HsProperty::assign(m_appMode, mode))
         markChanged();
 }
 
-void HsConfigHandler::setUnblockTime(qint64 time)
+void HsRulesStore::setUnblockTime(qint64 time)
 {
     if (!HsProperty::assign(m_unblockTime, time))
         return;
@@ -265,7 +265,7 @@ void HsConfigHandler::setUnblockTime(qint64 time)
     emit unblockTimeChanged(HsProtocol::unblockTimeMessage(m_unblockTime));
 }
 
-void HsConfigHandler::setBlockList(QStringView json)
+void HsRulesStore::setBlockList(QStringView json)
 {
     // Compared as their Indented texts, in which equal lists are written alike whatever the
     // order of their keys.
@@ -289,7 +289,7 @@ void HsConfigHandler::setBlockList(QStringView json)
     emit blockListChanged();
 }
 
-void HsConfigHandler::setBlockListText(QString indented, qint64 fileBytes)
+void HsRulesStore::setBlockListText(QString indented, qint64 fileBytes)
 {
     m_spareText = std::exchange(m_blockListText, std::move(indented));
     m_blockListObject.reset();
@@ -297,7 +297,7 @@ void HsConfigHandler::setBlockListText(QString indented, qint64 fileBytes)
     m_blockListFileBytes = fileBytes;
 }
 
-void HsConfigHandler::setIntervals(QStringView json)
+void HsRulesStore::setIntervals(QStringView json)
 {
     const QJsonArray array = HsProtocol::toArray(json);
     if (array.size() > maxIntervals) {
@@ -318,7 +318,7 @@ void HsConfigHandler::setIntervals(QStringView json)
     markChanged();
 }
 
-void HsConfigHandler::replaceIntervals(const QList<HsInterval*>& intervals)
+void HsRulesStore::replaceIntervals(const QList<HsInterval*>& intervals)
 {
     qDeleteAll(m_intervalList);
     m_intervalList = intervals;

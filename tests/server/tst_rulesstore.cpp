@@ -3,9 +3,9 @@
 
 #include "eventwait.h"
 #include "filemode.h"
-#include "hsconfighandler.h"
 #include "hsinterval.h"
 #include "hsprotocol.h"
+#include "hsrulesstore.h"
 #include "timerseam.h"
 
 #include <QDir>
@@ -33,7 +33,7 @@ QJsonArray array(const char* json)
     return QJsonDocument::fromJson(json).array();
 }
 
-QJsonArray intervalsOf(const HsConfigHandler& rules)
+QJsonArray intervalsOf(const HsRulesStore& rules)
 {
     QJsonArray result;
     for (const HsInterval* interval : rules.intervals())
@@ -61,7 +61,7 @@ const QByteArray fullState = R"({
 )";
 } // namespace
 
-class TestConfigHandler : public QObject {
+class TestRulesStore : public QObject {
     Q_OBJECT
 
 private:
@@ -79,9 +79,9 @@ private:
         return n < names.size() ? read(folder() + names.at(n)) : QByteArray("<missing>");
     }
     // The delay before a save is burstIsSavedOnce's to assert; elsewhere it only costs time.
-    static bool quickSaves(HsConfigHandler& rules) { return shortenTimer(&rules, QStringLiteral("saveTimer"), 1); }
+    static bool quickSaves(HsRulesStore& rules) { return shortenTimer(&rules, QStringLiteral("saveTimer"), 1); }
     // Changes reach the file on a later turn of the event loop.
-    static bool saved(const HsConfigHandler& rules)
+    static bool saved(const HsRulesStore& rules)
     {
         return waitUntil([&rules] { return !rules.hasUnsavedChanges(); });
     }
@@ -167,7 +167,7 @@ private slots:
         if (exists)
             write(rulesFile(), content);
 
-        HsConfigHandler rules(folder(), nullptr);
+        HsRulesStore rules(folder(), nullptr);
         QVERIFY(quickSaves(rules));
         QVERIFY(rules.load());
 
@@ -198,7 +198,7 @@ private slots:
 
     void fileIsTheFullStateText()
     {
-        HsConfigHandler rules(folder(), nullptr);
+        HsRulesStore rules(folder(), nullptr);
         QVERIFY(quickSaves(rules));
         QVERIFY(rules.load());
         rules.setAppMode(2);
@@ -217,18 +217,18 @@ private slots:
     {
         // A file where the data folder should be: nothing can be read or made below it.
         write(folder().chopped(1), "not a folder");
-        HsConfigHandler rules(folder(), nullptr);
+        HsRulesStore rules(folder(), nullptr);
         QVERIFY(quickSaves(rules));
         QVERIFY(!rules.load());
     }
 
     void unblockTimeComparesFirst()
     {
-        HsConfigHandler rules(folder(), nullptr);
+        HsRulesStore rules(folder(), nullptr);
         QVERIFY(quickSaves(rules));
         QVERIFY(rules.load());
-        QSignalSpy changed(&rules, &HsConfigHandler::unblockTimeChanged);
-        QSignalSpy listChanged(&rules, &HsConfigHandler::blockListChanged);
+        QSignalSpy changed(&rules, &HsRulesStore::unblockTimeChanged);
+        QSignalSpy listChanged(&rules, &HsRulesStore::blockListChanged);
 
         rules.setUnblockTime(0);
         QCOMPARE(changed.size(), 0);
@@ -237,7 +237,7 @@ private slots:
         // Announced at once, saved afterwards: the peers do not wait for the disk.
         QByteArray fileWhenAnnounced("<not announced>");
         connect(
-            &rules, &HsConfigHandler::unblockTimeChanged, this, [&] { fileWhenAnnounced = read(rulesFile()); },
+            &rules, &HsRulesStore::unblockTimeChanged, this, [&] { fileWhenAnnounced = read(rulesFile()); },
             Qt::SingleShotConnection);
         rules.setUnblockTime(4102444800);
         QCOMPARE(changed.size(), 1);
@@ -270,14 +270,14 @@ private slots:
     }
     void blockListComparesAsJson()
     {
-        HsConfigHandler rules(folder(), nullptr);
+        HsRulesStore rules(folder(), nullptr);
         QVERIFY(quickSaves(rules));
         QVERIFY(rules.load());
         rules.setBlockList(QStringLiteral(R"({"isWhite":false,"sites":["a.com"]})"));
         QVERIFY(saved(rules));
         const QByteArray before = read(rulesFile());
-        QSignalSpy changed(&rules, &HsConfigHandler::blockListChanged);
-        QSignalSpy timeChanged(&rules, &HsConfigHandler::unblockTimeChanged);
+        QSignalSpy changed(&rules, &HsRulesStore::blockListChanged);
+        QSignalSpy timeChanged(&rules, &HsRulesStore::unblockTimeChanged);
 
         QFETCH(QString, payload);
         QFETCH(bool, changes);
@@ -349,7 +349,7 @@ private slots:
     {
         QFETCH(QJsonObject, blockList);
         QFETCH(bool, compact);
-        HsConfigHandler rules(folder(), nullptr);
+        HsRulesStore rules(folder(), nullptr);
         QVERIFY(quickSaves(rules));
         QVERIFY(rules.load());
         const QJsonArray intervals
@@ -374,22 +374,22 @@ private slots:
         QCOMPARE(read(rulesFile()), file);
 
         // Read back, the same list, and no change when it comes again.
-        HsConfigHandler again(folder(), nullptr);
+        HsRulesStore again(folder(), nullptr);
         QVERIFY(again.load());
         QCOMPARE(again.blockListJson(), rules.blockListJson());
         QCOMPARE(again.hasSites(), rules.hasSites());
-        QSignalSpy changed(&again, &HsConfigHandler::blockListChanged);
+        QSignalSpy changed(&again, &HsRulesStore::blockListChanged);
         again.setBlockList(rules.blockListJson());
         QCOMPARE(changed.size(), 0);
     }
 
     void modeAndIntervalsAreSavedButNotAnnounced()
     {
-        HsConfigHandler rules(folder(), nullptr);
+        HsRulesStore rules(folder(), nullptr);
         QVERIFY(quickSaves(rules));
         QVERIFY(rules.load());
-        QSignalSpy timeChanged(&rules, &HsConfigHandler::unblockTimeChanged);
-        QSignalSpy listChanged(&rules, &HsConfigHandler::blockListChanged);
+        QSignalSpy timeChanged(&rules, &HsRulesStore::unblockTimeChanged);
+        QSignalSpy listChanged(&rules, &HsRulesStore::blockListChanged);
 
         rules.setAppMode(0);
         QVERIFY(!rules.hasUnsavedChanges());
@@ -426,7 +426,7 @@ private slots:
     }
     void intervalsPayload()
     {
-        HsConfigHandler rules(folder(), nullptr);
+        HsRulesStore rules(folder(), nullptr);
         QVERIFY(quickSaves(rules));
         QVERIFY(rules.load());
         rules.setIntervals(QStringLiteral(R"([{"start":1,"end":2,"days":"1"}])"));
@@ -505,7 +505,7 @@ private slots:
         const QString oldName = folder() + QStringLiteral("old.json");
         QCOMPARE(::link(QFile::encodeName(rulesFile()).constData(), QFile::encodeName(oldName).constData()), 0);
 
-        HsConfigHandler rules(folder(), nullptr);
+        HsRulesStore rules(folder(), nullptr);
         QVERIFY(quickSaves(rules));
         QVERIFY(rules.load());
         rules.setUnblockTime(0);
@@ -521,10 +521,10 @@ private slots:
         // Left by an older version; never touched.
         write(rulesFile() + QStringLiteral(".corrupt"), "older copy");
         QStringList kept;
-        for (int n = 0; n < HsConfigHandler::keptCopies + 2; ++n) {
+        for (int n = 0; n < HsRulesStore::keptCopies + 2; ++n) {
             const QByteArray garbage = "garbage " + QByteArray::number(n);
             write(rulesFile(), garbage);
-            HsConfigHandler rules(folder(), nullptr);
+            HsRulesStore rules(folder(), nullptr);
             QVERIFY(quickSaves(rules));
             QVERIFY(rules.load());
             QTest::ignoreMessage(
@@ -539,11 +539,11 @@ private slots:
         }
         // The newest few, oldest first.
         const QStringList names = copies();
-        QCOMPARE(names.size(), HsConfigHandler::keptCopies);
+        QCOMPARE(names.size(), HsRulesStore::keptCopies);
         QStringList contents;
         for (int n = 0; n < names.size(); ++n)
             contents << QString::fromUtf8(copy(n));
-        QCOMPARE(contents, kept.mid(kept.size() - HsConfigHandler::keptCopies));
+        QCOMPARE(contents, kept.mid(kept.size() - HsRulesStore::keptCopies));
         QCOMPARE(read(rulesFile() + QStringLiteral(".corrupt")), QByteArray("older copy"));
         QCOMPARE(unixMode(folder() + names.first()), 0600);
     }
@@ -553,7 +553,7 @@ private slots:
     // loaded machine makes every step later, never earlier.
     void burstIsSavedOnce()
     {
-        HsConfigHandler rules(folder(), nullptr);
+        HsRulesStore rules(folder(), nullptr);
         QVERIFY(rules.load());
         // Each save renames a new file over the old one.
         const auto written = [this] {
@@ -565,7 +565,7 @@ private slots:
         const auto empty = written();
         QCOMPARE(read(rulesFile()), QByteArray());
         // Coarse timers may fire up to a twentieth early.
-        const qint64 earliestMs = HsConfigHandler::saveDelayMs - HsConfigHandler::saveDelayMs / 20;
+        const qint64 earliestMs = HsRulesStore::saveDelayMs - HsRulesStore::saveDelayMs / 20;
         QElapsedTimer sinceFirst;
         sinceFirst.start();
         qint64 n = 0;
@@ -593,19 +593,19 @@ private slots:
         QVERIFY(rules.toJson().contains(QStringLiteral("\"unblockTime\": %1").arg(4102444800 + n)));
         // And the file is replaced once more only when something changes again.
         const auto saved = written();
-        runEventsFor(2 * HsConfigHandler::saveDelayMs);
+        runEventsFor(2 * HsRulesStore::saveDelayMs);
         QCOMPARE(written(), saved);
     }
 
     void pendingChangeIsSavedAtExit()
     {
         {
-            HsConfigHandler rules(folder(), nullptr);
+            HsRulesStore rules(folder(), nullptr);
             QVERIFY(rules.load());
             rules.setUnblockTime(4102444800);
             QVERIFY(rules.hasUnsavedChanges());
         }
-        HsConfigHandler again(folder(), nullptr);
+        HsRulesStore again(folder(), nullptr);
         QVERIFY(again.load());
         QCOMPARE(again.unblockTime(), qint64(4102444800));
     }
@@ -619,8 +619,8 @@ private slots:
         QTest::addColumn<bool>("intervalsAccepted");
         QTest::newRow("list within the file") << 30 << 0 << 0 << true << true;
         QTest::newRow("list beyond the file") << 33 << 0 << 0 << false << true;
-        QTest::newRow("as many intervals as allowed") << 0 << HsConfigHandler::maxIntervals << 1 << true << true;
-        QTest::newRow("one interval too many") << 0 << HsConfigHandler::maxIntervals + 1 << 1 << true << false;
+        QTest::newRow("as many intervals as allowed") << 0 << HsRulesStore::maxIntervals << 1 << true << true;
+        QTest::newRow("one interval too many") << 0 << HsRulesStore::maxIntervals + 1 << 1 << true << false;
         QTest::newRow("list and intervals together too large") << 20 << 1 << 15 * 1024 * 1024 << true << false;
     }
     void oversizedCommandsAreRefused()
@@ -630,14 +630,14 @@ private slots:
         QFETCH(int, daysBytes);
         QFETCH(bool, listAccepted);
         QFETCH(bool, intervalsAccepted);
-        HsConfigHandler rules(folder(), nullptr);
+        HsRulesStore rules(folder(), nullptr);
         QVERIFY(quickSaves(rules));
         QVERIFY(rules.load());
         rules.setBlockList(QStringLiteral(R"({"sites":["a.com"]})"));
         rules.setIntervals(QStringLiteral(R"([{"start":1,"end":2,"days":"1"}])"));
         QVERIFY(saved(rules));
         const QByteArray small = read(rulesFile());
-        QSignalSpy listChanged(&rules, &HsConfigHandler::blockListChanged);
+        QSignalSpy listChanged(&rules, &HsRulesStore::blockListChanged);
 
         QJsonArray siteList;
         for (int n = 0; n < sites; ++n)
@@ -660,9 +660,9 @@ private slots:
 
         QVERIFY(saved(rules));
         QCOMPARE(read(rulesFile()) == small, !(sites && listAccepted) && !(intervals && intervalsAccepted));
-        QVERIFY(QFileInfo(rulesFile()).size() <= HsConfigHandler::maxFileBytes);
+        QVERIFY(QFileInfo(rulesFile()).size() <= HsRulesStore::maxFileBytes);
     }
 };
 
-QTEST_GUILESS_MAIN(TestConfigHandler)
-#include "tst_confighandler.moc"
+QTEST_GUILESS_MAIN(TestRulesStore)
+#include "tst_rulesstore.moc"
