@@ -14,12 +14,12 @@
 // The third needs port 40000 free; run it in a private network namespace when other servers run
 // (unshare -n sh -c 'ip link set lo up && build/bench/history').
 
-#include "hsclientmanager.h"
 #include "hsclock.h"
 #include "hshistory.h"
 #include "hshistorydatabase.h"
 #include "hshistoryseed.h"
 #include "hsserver.h"
+#include "hsserverlink.h"
 #include "hsservices.h"
 #include "hsstatistics.h"
 #include "hsthrowawayhome.h"

@@ -1,11 +1,11 @@
 // SPDX-FileCopyrightText: 2026 Corvantis
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "hsclientmanager.h"
 #include "hsconfig.h"
 #include "hsscenecapture.h"
 #include "hssceneserver.h"
 #include "hssceneservices.h"
+#include "hsserverlink.h"
 #include "hsservices.h"
 #include "hsthrowawayhome.h"
 #include "scenetool.h"
