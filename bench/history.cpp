@@ -19,7 +19,6 @@
 #include "hshistorydatabase.h"
 #include "hshistoryseed.h"
 #include "hsserver.h"
-#include "hsserverlink.h"
 #include "hsservices.h"
 #include "hsstatistics.h"
 #include "hsthrowawayhome.h"

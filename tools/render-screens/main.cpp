@@ -5,7 +5,6 @@
 #include "hsscenecapture.h"
 #include "hssceneserver.h"
 #include "hssceneservices.h"
-#include "hsserverlink.h"
 #include "hsservices.h"
 #include "hsthrowawayhome.h"
 #include "scenetool.h"
