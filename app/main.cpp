@@ -3,9 +3,9 @@
 
 #include "hsconstants.h"
 #include "hscrashhandler.h"
-#include "hsinitmanager.h"
 #include "hsprogramfile.h"
 #include "hssignalwatcher.h"
+#include "hsstartup.h"
 #include "hswindowmemory.h"
 
 #include <QApplication>
@@ -31,12 +31,12 @@ int main(int argc, char* argv[])
     QObject::connect(&stopSignals, &HsSignalWatcher::stopRequested, &app, &QCoreApplication::quit);
 
     // A second instance ends inside the constructor.
-    auto* initManager = new HsInitManager(&app);
+    auto* startup = new HsStartup(&app);
     HsCrashHandler::instance().installCrashHandler(HsConstants::crashDumpFolder());
 
     QQmlApplicationEngine engine;
     HsWindowMemory windowMemory(&engine);
-    initManager->initEngine(&engine);
+    startup->initEngine(&engine);
     engine.load(QUrl(QStringLiteral("qrc:/qml/main.qml")));
     if (engine.rootObjects().isEmpty())
         return -1;

@@ -14,7 +14,6 @@
 // The third needs port 40000 free; run it in a private network namespace when other servers run
 // (unshare -n sh -c 'ip link set lo up && build/bench/history').
 
-#include "hsclientmanager.h"
 #include "hsclock.h"
 #include "hshistory.h"
 #include "hshistorydatabase.h"

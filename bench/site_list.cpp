@@ -8,7 +8,7 @@
 // command but sends nothing.
 
 #include "benchfigures.h"
-#include "hsclientmanager.h"
+#include "hsserverlink.h"
 #include "hsservices.h"
 #include "hsthrowawayhome.h"
 
@@ -53,10 +53,10 @@ QJsonObject blockList(int count)
 
 class Bench {
 public:
-    Bench(QObject* window, HsClientManager* clientManager)
+    Bench(QObject* window, HsServerLink* link)
         : m_window(qobject_cast<QQuickWindow*>(window))
         , m_settings(window)
-        , m_clientManager(clientManager)
+        , m_link(link)
         , m_pane(window->findChild<QQuickItem*>(QStringLiteral("siteListPane")))
     { }
 
@@ -137,7 +137,7 @@ public:
             // A fresh list each round: the previous round's save added a site.
             changeTab(0);
             waitForFrame(m_window);
-            m_clientManager->set_blockList(blockList(count));
+            m_link->set_blockList(blockList(count));
             figures.open.push_back(open());
             double slowestKey = 0;
             double slowestDrawnKey = 0;
@@ -154,7 +154,7 @@ public:
 private:
     QQuickWindow* m_window = nullptr;
     QObject* m_settings = nullptr;
-    HsClientManager* m_clientManager = nullptr;
+    HsServerLink* m_link = nullptr;
     QQuickItem* m_pane = nullptr;
 };
 
@@ -181,7 +181,7 @@ int main(int argc, char* argv[])
         return 1;
     }
     QMetaObject::invokeMethod(window, "showHide");
-    Bench bench(window, services.clientManager());
+    Bench bench(window, services.serverLink());
     if (!bench.valid())
         return 1;
     waitForFrame(qobject_cast<QQuickWindow*>(window));

@@ -3,8 +3,8 @@
 
 #include "hssitelistmodel.h"
 
-#include "hsclientmanager.h"
 #include "hsproperty.h"
+#include "hsserverlink.h"
 #include "hssiteaddress.h"
 #include "hssitelistfile.h"
 
@@ -12,11 +12,11 @@
 #include <QJsonObject>
 #include <QSet>
 
-HsSiteListModel::HsSiteListModel(HsClientManager* clientManager, QObject* parent)
+HsSiteListModel::HsSiteListModel(HsServerLink* link, QObject* parent)
     : QAbstractListModel(parent)
-    , m_clientManager(clientManager)
+    , m_link(link)
 {
-    connect(m_clientManager, &HsClientManager::blockListChanged, this, &HsSiteListModel::blockListChanged);
+    connect(m_link, &HsServerLink::blockListChanged, this, &HsSiteListModel::blockListChanged);
 }
 
 int HsSiteListModel::rowCount(const QModelIndex& parent) const
@@ -53,7 +53,7 @@ void HsSiteListModel::setInvalidCount(int invalidCount)
 
 QVariant HsSiteListModel::load()
 {
-    const QJsonObject blockList = m_clientManager->blockList().toObject();
+    const QJsonObject blockList = m_link->blockList().toObject();
     const QJsonArray sites = blockList.value(QLatin1String("sites")).toArray();
     beginResetModel();
     m_rows.clear();
@@ -143,7 +143,7 @@ QStringList HsSiteListModel::validValues() const
 
 void HsSiteListModel::save(bool isWhite)
 {
-    m_clientManager->set_blockList(QJsonObject {
+    m_link->set_blockList(QJsonObject {
         { QStringLiteral("isWhite"), isWhite },
         { QStringLiteral("sites"), QJsonArray::fromStringList(validValues()) },
     });

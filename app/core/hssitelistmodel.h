@@ -10,7 +10,7 @@
 #include <QVariant>
 #include <QVariantMap>
 
-class HsClientManager;
+class HsServerLink;
 
 // The rows of the site list page: the addresses being edited, one role "value" each, and how
 // many of them break the address rule. What the page does with the whole list (load it from the
@@ -26,7 +26,7 @@ class HsSiteListModel : public QAbstractListModel {
 public:
     enum Role { ValueRole = Qt::UserRole + 1 };
 
-    explicit HsSiteListModel(HsClientManager* clientManager, QObject* parent = nullptr);
+    explicit HsSiteListModel(HsServerLink* link, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -78,7 +78,7 @@ private:
     QStringList texts(int except = -1) const;
     void setInvalidCount(int invalidCount);
 
-    HsClientManager* m_clientManager;
+    HsServerLink* m_link;
     QList<Row> m_rows;
     int m_invalidCount = 0;
 };

@@ -268,14 +268,6 @@
     </message>
 </context>
 <context>
-    <name>HsInitManager</name>
-    <message>
-        <source>Application already running.
-You can run only one instance of application.</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
     <name>HsInstallGuide</name>
     <message>
         <source>To block in private windows too: open Add-ons and themes (%1), choose Hushwell and set Run in Private Windows to Allow.</source>
@@ -829,6 +821,14 @@ blocked by firewall</source>
     </message>
     <message>
         <source>Decrease</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>HsStartup</name>
+    <message>
+        <source>Application already running.
+You can run only one instance of application.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -268,15 +268,6 @@
     </message>
 </context>
 <context>
-    <name>HsInitManager</name>
-    <message>
-        <source>Application already running.
-You can run only one instance of application.</source>
-        <translation>Приложение уже запущено.
-Можно запустить только один экземпляр приложения.</translation>
-    </message>
-</context>
-<context>
     <name>HsInstallGuide</name>
     <message>
         <source>To block in private windows too: open Add-ons and themes (%1), choose Hushwell and set Run in Private Windows to Allow.</source>
@@ -839,6 +830,15 @@ blocked by firewall</source>
     <message>
         <source>Decrease</source>
         <translation>Уменьшить</translation>
+    </message>
+</context>
+<context>
+    <name>HsStartup</name>
+    <message>
+        <source>Application already running.
+You can run only one instance of application.</source>
+        <translation>Приложение уже запущено.
+Можно запустить только один экземпляр приложения.</translation>
     </message>
 </context>
 <context>

@@ -3,9 +3,9 @@
 
 #include "hsserverkeeper.h"
 
-#include "hsclientmanager.h"
 #include "hsprivatefiles.h"
 #include "hsproperty.h"
+#include "hsserverlink.h"
 
 #include <QDebug>
 #include <QFile>
@@ -78,7 +78,7 @@ QString lastLogLine(const QString& path)
 
 } // namespace
 
-HsServerKeeper::HsServerKeeper(HsClientManager* link, const QString& serverPath, QObject* parent)
+HsServerKeeper::HsServerKeeper(HsServerLink* link, const QString& serverPath, QObject* parent)
     : QObject(parent)
     , m_link(link)
     , m_serverPath(serverPath)
@@ -88,7 +88,7 @@ HsServerKeeper::HsServerKeeper(HsClientManager* link, const QString& serverPath,
     m_retryTimer->setObjectName(QStringLiteral("serverRestartTimer"));
     m_retryTimer->setSingleShot(true);
     m_watchTimer->setInterval(watchMs);
-    connect(m_link, &HsClientManager::connectedChanged, this, &HsServerKeeper::onConnectedChanged);
+    connect(m_link, &HsServerLink::connectedChanged, this, &HsServerKeeper::onConnectedChanged);
     connect(m_retryTimer, &QTimer::timeout, this, &HsServerKeeper::onRetry);
     connect(m_watchTimer, &QTimer::timeout, this, &HsServerKeeper::onWatch);
     // As on a first run: a server that is not running is started now, not at the first retry.

@@ -6,7 +6,7 @@
 #include <QObject>
 #include <QString>
 
-class HsClientManager;
+class HsServerLink;
 class QTimer;
 
 // Keeps a hushwell-server running for the GUI. At start, and whenever the link is down for a
@@ -30,7 +30,7 @@ public:
     static constexpr int startingMs = 15000;
 
     // With an empty `serverPath` the keeper starts nothing (scene harnesses).
-    HsServerKeeper(HsClientManager* link, const QString& serverPath, QObject* parent);
+    HsServerKeeper(HsServerLink* link, const QString& serverPath, QObject* parent);
 
     bool starting() const { return m_starting; }
     QString failure() const { return m_failure; }
@@ -53,7 +53,7 @@ private:
     // Starts the server when no process holds its lock; true when it did (or tried).
     bool startIfFree();
 
-    HsClientManager* m_link = nullptr;
+    HsServerLink* m_link = nullptr;
     QString m_serverPath;
     QTimer* m_retryTimer = nullptr;
     QTimer* m_watchTimer = nullptr;

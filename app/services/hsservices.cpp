@@ -10,6 +10,7 @@
 #include "hsextensionmanager.h"
 #include "hspomodoromanager.h"
 #include "hsprogramupdate.h"
+#include "hsscheduleeditor.h"
 #include "hsserverkeeper.h"
 #include "hssitelistmodel.h"
 #include "hssoundcontrol.h"
@@ -25,16 +26,19 @@ HsServices::HsServices(const Setup& setup, QObject* parent)
     : QObject(parent)
     , m_config(HsConfig::instance())
 {
-    m_clientManager = new HsClientManager(this, setup.serverUrl);
+    m_serverLink = new HsServerLink(this, setup.serverUrl);
+    // Made before the others that follow the link: today's list is up to date when they hear of
+    // a new end time.
+    m_scheduleEditor = new HsScheduleEditor(m_serverLink, this);
     m_pomodoroManager = new HsPomodoroManager(m_config, this);
     m_extensionManager = setup.browsers ? new HsExtensionManager(*setup.browsers, this) : new HsExtensionManager(this);
-    m_serverKeeper = new HsServerKeeper(m_clientManager, setup.serverPath, this);
+    m_serverKeeper = new HsServerKeeper(m_serverLink, setup.serverPath, this);
     m_programUpdate = new HsProgramUpdate(setup.followProgramFile, this);
-    m_statistics = new HsStatistics(m_config, m_clientManager, this);
-    m_siteListModel = new HsSiteListModel(m_clientManager, this);
+    m_statistics = new HsStatistics(m_config, m_serverLink, this);
+    m_siteListModel = new HsSiteListModel(m_serverLink, this);
 
-    connect(m_clientManager, &HsClientManager::unblockTimeChanged, this, &HsServices::onUnblockTimeChanged);
-    connect(m_clientManager, &HsClientManager::appModeChanged, m_pomodoroManager, &HsPomodoroManager::onAppModeChanged);
+    connect(m_serverLink, &HsServerLink::unblockTimeChanged, this, &HsServices::onUnblockTimeChanged);
+    connect(m_serverLink, &HsServerLink::appModeChanged, m_pomodoroManager, &HsPomodoroManager::onAppModeChanged);
     connect(m_pomodoroManager, &HsPomodoroManager::pomodoroStarted, this, &HsServices::onPomodoroStarted);
     watchCoverage();
 }
@@ -56,7 +60,8 @@ void HsServices::publish(QQmlEngine* engine) const
     context->setContextProperty(QStringLiteral("utils"), HsUtils::instance());
     context->setContextProperty(QStringLiteral("config"), m_config);
     context->setContextProperty(QStringLiteral("soundControl"), HsSoundControl::instance());
-    context->setContextProperty(QStringLiteral("clientManager"), m_clientManager);
+    context->setContextProperty(QStringLiteral("clientManager"), m_serverLink);
+    context->setContextProperty(QStringLiteral("scheduleEditor"), m_scheduleEditor);
     context->setContextProperty(QStringLiteral("pomodoroManager"), m_pomodoroManager);
     context->setContextProperty(QStringLiteral("extensionManager"), m_extensionManager);
     context->setContextProperty(QStringLiteral("serverKeeper"), m_serverKeeper);
@@ -71,33 +76,31 @@ void HsServices::watchCoverage()
     // The coverage follows the server's word on extensions, and matters while a block runs that
     // the server link can see.
     HsBrowserCoverage* coverage = m_extensionManager->coverage();
-    connect(m_clientManager, &HsClientManager::extensionBrowsersChanged, coverage,
-        &HsBrowserCoverage::setExtensionBrowsers);
-    const auto follow = [this, coverage] {
-        coverage->setBlocking(m_clientManager->connected() && m_clientManager->unblockTime() > 0);
-    };
-    connect(m_clientManager, &HsClientManager::unblockTimeChanged, coverage, follow);
-    connect(m_clientManager, &HsClientManager::connectedChanged, coverage, follow);
-    coverage->setExtensionBrowsers(m_clientManager->extensionBrowsers());
+    connect(m_serverLink, &HsServerLink::extensionBrowsersChanged, coverage, &HsBrowserCoverage::setExtensionBrowsers);
+    const auto follow
+        = [this, coverage] { coverage->setBlocking(m_serverLink->connected() && m_serverLink->unblockTime() > 0); };
+    connect(m_serverLink, &HsServerLink::unblockTimeChanged, coverage, follow);
+    connect(m_serverLink, &HsServerLink::connectedChanged, coverage, follow);
+    coverage->setExtensionBrowsers(m_serverLink->extensionBrowsers());
     follow();
     // The system layer blocks a block list's sites in every browser, a white list in none.
     HsSystemLayer* layer = m_extensionManager->systemLayer();
     const auto covered = [this, coverage, layer] {
-        const bool white = m_clientManager->blockList().toObject().value(QLatin1String("isWhite")).toBool();
+        const bool white = m_serverLink->blockList().toObject().value(QLatin1String("isWhite")).toBool();
         coverage->setSystemLayer(layer->on() && !white);
     };
     connect(layer, &HsSystemLayer::onChanged, coverage, covered);
-    connect(m_clientManager, &HsClientManager::blockListChanged, coverage, covered);
+    connect(m_serverLink, &HsServerLink::blockListChanged, coverage, covered);
     covered();
 }
 
 void HsServices::onUnblockTimeChanged(qint64 unblockTime)
 {
-    if (unblockTime == 0 && m_clientManager->appMode() == HsAppModeClass::Pomodoro)
+    if (unblockTime == 0 && m_serverLink->appMode() == HsAppModeClass::Pomodoro)
         m_pomodoroManager->start(false);
 }
 
 void HsServices::onPomodoroStarted(int pomodoroDuration)
 {
-    m_clientManager->sendBlock(HsClock::current().utcSecs() + qint64(pomodoroDuration) * 60);
+    m_serverLink->sendBlock(HsClock::current().utcSecs() + qint64(pomodoroDuration) * 60);
 }

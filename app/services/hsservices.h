@@ -4,7 +4,7 @@
 #pragma once
 
 #include "hsbrowsertable.h"
-#include "hsclientmanager.h"
+#include "hsserverlink.h"
 
 #include <QList>
 #include <QObject>
@@ -17,6 +17,7 @@ class HsConfig;
 class HsExtensionManager;
 class HsPomodoroManager;
 class HsProgramUpdate;
+class HsScheduleEditor;
 class HsServerKeeper;
 class HsStatistics;
 class HsSiteListModel;
@@ -32,7 +33,7 @@ class HsServices : public QObject {
 public:
     struct Setup {
         // The server the link talks to.
-        QUrl serverUrl = HsClientManager::defaultServerUrl();
+        QUrl serverUrl = HsServerLink::defaultServerUrl();
         // The server program the keeper starts when none runs; empty: it starts nothing, and a
         // harness sets what the no-server screen shows.
         QString serverPath;
@@ -47,7 +48,8 @@ public:
     ~HsServices() override;
 
     HsConfig* config() const { return m_config; }
-    HsClientManager* clientManager() const { return m_clientManager; }
+    HsServerLink* serverLink() const { return m_serverLink; }
+    HsScheduleEditor* scheduleEditor() const { return m_scheduleEditor; }
     HsPomodoroManager* pomodoroManager() const { return m_pomodoroManager; }
     HsExtensionManager* extensionManager() const { return m_extensionManager; }
     HsServerKeeper* serverKeeper() const { return m_serverKeeper; }
@@ -56,12 +58,12 @@ public:
     HsSiteListModel* siteListModel() const { return m_siteListModel; }
 
     // What the scenes see: the context properties "utils", "config", "soundControl",
-    // "clientManager", "pomodoroManager", "extensionManager", "serverKeeper" (which tells the
-    // no-server screen what is being done about it), "programUpdate" (an upgrade waiting for
-    // a restart), "statistics" (the history's figures and settings) and "siteListModel" (the
-    // rows of the site list page) on the engine's root context, the mode
-    // enumeration as HsAppMode (registered once per process), and a retranslation of the engine
-    // on every language switch.
+    // "clientManager" (the server link), "scheduleEditor", "pomodoroManager", "extensionManager",
+    // "serverKeeper" (which tells the no-server screen what is being done about it),
+    // "programUpdate" (an upgrade waiting for a restart), "statistics" (the history's figures and
+    // settings) and "siteListModel" (the rows of the site list page) on the engine's root context,
+    // the mode enumeration as HsAppMode (registered once per process), and a retranslation of the
+    // engine on every language switch.
     void publish(QQmlEngine* engine) const;
 
 private:
@@ -70,7 +72,8 @@ private:
     void watchCoverage();
 
     HsConfig* m_config = nullptr;
-    HsClientManager* m_clientManager = nullptr;
+    HsServerLink* m_serverLink = nullptr;
+    HsScheduleEditor* m_scheduleEditor = nullptr;
     HsPomodoroManager* m_pomodoroManager = nullptr;
     HsExtensionManager* m_extensionManager = nullptr;
     HsServerKeeper* m_serverKeeper = nullptr;

@@ -3,7 +3,6 @@
 
 #include "hsstatistics.h"
 
-#include "hsclientmanager.h"
 #include "hsclock.h"
 #include "hsconfig.h"
 #include "hsconstants.h"
@@ -11,15 +10,15 @@
 #include "hshistorydatabase.h"
 #include "hshistoryfigures.h"
 #include "hsproperty.h"
+#include "hsserverlink.h"
 
 #include <QLocale>
 #include <QVariantList>
 
-HsStatistics::HsStatistics(
-    HsConfig* config, HsClientManager* clientManager, QObject* parent, const QString& historyPath)
+HsStatistics::HsStatistics(HsConfig* config, HsServerLink* link, QObject* parent, const QString& historyPath)
     : QObject(parent)
     , m_config(config)
-    , m_clientManager(clientManager)
+    , m_link(link)
     , m_historyPath(historyPath)
 {
     m_keptDays = config->read(HsConfig::historyKeptDaysKey).toInt();
@@ -37,20 +36,20 @@ HsStatistics::HsStatistics(
     connect(this, &HsStatistics::watchingChanged, this, &HsStatistics::refreshWhileWatched);
     // Queued: after the link's hello, which comes first on every connection.
     connect(
-        clientManager, &HsClientManager::connectedChanged, this,
+        link, &HsServerLink::connectedChanged, this,
         [this](bool connected) {
             if (connected)
                 sendSettings();
         },
         Qt::QueuedConnection);
-    connect(clientManager, &HsClientManager::historyCleared, this, [this] {
+    connect(link, &HsServerLink::historyCleared, this, [this] {
         refresh();
         emit historyCleared();
     });
     // A block's start and end change the figures; so does a language, which names the days.
-    connect(clientManager, &HsClientManager::unblockTimeChanged, this, &HsStatistics::refreshWhileWatched);
+    connect(link, &HsServerLink::unblockTimeChanged, this, &HsStatistics::refreshWhileWatched);
     connect(config, &HsConfig::translated, this, &HsStatistics::refreshWhileWatched);
-    if (clientManager->connected())
+    if (link->connected())
         sendSettings();
 }
 
@@ -83,7 +82,7 @@ bool HsStatistics::set_recordAttempts(bool recordAttempts)
 
 void HsStatistics::sendSettings()
 {
-    m_clientManager->sendHistorySettings(m_keptDays, m_recordAttempts);
+    m_link->sendHistorySettings(m_keptDays, m_recordAttempts);
 }
 
 void HsStatistics::refreshWhileWatched()
@@ -161,5 +160,5 @@ QString HsStatistics::exportCsv(const QUrl& file) const
 
 void HsStatistics::clearHistory()
 {
-    m_clientManager->sendClearHistory();
+    m_link->sendClearHistory();
 }

@@ -8,15 +8,15 @@
 #include <QUrl>
 #include <QVariantMap>
 
-class HsClientManager;
+class HsServerLink;
 class HsConfig;
 
 // What the Statistics page shows, read from the server's history file through a read-only
 // connection of its own, and the history's two settings. The figures are computed here
 // (HsHistoryFigures) and handed to the scene as one map of ready texts and numbers:
 //   hasHistory, error, days: [{label, name, today, future, focusSeconds, focusText, focusShort
-//   ("3:20"), focusName, attempts, attemptsName}], maxFocusSeconds, maxAttempts, focusText, attempts, earlyUnlocks, streak,
-//   topSites: [{host, attempts}]
+//   ("3:20"), focusName, attempts, attemptsName}], maxFocusSeconds, maxAttempts, focusText, attempts, earlyUnlocks,
+//   streak, topSites: [{host, attempts}]
 // The settings live in the GUI's settings file; the server is told them on every connection
 // and change, and keeps them for the times the GUI does not run.
 class HsStatistics : public QObject {
@@ -34,7 +34,7 @@ public:
     static constexpr int monthDays = 30;
 
     // `historyPath` lets tests and benches read a file of their own.
-    HsStatistics(HsConfig* config, HsClientManager* clientManager, QObject* parent = nullptr,
+    HsStatistics(HsConfig* config, HsServerLink* link, QObject* parent = nullptr,
         const QString& historyPath = defaultHistoryPath());
 
     static QString defaultHistoryPath();
@@ -72,7 +72,7 @@ private:
     void refreshWhileWatched();
 
     HsConfig* m_config;
-    HsClientManager* m_clientManager;
+    HsServerLink* m_link;
     QString m_historyPath;
     bool m_lastThirtyDays = false;
     bool m_watching = false;

@@ -3,7 +3,8 @@
 
 #include "eventwait.h"
 #include "fakeclock.h"
-#include "hsclientmanager.h"
+#include "hsscheduleeditor.h"
+#include "hsserverlink.h"
 #include "standinserver.h"
 #include "timerseam.h"
 
@@ -36,22 +37,24 @@ private:
     FakeClock* clock = nullptr;
     // Says what the test wants, including texts the real server never sends.
     StandInServer* server = nullptr;
-    HsClientManager* manager = nullptr;
+    HsServerLink* link = nullptr;
+    // Takes the rows the link receives and gives it those it sends; a child of the link.
+    HsScheduleEditor* editor = nullptr;
     // The schedule's rows, as the scenes see them, stay a sound model whatever the server says.
     QAbstractItemModelTester* rowsTester = nullptr;
 
     // Waits until the stand-in has received `count` texts in total and nothing more was written.
     bool settle(int count) { return server->settle(count); }
 
-    static QTimer* reconnectTimer(HsClientManager* manager)
+    static QTimer* reconnectTimer(HsServerLink* link)
     {
-        return manager->findChild<QTimer*>(QStringLiteral("reconnectTimer"));
+        return link->findChild<QTimer*>(QStringLiteral("reconnectTimer"));
     }
     // The reconnection's pace is asserted once (retriesOnceASecondWhileDown); elsewhere it only
     // costs time.
-    static bool shortenReconnects(HsClientManager* manager)
+    static bool shortenReconnects(HsServerLink* link)
     {
-        return shortenTimer(manager, QStringLiteral("reconnectTimer"), 10);
+        return shortenTimer(link, QStringLiteral("reconnectTimer"), 10);
     }
 
 private slots:
@@ -60,10 +63,11 @@ private slots:
         clock = new FakeClock;
         server = new StandInServer;
         QVERIFY(server->isListening());
-        manager = new HsClientManager(nullptr, server->url());
+        link = new HsServerLink(nullptr, server->url());
+        editor = new HsScheduleEditor(link, link);
         rowsTester = new QAbstractItemModelTester(
-            manager->intervalModel(), QAbstractItemModelTester::FailureReportingMode::QtTest, manager);
-        QVERIFY(waitUntil([this] { return manager->connected(); }, 5000));
+            editor->intervalModel(), QAbstractItemModelTester::FailureReportingMode::QtTest, link);
+        QVERIFY(waitUntil([this] { return link->connected(); }, 5000));
         QVERIFY(settle(1));
         QCOMPARE(server->received().first(), QStringLiteral("client"));
         server->clearReceived();
@@ -71,30 +75,30 @@ private slots:
 
     void cleanup()
     {
-        delete manager;
+        delete link;
         delete server;
         delete clock;
     }
 
     void fullStateIsAppliedInOrder()
     {
-        manager->intervals()->append(new HsInterval(1, 2, QStringLiteral("3")));
+        editor->intervals()->append(new HsInterval(1, 2, QStringLiteral("3")));
         QStringList events;
-        connect(manager, &HsClientManager::appModeChanged, this,
+        connect(link, &HsServerLink::appModeChanged, this,
             [&events](int mode) { events << QStringLiteral("appMode %1").arg(mode); });
-        connect(manager, &HsClientManager::unblockTimeChanged, this,
+        connect(link, &HsServerLink::unblockTimeChanged, this,
             [&events](qint64 time) { events << QStringLiteral("unblockTime %1").arg(time); });
-        connect(manager->intervalModel(), &QAbstractItemModel::rowsInserted, this,
+        connect(editor->intervalModel(), &QAbstractItemModel::rowsInserted, this,
             [&events](const QModelIndex&, int row) { events << QStringLiteral("row %1").arg(row); });
-        connect(manager, &HsClientManager::daysToNextBlockChanged, this,
+        connect(editor, &HsScheduleEditor::daysToNextBlockChanged, this,
             [&events](int days) { events << QStringLiteral("daysToNextBlock %1").arg(days); });
-        connect(manager, &HsClientManager::blockListChanged, this, [&events, this] {
+        connect(link, &HsServerLink::blockListChanged, this, [&events, this] {
             // The mode echo has gone out before the block list is applied.
             events << QStringLiteral("blockList after %1 sent").arg(server->received().size());
         });
 
         server->send(fullState);
-        QVERIFY(waitUntil([this] { return manager->blockList().isObject(); }, 5000));
+        QVERIFY(waitUntil([this] { return link->blockList().isObject(); }, 5000));
         QVERIFY(settle(2));
 
         // Today's list is recomputed on the end-time change and again once the rows are in.
@@ -102,18 +106,18 @@ private slots:
             (QStringList { "appMode 2", "daysToNextBlock 0", "daysToNextBlock 7", "unblockTime 5000000000", "row 0",
                 "row 1", "daysToNextBlock 0", "daysToNextBlock 4", "blockList after 0 sent" }));
 
-        QCOMPARE(manager->appMode(), 2);
-        QCOMPARE(manager->unblockTime(), Q_INT64_C(5000000000));
-        QCOMPARE(manager->intervals()->count(), 2);
-        QCOMPARE(manager->intervals()->at(0)->days(), QStringLiteral("12"));
+        QCOMPARE(link->appMode(), 2);
+        QCOMPARE(link->unblockTime(), Q_INT64_C(5000000000));
+        QCOMPARE(editor->intervals()->count(), 2);
+        QCOMPARE(editor->intervals()->at(0)->days(), QStringLiteral("12"));
         const QJsonObject blockList { { "isWhite", true }, { "sites", QJsonArray { "example.com" } } };
-        QCOMPARE(manager->blockList(), QJsonValue(blockList));
+        QCOMPARE(link->blockList(), QJsonValue(blockList));
         // Echoed in apply order; the block list as Indented JSON.
         QCOMPARE(server->received(), (QStringList { "switchMode-2", blockListText(blockList) }));
 
         // The same state again: the rows are rebuilt, nothing is echoed.
         server->clearReceived();
-        QSignalSpy removed(manager->intervalModel(), &QAbstractItemModel::rowsRemoved);
+        QSignalSpy removed(editor->intervalModel(), &QAbstractItemModel::rowsRemoved);
         server->send(fullState);
         QVERIFY(waitUntil([&removed] { return removed.count() == 1; }, 5000));
         QVERIFY(settle(0));
@@ -160,20 +164,20 @@ private slots:
         QFETCH(int, daysToNextBlock);
         QFETCH(QStringList, sent);
 
-        manager->addEmptyInterval();
-        QSignalSpy unblockSpy(manager, &HsClientManager::unblockTimeChanged);
-        QSignalSpy count(manager, &HsClientManager::extensionCountChanged);
+        editor->addEmptyInterval();
+        QSignalSpy unblockSpy(link, &HsServerLink::unblockTimeChanged);
+        QSignalSpy count(link, &HsServerLink::extensionCountChanged);
         server->send(text);
         // A count message that follows shows that the text was handled.
         server->send(QStringLiteral("extensionCount-7"));
-        QVERIFY(waitUntil([this] { return manager->extensionCount() == 7; }, 5000));
+        QVERIFY(waitUntil([this] { return link->extensionCount() == 7; }, 5000));
 
-        QCOMPARE(manager->appMode(), appMode);
-        QCOMPARE(manager->unblockTime(), unblockTime);
+        QCOMPARE(link->appMode(), appMode);
+        QCOMPARE(link->unblockTime(), unblockTime);
         QCOMPARE(unblockSpy.count(), unblockTime != 0 ? 1 : 0);
-        QCOMPARE(manager->intervals()->count(), rows);
-        QCOMPARE(manager->blockList(), blockList);
-        QCOMPARE(manager->daysToNextBlock(), daysToNextBlock);
+        QCOMPARE(editor->intervals()->count(), rows);
+        QCOMPARE(link->blockList(), blockList);
+        QCOMPARE(editor->daysToNextBlock(), daysToNextBlock);
         QVERIFY(settle(int(sent.size())));
         QCOMPARE(server->received(), sent);
     }
@@ -197,8 +201,8 @@ private slots:
         QFETCH(QStringList, texts);
         QFETCH(QList<int>, emitted);
         QFETCH(int, count);
-        QSignalSpy spy(manager, &HsClientManager::extensionCountChanged);
-        QSignalSpy mode(manager, &HsClientManager::appModeChanged);
+        QSignalSpy spy(link, &HsServerLink::extensionCountChanged);
+        QSignalSpy mode(link, &HsServerLink::appModeChanged);
         for (const QString& text : texts)
             server->send(text);
         // A mode change after them shows that they were all handled.
@@ -208,51 +212,51 @@ private slots:
         for (const QList<QVariant>& arguments : std::as_const(spy))
             seen << arguments.at(0).toInt();
         QCOMPARE(seen, emitted);
-        QCOMPARE(manager->extensionCount(), count);
+        QCOMPARE(link->extensionCount(), count);
     }
 
     // Which browsers the extensions run in: what the server last said, and nothing once the link
     // drops (a server started anew tells of no browser until an extension connects to it).
     void extensionBrowsers()
     {
-        QSignalSpy spy(manager, &HsClientManager::extensionBrowsersChanged);
+        QSignalSpy spy(link, &HsServerLink::extensionBrowsersChanged);
         server->send(QStringLiteral(R"(extensionBrowsers-{"chrome":1,"firefox":2,"odd":"x"})"));
         QVERIFY(waitUntil([&spy] { return spy.count() == 1; }, 5000));
         const QVariantMap told { { QStringLiteral("chrome"), 1 }, { QStringLiteral("firefox"), 2 } };
-        QCOMPARE(manager->extensionBrowsers(), told);
+        QCOMPARE(link->extensionBrowsers(), told);
         // Not taken for a state text either.
-        QCOMPARE(manager->appMode(), 0);
+        QCOMPARE(link->appMode(), 0);
         server->send(QStringLiteral(R"(extensionBrowsers-{"firefox":2,"chrome":1})"));
         server->send(QStringLiteral(R"({"appMode": 1})"));
-        QVERIFY(waitUntil([this] { return manager->appMode() == 1; }, 5000));
+        QVERIFY(waitUntil([this] { return link->appMode() == 1; }, 5000));
         QCOMPARE(spy.count(), 1);
 
-        QVERIFY(shortenReconnects(manager));
+        QVERIFY(shortenReconnects(link));
         server->closeClients();
         QVERIFY(waitUntil([&spy] { return spy.count() == 2; }, 5000));
-        QCOMPARE(manager->extensionBrowsers(), QVariantMap());
-        QVERIFY(waitUntil([this] { return manager->connected(); }, 5000));
+        QCOMPARE(link->extensionBrowsers(), QVariantMap());
+        QVERIFY(waitUntil([this] { return link->connected(); }, 5000));
     }
 
     void setters()
     {
-        QSignalSpy mode(manager, &HsClientManager::appModeChanged);
-        QVERIFY(manager->set_appMode(2));
-        QVERIFY(!manager->set_appMode(2));
-        QVERIFY(manager->set_appMode(1));
+        QSignalSpy mode(link, &HsServerLink::appModeChanged);
+        QVERIFY(link->set_appMode(2));
+        QVERIFY(!link->set_appMode(2));
+        QVERIFY(link->set_appMode(1));
         QCOMPARE(mode.count(), 2);
         QCOMPARE(mode.at(1).at(0).toInt(), 1);
 
-        QSignalSpy time(manager, &HsClientManager::unblockTimeChanged);
-        QVERIFY(manager->set_unblockTime(Q_INT64_C(4102444800)));
-        QVERIFY(!manager->set_unblockTime(Q_INT64_C(4102444800)));
+        QSignalSpy time(link, &HsServerLink::unblockTimeChanged);
+        QVERIFY(link->set_unblockTime(Q_INT64_C(4102444800)));
+        QVERIFY(!link->set_unblockTime(Q_INT64_C(4102444800)));
         QCOMPARE(time.count(), 1);
         QCOMPARE(time.at(0).at(0).value<qint64>(), Q_INT64_C(4102444800));
-        QCOMPARE(manager->property("unblockTime").value<qint64>(), Q_INT64_C(4102444800));
+        QCOMPARE(link->property("unblockTime").value<qint64>(), Q_INT64_C(4102444800));
 
         const QJsonObject list { { "isWhite", false }, { "sites", QJsonArray { "a.example" } } };
-        QVERIFY(manager->set_blockList(QJsonValue(list)));
-        QVERIFY(!manager->set_blockList(QJsonValue(list)));
+        QVERIFY(link->set_blockList(QJsonValue(list)));
+        QVERIFY(!link->set_blockList(QJsonValue(list)));
 
         // Each change sends; an unchanged value sends nothing. The end time is never sent by its setter.
         QVERIFY(settle(3));
@@ -276,27 +280,27 @@ private slots:
     {
         QFETCH(QJsonValue, blockList);
         QFETCH(bool, hasSites);
-        QVERIFY(!manager->hasSites());
-        QSignalSpy changed(manager, &HsClientManager::hasSitesChanged);
-        manager->set_blockList(blockList);
-        QCOMPARE(manager->hasSites(), hasSites);
+        QVERIFY(!link->hasSites());
+        QSignalSpy changed(link, &HsServerLink::hasSitesChanged);
+        link->set_blockList(blockList);
+        QCOMPARE(link->hasSites(), hasSites);
         QCOMPARE(changed.count(), hasSites ? 1 : 0);
         // A list without sites after one with them.
-        manager->set_blockList(QJsonValue(QJsonObject { { "sites", QJsonArray() } }));
-        QVERIFY(!manager->hasSites());
+        link->set_blockList(QJsonValue(QJsonObject { { "sites", QJsonArray() } }));
+        QVERIFY(!link->hasSites());
         QCOMPARE(changed.count(), hasSites ? 2 : 0);
     }
 
     void sends()
     {
-        manager->sendBlock(0);
-        manager->sendBlock(Q_INT64_C(5000000000));
-        manager->sendAppMode();
-        manager->sendBlockList();
-        manager->intervals()->append(new HsInterval(32400, 36000, QStringLiteral("15")));
-        manager->addEmptyInterval();
-        QSignalSpy days(manager, &HsClientManager::daysToNextBlockChanged);
-        manager->sendIntervals();
+        link->sendBlock(0);
+        link->sendBlock(Q_INT64_C(5000000000));
+        link->sendAppMode();
+        link->sendBlockList();
+        editor->intervals()->append(new HsInterval(32400, 36000, QStringLiteral("15")));
+        editor->addEmptyInterval();
+        QSignalSpy days(editor, &HsScheduleEditor::daysToNextBlockChanged);
+        editor->sendIntervals();
         // Today's list is recomputed before the schedule goes out.
         QVERIFY(days.count() > 0);
         QVERIFY(settle(5));
@@ -307,20 +311,20 @@ private slots:
 
     void reconnectsAfterTheServerCloses()
     {
-        QTimer* timer = reconnectTimer(manager);
-        QVERIFY(shortenReconnects(manager));
+        QTimer* timer = reconnectTimer(link);
+        QVERIFY(shortenReconnects(link));
         QVERIFY(!timer->isActive());
 
-        QSignalSpy connectedSpy(manager, &HsClientManager::connectedChanged);
+        QSignalSpy connectedSpy(link, &HsServerLink::connectedChanged);
         server->closeClients();
         QVERIFY(waitUntil([&connectedSpy] { return connectedSpy.count() == 1; }, 5000));
         QCOMPARE(connectedSpy.at(0).at(0).toBool(), false);
         QVERIFY(timer->isActive());
 
         // Sent while down: dropped and not repeated later.
-        manager->sendBlock(42);
+        link->sendBlock(42);
 
-        QVERIFY(waitUntil([this] { return manager->connected(); }, 5000));
+        QVERIFY(waitUntil([this] { return link->connected(); }, 5000));
         QCOMPARE(server->connections(), 2);
         QVERIFY(!timer->isActive());
         QVERIFY(settle(1));
@@ -329,25 +333,25 @@ private slots:
 
     void retriesOnceASecondWhileDown()
     {
-        delete manager;
+        delete link;
         server->stop();
 
         // One attempt at construction, then one each time the repeating one-second timer fires.
-        manager = new HsClientManager(nullptr, server->url());
-        QTimer* timer = reconnectTimer(manager);
+        link = new HsServerLink(nullptr, server->url());
+        QTimer* timer = reconnectTimer(link);
         QVERIFY(timer);
         QCOMPARE(timer->interval(), 1000);
         QVERIFY(!timer->isSingleShot());
-        QVERIFY(shortenReconnects(manager));
+        QVERIFY(shortenReconnects(link));
         QSignalSpy ticks(timer, &QTimer::timeout);
-        QSignalSpy connectedSpy(manager, &HsClientManager::connectedChanged);
+        QSignalSpy connectedSpy(link, &HsServerLink::connectedChanged);
         QVERIFY(waitUntil([&ticks] { return ticks.count() >= 3; }, 5000));
-        QVERIFY(!manager->connected());
+        QVERIFY(!link->connected());
         QCOMPARE(connectedSpy.count(), 0);
 
         server->clearReceived();
         QVERIFY(server->start());
-        QVERIFY(waitUntil([this] { return manager->connected(); }, 5000));
+        QVERIFY(waitUntil([this] { return link->connected(); }, 5000));
         QVERIFY(settle(1));
         QCOMPARE(server->received(), QStringList { "client" });
     }
@@ -369,11 +373,11 @@ private slots:
                 connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
             }
         });
-        delete manager;
-        manager = new HsClientManager(nullptr, QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(other.serverPort())));
-        QVERIFY(shortenReconnects(manager));
+        delete link;
+        link = new HsServerLink(nullptr, QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(other.serverPort())));
+        QVERIFY(shortenReconnects(link));
         QVERIFY(waitUntil([&accepted] { return accepted >= 3; }, 5000));
-        QVERIFY(!manager->connected());
+        QVERIFY(!link->connected());
     }
 };
 

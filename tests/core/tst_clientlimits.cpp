@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "eventwait.h"
-#include "hsclientmanager.h"
+#include "hsserverlink.h"
 #include "rawwsserver.h"
 #include "testfiles.h"
 #include "timerseam.h"
@@ -72,20 +72,20 @@ private slots:
         QFETCH(QByteArray, start);
         QFETCH(QByteArray, repeat);
         RawWsServer server;
-        HsClientManager manager(nullptr, server.url());
-        QVERIFY(shortenTimer(&manager, QStringLiteral("reconnectTimer"), 10));
-        QVERIFY(waitUntil([&] { return manager.connected() && server.client(); }));
+        HsServerLink link(nullptr, server.url());
+        QVERIFY(shortenTimer(&link, QStringLiteral("reconnectTimer"), 10));
+        QVERIFY(waitUntil([&] { return link.connected() && server.client(); }));
         const QPointer<QTcpSocket> client = server.client();
         const qint64 before = residentBytes();
         // The link may be open again by the time anyone looks: its drop is seen here.
-        QSignalSpy links(&manager, &HsClientManager::connectedChanged);
+        QSignalSpy links(&link, &HsServerLink::connectedChanged);
         const auto dropped = [&links] {
             return std::any_of(
                 links.cbegin(), links.cend(), [](const QList<QVariant>& change) { return !change.first().toBool(); });
         };
 
         // The server writes as fast as the link reads, up to a quarter of a gigabyte.
-        const qint64 limit = 8 * HsClientManager::maxIncomingBytes;
+        const qint64 limit = 8 * HsServerLink::maxIncomingBytes;
         qint64 written = client->write(start);
         qint64 grown = 0;
         QElapsedTimer clock;
@@ -99,11 +99,11 @@ private slots:
         const QString figures
             = QStringLiteral("%1 MB written, memory grew by %2 MB").arg(written / megabyte).arg(grown / megabyte);
         QVERIFY2(waitUntil(dropped, 10000), qPrintable(figures));
-        QVERIFY2(written < 4 * HsClientManager::maxIncomingBytes, qPrintable(figures));
-        QVERIFY2(grown < 4 * HsClientManager::maxIncomingBytes, qPrintable(figures));
+        QVERIFY2(written < 4 * HsServerLink::maxIncomingBytes, qPrintable(figures));
+        QVERIFY2(grown < 4 * HsServerLink::maxIncomingBytes, qPrintable(figures));
 
         // A second later the link is opened again, as after any loss.
-        QVERIFY(waitUntil([&] { return server.connections() == 2 && manager.connected(); }));
+        QVERIFY(waitUntil([&] { return server.connections() == 2 && link.connected(); }));
     }
 
     // The largest state the server makes arrives whole, in one frame as the server sends it,
@@ -111,24 +111,23 @@ private slots:
     void largestStateIsTaken()
     {
         RawWsServer server;
-        HsClientManager manager(nullptr, server.url());
-        QVERIFY(waitUntil([&] { return manager.connected() && server.client(); }));
-        const QString site(int(HsClientManager::maxIncomingBytes - stateText(QString()).size()), QLatin1Char('s'));
+        HsServerLink link(nullptr, server.url());
+        QVERIFY(waitUntil([&] { return link.connected() && server.client(); }));
+        const QString site(int(HsServerLink::maxIncomingBytes - stateText(QString()).size()), QLatin1Char('s'));
         const QByteArray state = stateText(site);
-        QCOMPARE(state.size(), HsClientManager::maxIncomingBytes);
+        QCOMPARE(state.size(), HsServerLink::maxIncomingBytes);
         server.client()->write(RawWsServer::frame(0x1, true, state));
-        QVERIFY(waitUntil([&] { return manager.hasSites(); }, 30000));
-        QCOMPARE(manager.blockList()[QStringLiteral("sites")][0].toString().size(), site.size());
+        QVERIFY(waitUntil([&] { return link.hasSites(); }, 30000));
+        QCOMPARE(link.blockList()[QStringLiteral("sites")][0].toString().size(), site.size());
         runEventsFor(200);
-        QVERIFY(manager.connected());
+        QVERIFY(link.connected());
         QCOMPARE(server.connections(), 1);
 
         QTest::ignoreMessage(QtDebugMsg,
-            QRegularExpression(
-                QStringLiteral("a message of more than %1 bytes").arg(HsClientManager::maxIncomingBytes)));
+            QRegularExpression(QStringLiteral("a message of more than %1 bytes").arg(HsServerLink::maxIncomingBytes)));
         server.client()->write(RawWsServer::frame(0x1, true, stateText(site + QLatin1Char('t'))));
-        QVERIFY(waitUntil([&] { return server.connections() == 2 && manager.connected(); }, 10000));
-        QCOMPARE(manager.blockList()[QStringLiteral("sites")][0].toString().size(), site.size());
+        QVERIFY(waitUntil([&] { return server.connections() == 2 && link.connected(); }, 10000));
+        QCOMPARE(link.blockList()[QStringLiteral("sites")][0].toString().size(), site.size());
     }
 };
 

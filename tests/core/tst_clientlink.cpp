@@ -2,8 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "eventwait.h"
-#include "hsclientmanager.h"
 #include "hsprotocol.h"
+#include "hsscheduleeditor.h"
+#include "hsserverlink.h"
 #include "serverprocess.h"
 #include "timerseam.h"
 #include "wspeer.h"
@@ -74,26 +75,26 @@ private slots:
         QVERIFY(server.writeRulesFile(rules()));
         QVERIFY(server.start());
 
-        HsClientManager manager;
+        HsServerLink link;
+        HsScheduleEditor editor(&link);
         QStringList events;
-        connect(&manager, &HsClientManager::appModeChanged, this,
+        connect(&link, &HsServerLink::appModeChanged, this,
             [&events](int mode) { events << QStringLiteral("appMode %1").arg(mode); });
-        connect(&manager, &HsClientManager::unblockTimeChanged, this,
+        connect(&link, &HsServerLink::unblockTimeChanged, this,
             [&events](qint64 time) { events << QStringLiteral("unblockTime %1").arg(time); });
-        connect(manager.intervalModel(), &QQmlObjectListModelBase::countChanged, this,
-            [&events, &manager] { events << QStringLiteral("rows %1").arg(manager.intervalModel()->count()); });
-        connect(
-            &manager, &HsClientManager::blockListChanged, this, [&events] { events << QStringLiteral("blockList"); });
+        connect(editor.intervalModel(), &QQmlObjectListModelBase::countChanged, this,
+            [&events, &editor] { events << QStringLiteral("rows %1").arg(editor.intervalModel()->count()); });
+        connect(&link, &HsServerLink::blockListChanged, this, [&events] { events << QStringLiteral("blockList"); });
 
-        QVERIFY(waitUntil([&] { return manager.connected(); }));
-        QVERIFY(waitUntil([&] { return manager.blockList().isObject(); }));
+        QVERIFY(waitUntil([&] { return link.connected(); }));
+        QVERIFY(waitUntil([&] { return link.blockList().isObject(); }));
         QCOMPARE(events,
             (QStringList {
                 "appMode 2", QStringLiteral("unblockTime %1").arg(farEnd), "rows 1", "rows 2", "blockList" }));
-        QCOMPARE(manager.unblockTime(), farEnd);
-        QCOMPARE(manager.blockList(), QJsonValue(blockList()));
-        QCOMPARE(manager.intervals()->at(0)->days(), QStringLiteral("12"));
-        QCOMPARE(manager.extensionCount(), 0);
+        QCOMPARE(link.unblockTime(), farEnd);
+        QCOMPARE(link.blockList(), QJsonValue(blockList()));
+        QCOMPARE(editor.intervals()->at(0)->days(), QStringLiteral("12"));
+        QCOMPARE(link.extensionCount(), 0);
 
         // "client" first, then the echo of the differing mode, then the received block list.
         QVERIFY(server.waitForOutput(QStringLiteral("\"blockList-")));
@@ -111,17 +112,17 @@ private slots:
     {
         ServerProcess server;
         QVERIFY(server.start());
-        HsClientManager manager;
-        QVERIFY(waitUntil([&] { return manager.connected(); }));
+        HsServerLink link;
+        QVERIFY(waitUntil([&] { return link.connected(); }));
 
         WsPeer extension;
         QVERIFY(extension.open());
         extension.send(QStringLiteral("extension"));
-        QVERIFY(waitUntil([&] { return manager.extensionCount() == 1; }));
-        QCOMPARE(manager.extensionCount(), 1);
+        QVERIFY(waitUntil([&] { return link.extensionCount() == 1; }));
+        QCOMPARE(link.extensionCount(), 1);
         extension.close();
-        QVERIFY(waitUntil([&] { return manager.extensionCount() == 0; }));
-        QCOMPARE(manager.extensionCount(), 0);
+        QVERIFY(waitUntil([&] { return link.extensionCount() == 0; }));
+        QCOMPARE(link.extensionCount(), 0);
     }
 
     // Another local program (hushwellctl) changes the mode and the list: the mirror follows, and
@@ -130,15 +131,15 @@ private slots:
     {
         ServerProcess server;
         QVERIFY(server.start());
-        HsClientManager manager;
-        QVERIFY(waitUntil([&] { return manager.connected() && manager.blockList().isObject(); }));
+        HsServerLink link;
+        QVERIFY(waitUntil([&] { return link.connected() && link.blockList().isObject(); }));
 
         WsPeer other;
         QVERIFY(other.open());
         other.send(QStringLiteral("switchMode-2"));
         other.send(HsProtocol::blockListCommand(blockList()));
-        QVERIFY(waitUntil([&] { return manager.appMode() == 2 && manager.blockList() == QJsonValue(blockList()); }));
-        QVERIFY(manager.hasSites());
+        QVERIFY(waitUntil([&] { return link.appMode() == 2 && link.blockList() == QJsonValue(blockList()); }));
+        QVERIFY(link.hasSites());
         QVERIFY(waitUntil([&] { return received(server).count(QStringLiteral("\"switchMode-2\"")) == 2; }));
         // Saved a moment after the change.
         QVERIFY(waitUntil([&] {
@@ -152,8 +153,9 @@ private slots:
         ServerProcess server;
         QVERIFY(server.writeRulesFile(rules()));
         QVERIFY(server.start());
-        HsClientManager manager;
-        QVERIFY(waitUntil([&] { return manager.blockList().isObject(); }));
+        HsServerLink link;
+        HsScheduleEditor editor(&link);
+        QVERIFY(waitUntil([&] { return link.blockList().isObject(); }));
 
         WsPeer extension;
         QVERIFY(extension.open());
@@ -162,34 +164,34 @@ private slots:
         extension.takeTexts();
 
         // End the block: extensions get the empty text, the mirror follows the push.
-        manager.sendBlock(0);
+        link.sendBlock(0);
         QVERIFY(extension.waitForTexts(1));
         QCOMPARE(extension.takeTexts(), QStringList { QString() });
-        QVERIFY(waitUntil([&] { return manager.unblockTime() == qint64(0); }));
-        QCOMPARE(manager.unblockTime(), qint64(0));
+        QVERIFY(waitUntil([&] { return link.unblockTime() == qint64(0); }));
+        QCOMPARE(link.unblockTime(), qint64(0));
 
         // A block beyond 32 bits goes out whole and comes back whole.
-        manager.sendBlock(farEnd);
+        link.sendBlock(farEnd);
         QVERIFY(extension.waitForTexts(1));
         QCOMPARE(QJsonDocument::fromJson(extension.takeTexts().first().toUtf8()).object(), blockList());
-        QVERIFY(waitUntil([&] { return manager.unblockTime() == farEnd; }));
-        QCOMPARE(manager.unblockTime(), farEnd);
+        QVERIFY(waitUntil([&] { return link.unblockTime() == farEnd; }));
+        QCOMPARE(link.unblockTime(), farEnd);
         QVERIFY(waitUntil([&] { return rulesOf(server).value("unblockTime").toInteger() == farEnd; }));
         QCOMPARE(rulesOf(server).value("unblockTime").toInteger(), farEnd);
 
-        QVERIFY(manager.set_appMode(0));
+        QVERIFY(link.set_appMode(0));
         QVERIFY(waitUntil([&] { return rulesOf(server).value("appMode").toInt(-1) == 0; }));
         QCOMPARE(rulesOf(server).value("appMode").toInt(-1), 0);
 
         const QJsonObject whiteList { { "isWhite", true }, { "sites", QJsonArray { "allowed.example" } } };
-        QVERIFY(manager.set_blockList(QJsonValue(whiteList)));
+        QVERIFY(link.set_blockList(QJsonValue(whiteList)));
         QVERIFY(waitUntil([&] { return rulesOf(server).value("blockList").toObject() == whiteList; }));
         QCOMPARE(rulesOf(server).value("blockList").toObject(), whiteList);
 
-        manager.intervals()->clear();
-        manager.addEmptyInterval();
-        manager.intervals()->at(0)->set_days(QStringLiteral("135"));
-        manager.sendIntervals();
+        editor.intervals()->clear();
+        editor.addEmptyInterval();
+        editor.intervals()->at(0)->set_days(QStringLiteral("135"));
+        editor.sendIntervals();
         const QJsonArray intervals { QJsonObject { { "start", 43200 }, { "end", 86400 }, { "days", "135" } } };
         QVERIFY(waitUntil([&] { return rulesOf(server).value("intervalList").toArray() == intervals; }));
         QCOMPARE(rulesOf(server).value("intervalList").toArray(), intervals);
@@ -201,9 +203,9 @@ private slots:
     {
         ServerProcess server;
         QVERIFY(server.start());
-        HsClientManager manager;
-        QVERIFY(waitUntil([&] { return manager.blockList().isObject(); }));
-        QSignalSpy disconnected(&manager, &HsClientManager::connectedChanged);
+        HsServerLink link;
+        QVERIFY(waitUntil([&] { return link.blockList().isObject(); }));
+        QSignalSpy disconnected(&link, &HsServerLink::connectedChanged);
 
         QJsonArray sites;
         for (int n = 0; n < 14000; ++n)
@@ -217,16 +219,16 @@ private slots:
             list = { { "isWhite", false }, { "sites", withFirst } };
         }
         QVERIFY(HsProtocol::blockListCommand(list).toUtf8().size() > 512 * 1024);
-        QVERIFY(manager.set_blockList(QJsonValue(list)));
+        QVERIFY(link.set_blockList(QJsonValue(list)));
         QVERIFY(waitUntil([&] { return rulesOf(server).value("blockList").toObject() == list; }, 20000));
         QVERIFY(disconnected.isEmpty());
 
         // Back to a GUI, in one message it can read.
-        HsClientManager second;
+        HsServerLink second;
         QVERIFY(waitUntil([&] { return second.blockList().toObject() == list; }, 20000));
         server.stop();
         QVERIFY(server.start());
-        HsClientManager third;
+        HsServerLink third;
         QVERIFY(waitUntil([&] { return third.blockList().toObject() == list; }, 20000));
     }
 
@@ -235,31 +237,32 @@ private slots:
         ServerProcess server;
         QVERIFY(server.writeRulesFile(rules()));
         QVERIFY(server.start());
-        HsClientManager manager;
+        HsServerLink link;
+        HsScheduleEditor editor(&link);
         // Connected, and the full state has arrived.
-        QVERIFY(waitUntil([&] { return manager.blockList().isObject(); }));
-        auto* timer = manager.findChild<QTimer*>(QStringLiteral("reconnectTimer"));
+        QVERIFY(waitUntil([&] { return link.blockList().isObject(); }));
+        auto* timer = link.findChild<QTimer*>(QStringLiteral("reconnectTimer"));
         QVERIFY(timer);
         // The pace is the stand-in tests' to assert.
-        QVERIFY(shortenTimer(&manager, QStringLiteral("reconnectTimer"), 10));
+        QVERIFY(shortenTimer(&link, QStringLiteral("reconnectTimer"), 10));
 
         server.stop();
-        QVERIFY(waitUntil([&] { return !manager.connected(); }));
+        QVERIFY(waitUntil([&] { return !link.connected(); }));
         QVERIFY(timer->isActive());
         // The mirror survives the loss.
-        QCOMPARE(manager.unblockTime(), farEnd);
-        QCOMPARE(manager.intervals()->count(), 2);
+        QCOMPARE(link.unblockTime(), farEnd);
+        QCOMPARE(editor.intervals()->count(), 2);
 
         // Lost while down; the server's state will overwrite the mirror.
-        QVERIFY(manager.set_appMode(1));
+        QVERIFY(link.set_appMode(1));
         QSignalSpy ticks(timer, &QTimer::timeout);
         QVERIFY(waitUntil([&] { return ticks.count() >= 2; }));
-        QVERIFY(!manager.connected());
+        QVERIFY(!link.connected());
 
         QVERIFY(server.start());
-        QVERIFY(waitUntil([&] { return manager.connected(); }));
-        QVERIFY(waitUntil([&] { return manager.appMode() == 2; }));
-        QCOMPARE(manager.appMode(), 2);
+        QVERIFY(waitUntil([&] { return link.connected(); }));
+        QVERIFY(waitUntil([&] { return link.appMode() == 2; }));
+        QCOMPARE(link.appMode(), 2);
         QVERIFY(!timer->isActive());
         QVERIFY(server.waitForOutput(QStringLiteral("\"switchMode-2\"")));
         QCOMPARE(received(server).first(), QStringLiteral("\"client\""));
@@ -268,18 +271,18 @@ private slots:
 
     void serverAbsentAtStart()
     {
-        HsClientManager manager;
-        auto* timer = manager.findChild<QTimer*>(QStringLiteral("reconnectTimer"));
+        HsServerLink link;
+        auto* timer = link.findChild<QTimer*>(QStringLiteral("reconnectTimer"));
         QVERIFY(timer);
-        QVERIFY(shortenTimer(&manager, QStringLiteral("reconnectTimer"), 10));
+        QVERIFY(shortenTimer(&link, QStringLiteral("reconnectTimer"), 10));
         QSignalSpy ticks(timer, &QTimer::timeout);
-        QSignalSpy connectedSpy(&manager, &HsClientManager::connectedChanged);
+        QSignalSpy connectedSpy(&link, &HsServerLink::connectedChanged);
         QVERIFY(waitUntil([&] { return ticks.count() >= 2; }));
         QCOMPARE(connectedSpy.count(), 0);
 
         ServerProcess server;
         QVERIFY(server.start());
-        QVERIFY(waitUntil([&] { return manager.connected(); }));
+        QVERIFY(waitUntil([&] { return link.connected(); }));
         QVERIFY(server.waitForOutput(QStringLiteral("\"client\"")));
         QCOMPARE(received(server).first(), QStringLiteral("\"client\""));
     }

@@ -4,7 +4,7 @@
 // The rows of the site list page, against a server link that talks to no server: what loading,
 // editing, saving, pasting, importing and exporting do to the rows, to the count of invalid ones
 // and to the link's block list.
-#include "hsclientmanager.h"
+#include "hsserverlink.h"
 #include "hssitelistmodel.h"
 
 #include <QAbstractItemModelTester>
@@ -28,7 +28,7 @@ class TestSiteListModel : public QObject {
 
 private:
     // Nothing listens there: the link stays down and sends nothing anywhere.
-    HsClientManager link { nullptr, QUrl(QStringLiteral("ws://127.0.0.1:1")) };
+    HsServerLink link { nullptr, QUrl(QStringLiteral("ws://127.0.0.1:1")) };
     HsSiteListModel* rows = nullptr;
     QAbstractItemModelTester* tester = nullptr;
 

@@ -2,9 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "eventwait.h"
-#include "hsclientmanager.h"
 #include "hsprivatefiles.h"
 #include "hsserverkeeper.h"
+#include "hsserverlink.h"
 #include "serverprocess.h"
 #include "testfiles.h"
 
@@ -36,7 +36,7 @@ private:
     QString script(const QByteArray& body);
 
     QTemporaryDir m_folder;
-    std::unique_ptr<HsClientManager> m_link;
+    std::unique_ptr<HsServerLink> m_link;
 };
 
 void TestServerKeeper::initTestCase()
@@ -44,7 +44,7 @@ void TestServerKeeper::initTestCase()
     QVERIFY(m_folder.isValid());
     QVERIFY(HsPrivateFiles::makeFolder(HsPrivateFiles::lockFolder()));
     // Port 1: nothing listens there, and no real server is reached.
-    m_link = std::make_unique<HsClientManager>(nullptr, QUrl(QStringLiteral("ws://localhost:1")));
+    m_link = std::make_unique<HsServerLink>(nullptr, QUrl(QStringLiteral("ws://localhost:1")));
 }
 
 QString TestServerKeeper::script(const QByteArray& body)

@@ -8,9 +8,9 @@
 #include "fakeclock.h"
 #include "hsappmodeclass.h"
 #include "hsbrowsercoverage.h"
-#include "hsclientmanager.h"
 #include "hsextensionmanager.h"
 #include "hspomodoromanager.h"
+#include "hsserverlink.h"
 #include "hsservices.h"
 #include "hssystemlayer.h"
 #include "standinguard.h"
@@ -49,7 +49,7 @@ private:
     // Waits until the server link is connected.
     bool linkUp() const
     {
-        return waitUntil([this] { return m_services->clientManager()->connected(); }, 10000);
+        return waitUntil([this] { return m_services->serverLink()->connected(); }, 10000);
     }
     // Ends a process and waits for it.
     struct Ended {
@@ -89,7 +89,7 @@ void TestServices::initTestCase()
     HsBrowserCoverage* coverage = m_services->extensionManager()->coverage();
     QVERIFY(shortenTimer(coverage, QStringLiteral("settleTimer"), 20));
     QVERIFY(shortenTimer(coverage, QStringLiteral("pollTimer"), 50));
-    QVERIFY(shortenTimer(m_services->clientManager(), QStringLiteral("reconnectTimer"), 20));
+    QVERIFY(shortenTimer(m_services->serverLink(), QStringLiteral("reconnectTimer"), 20));
     QVERIFY(linkUp());
     QVERIFY(waitUntil([this] { return m_server->received().contains(QStringLiteral("client")); }));
 }
@@ -102,7 +102,7 @@ void TestServices::init()
         QVERIFY(m_server->start());
     QVERIFY(linkUp());
     m_services->pomodoroManager()->reset();
-    HsClientManager* link = m_services->clientManager();
+    HsServerLink* link = m_services->serverLink();
     QVERIFY(serverSays({ { QStringLiteral("appMode"), HsAppModeClass::Manual }, { QStringLiteral("unblockTime"), 0 },
                            { QStringLiteral("blockList"), QVariantMap { { QStringLiteral("isWhite"), false } } } },
         [link] { return link->appMode() == HsAppModeClass::Manual && link->unblockTime() == 0; }));
@@ -136,7 +136,7 @@ TestServices::Process TestServices::runFirefox()
 bool TestServices::blockRuns()
 {
     const qint64 end = m_clock->utcSecs() + 600;
-    HsClientManager* link = m_services->clientManager();
+    HsServerLink* link = m_services->serverLink();
     return serverSays({ { QStringLiteral("unblockTime"), end } }, [link, end] { return link->unblockTime() == end; });
 }
 
@@ -161,7 +161,7 @@ void TestServices::blockEndStartsTheBreakInPomodoroMode()
 {
     QFETCH(int, mode);
     QFETCH(int, breakTime);
-    HsClientManager* link = m_services->clientManager();
+    HsServerLink* link = m_services->serverLink();
     HsPomodoroManager* pomodoro = m_services->pomodoroManager();
     pomodoro->start();
     QVERIFY(serverSays({ { QStringLiteral("appMode"), mode } }, [link, mode] { return link->appMode() == mode; }));
@@ -176,7 +176,7 @@ void TestServices::blockEndStartsTheBreakInPomodoroMode()
 
 void TestServices::modeFromTheServerPausesTheBreak()
 {
-    HsClientManager* link = m_services->clientManager();
+    HsServerLink* link = m_services->serverLink();
     HsPomodoroManager* pomodoro = m_services->pomodoroManager();
     QVERIFY(serverSays({ { QStringLiteral("appMode"), HsAppModeClass::Pomodoro } },
         [link] { return link->appMode() == HsAppModeClass::Pomodoro; }));
@@ -232,8 +232,8 @@ void TestServices::coverageNeedsABlockAndAConnection()
     QVERIFY(waitUntil(named));
     m_server->stop();
     QVERIFY(waitUntil(none));
-    QVERIFY(!m_services->clientManager()->connected());
-    QVERIFY(m_services->clientManager()->unblockTime() > 0);
+    QVERIFY(!m_services->serverLink()->connected());
+    QVERIFY(m_services->serverLink()->unblockTime() > 0);
     QVERIFY(m_server->start());
     QVERIFY(linkUp());
     QVERIFY(waitUntil(named));

@@ -76,7 +76,7 @@ QtObject {
         // The settings window has gone: it does so once it has really hidden.
         return scenes.object("settingsLoader").window === null && clientManager.unblockTime === 0 && clientManager.appMode === HsAppMode.Manual
                 && clientManager.extensionCount === 1 && !!list && list.sites.length === scenes.sites.sites.length
-                && clientManager.todayList.length === 0 && scenes.strictModeIs(false)
+                && scheduleEditor.todayList.length === 0 && scenes.strictModeIs(false)
     }
 
     // Strict mode as its package brings it: the browsers' policies and the system layer.
@@ -302,18 +302,18 @@ QtObject {
         {
             name: "schedule-idle",
             prepare: () => scenes.schedule(scenes.laterToday),
-            ready: () => clientManager.todayList.length === 7
+            ready: () => scheduleEditor.todayList.length === 7
         },
         {
             name: "schedule-today-popup",
             prepare: () => scenes.schedule(scenes.laterToday),
-            ready: () => clientManager.todayList.length === 7,
+            ready: () => scheduleEditor.todayList.length === 7,
             then: () => scenes.object("todayPopup").open()
         },
         {
             name: "schedule-countdown",
             prepare: () => scenes.schedule([scenes.interval(10, 0, 11, 0, "3")].concat(scenes.laterToday)),
-            ready: () => clientManager.todayList.length === 7,
+            ready: () => scheduleEditor.todayList.length === 7,
             then: () => scenes.object("schedulePane").startBlockTimer()
         },
         {
@@ -324,22 +324,22 @@ QtObject {
         {
             name: "schedule-tomorrow",
             prepare: () => scenes.schedule([scenes.interval(9, 0, 10, 0, "4")]),
-            ready: () => clientManager.daysToNextBlock === 1
+            ready: () => scheduleEditor.daysToNextBlock === 1
         },
         {
             name: "schedule-in-2-days",
             prepare: () => scenes.schedule([scenes.interval(9, 0, 10, 0, "5")]),
-            ready: () => clientManager.daysToNextBlock === 2
+            ready: () => scheduleEditor.daysToNextBlock === 2
         },
         {
             name: "schedule-in-3-days",
             prepare: () => scenes.schedule([scenes.interval(9, 0, 10, 0, "6")]),
-            ready: () => clientManager.daysToNextBlock === 3
+            ready: () => scheduleEditor.daysToNextBlock === 3
         },
         {
             name: "schedule-in-7-days",
             prepare: () => scenes.schedule([scenes.interval(8, 0, 9, 0, "3")]),
-            ready: () => clientManager.daysToNextBlock === 7
+            ready: () => scheduleEditor.daysToNextBlock === 7
         },
         {
             name: "pomodoro-start",
@@ -372,7 +372,7 @@ QtObject {
         // Schedule, with a row running now and sites to block: the page asks first.
         scenes.settingsScene("settings-mode-question", HsSettingsPages.mode, {
             prepare: () => scenes.sendIntervals([scenes.interval(10, 0, 11, 0, "3")]),
-            ready: () => clientManager.intervalModel.count === 1,
+            ready: () => scheduleEditor.intervalModel.count === 1,
             act: () => scenes.object("modePane").choose(HsAppMode.Schedule)
         }),
         // Keyboard focus, as Tab leaves it: the link of the current row.
@@ -432,12 +432,12 @@ QtObject {
         }),
         scenes.settingsScene("settings-schedule", HsSettingsPages.schedule, {
             prepare: () => scenes.sendIntervals(scenes.weekSchedule),
-            ready: () => clientManager.intervalModel.count === scenes.weekSchedule.length
+            ready: () => scheduleEditor.intervalModel.count === scenes.weekSchedule.length
         }),
         // Keyboard focus on a day of a row, then on the remove button of the next.
         scenes.settingsScene("settings-schedule-focus", HsSettingsPages.schedule, {
             prepare: () => scenes.sendIntervals(scenes.weekSchedule),
-            ready: () => clientManager.intervalModel.count === scenes.weekSchedule.length,
+            ready: () => scheduleEditor.intervalModel.count === scenes.weekSchedule.length,
             act: () => {
                 const row = scenes.object("settingsLoader").window.pages[3].list.itemAtIndex(0)
                 row.children[0].children[1].children[0].children[2].forceActiveFocus(Qt.TabFocusReason)
@@ -446,7 +446,7 @@ QtObject {
         scenes.settingsScene("settings-schedule-empty", HsSettingsPages.schedule),
         scenes.settingsScene("settings-schedule-overlap", HsSettingsPages.schedule, {
             prepare: () => scenes.sendIntervals(scenes.overlapping),
-            ready: () => clientManager.intervalModel.count === scenes.overlapping.length,
+            ready: () => scheduleEditor.intervalModel.count === scenes.overlapping.length,
             act: () => {
                 // As after an edit: Save stays enabled while the overlap is shown.
                 scenes.object("scheduleEditor").scheduleWasChanged = true
@@ -456,12 +456,12 @@ QtObject {
         // Schedule mode, and a row running now (Wednesday 10:15).
         scenes.settingsScene("settings-schedule-immediate", HsSettingsPages.schedule, {
             prepare: () => scenes.schedule([scenes.interval(10, 0, 11, 0, "3"), scenes.interval(14, 0, 15, 0, "35")]),
-            ready: () => clientManager.appMode === HsAppMode.Schedule && clientManager.intervalModel.count === 2,
+            ready: () => clientManager.appMode === HsAppMode.Schedule && scheduleEditor.intervalModel.count === 2,
             act: () => { scenes.object("scheduleEditor").scheduleWasChanged = true }
         }),
         scenes.settingsScene("settings-schedule-question", HsSettingsPages.schedule, {
             prepare: () => scenes.sendIntervals(scenes.overlapping),
-            ready: () => clientManager.intervalModel.count === scenes.overlapping.length,
+            ready: () => scheduleEditor.intervalModel.count === scenes.overlapping.length,
             act: () => scenes.object("settingsLoader").changeTab(HsSettingsPages.mode)
         }),
         scenes.settingsScene("settings-pomodoro", HsSettingsPages.pomodoro),

@@ -1,7 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Corvantis
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "hsclientmanager.h"
 #include "hsconfig.h"
 #include "hsscenecapture.h"
 #include "hssceneserver.h"

@@ -34,14 +34,14 @@ HsPane {
     }
 
     function leftToNextInterval() {
-        const today = clientManager.todayList
+        const today = scheduleEditor.todayList
         if (today.length === 0)
             return "00:00:00"
         return utils.secsToHMS(root.startOf(today[0]) - utils.secsSinceStartOfDay() + 1)
     }
 
     function intervalToText(index) {
-        const today = clientManager.todayList
+        const today = scheduleEditor.todayList
         if (today.length === 0)
             return ""
         return utils.minutesToHM(Math.floor(root.startOf(today[index]) / 60)) + " - "
@@ -53,8 +53,8 @@ HsPane {
     function startBlockTimer() {
         if (countdown.running)
             countdown.stop()
-        clientManager.updateTodayList()
-        if (root.homePageIndex === HsAppMode.Schedule && root.visible && clientManager.hasActiveInterval) {
+        scheduleEditor.updateTodayList()
+        if (root.homePageIndex === HsAppMode.Schedule && root.visible && scheduleEditor.hasActiveInterval) {
             progressArc.endAnimation = false
             countdown.timeToBlockInSec = root.timeToBlockInSec + 1
             progressArc.endAnimation = true
@@ -126,7 +126,7 @@ HsPane {
     }
 
     // The popup's lines: the first five intervals left today.
-    readonly property var todayTexts: clientManager.todayList.slice(0, 5).map((entry, index) => root.intervalToText(index))
+    readonly property var todayTexts: scheduleEditor.todayList.slice(0, 5).map((entry, index) => root.intervalToText(index))
 
     // The time left to the next interval, refreshed once a second while it is on screen.
     property string idleTimeText: root.leftToNextInterval()
@@ -135,7 +135,7 @@ HsPane {
         repeat: true
         triggeredOnStart: true
         // The page stays on screen under the veil while the settings window is open.
-        running: idleView.visible && root.onScreen && clientManager.todayList.length > 0
+        running: idleView.visible && root.onScreen && scheduleEditor.todayList.length > 0
         onTriggered: root.idleTimeText = root.leftToNextInterval()
     }
 
@@ -160,7 +160,7 @@ HsPane {
             // 80 px above the page's bottom edge.
             anchors.bottomMargin: 80 - root.bottomPadding
             spacing: HsStyle.spacing050
-            visible: clientManager.todayList.length > 0
+            visible: scheduleEditor.todayList.length > 0
 
             HsLabel {
                 anchors.horizontalCenter: parent.horizontalCenter
@@ -177,7 +177,7 @@ HsPane {
                 flat: true
                 font.pixelSize: HsStyle.largeFontSize
                 Material.foreground: HsStyle.label
-                text: clientManager.todayList.length > 0 ? root.intervalToText(0) : ""
+                text: scheduleEditor.todayList.length > 0 ? root.intervalToText(0) : ""
                 onClicked: todayPopup.open()
 
                 Rectangle {
@@ -241,7 +241,7 @@ HsPane {
         width: root.width
         height: root.height
         color: HsStyle.paneBackground
-        visible: clientManager.todayList.length === 0 && !countdown.running
+        visible: scheduleEditor.todayList.length === 0 && !countdown.running
 
         MouseArea {
             anchors.fill: parent
@@ -254,10 +254,10 @@ HsPane {
             y: HsStyle.spacing050
             iconName: "Placeholder_Schedule"
             iconSize: 150
-            title: clientManager.daysToNextBlock > 0 ? qsTr("No schedule for today") : qsTr("No schedule")
+            title: scheduleEditor.daysToNextBlock > 0 ? qsTr("No schedule for today") : qsTr("No schedule")
             titleLabel.objectName: "placeholderTitle"
             text: {
-                const days = clientManager.daysToNextBlock
+                const days = scheduleEditor.daysToNextBlock
                 if (days <= 0)
                     return qsTr("You need to set schedule<br>in the settings")
                 if (days === 1)

@@ -33,7 +33,7 @@ Item {
             compare(siteRow.textField.placeholderText, "Example: youtube.com")
             config.localeIndex = 1
             compare(siteRow.textField.placeholderText, "Например: youtube.com")
-            compare(qsTranslate("HsInitManager", "Application already running.\nYou can run only one instance of application."),
+            compare(qsTranslate("HsStartup", "Application already running.\nYou can run only one instance of application."),
                     "Приложение уже запущено.\nМожно запустить только один экземпляр приложения.")
             compare(utils.dayName(1), "Пн")
             config.localeIndex = 0

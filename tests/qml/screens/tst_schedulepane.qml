@@ -78,7 +78,7 @@ Item {
         function test_idle_view_counts_to_the_next_interval() {
             test.schedule([test.interval(14, 0, 15, 0, "3"), test.interval(12, 0, 13, 30, "35"),
                            test.interval(9, 0, 12, 0, "4")])
-            compare(clientManager.todayList, ["43200-48600", "50400-54000"])
+            compare(scheduleEditor.todayList, ["43200-48600", "50400-54000"])
             // One second more than the time left.
             compare(test.pane.leftToNextInterval(), "01:45:01")
             compare(test.pane.intervalToText(1), "14:00 - 15:00")

@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "animationclock.h"
-#include "hsclientmanager.h"
 #include "hssceneservices.h"
+#include "hsserverlink.h"
 #include "hsservices.h"
 #include "timerseam.h"
 
@@ -36,7 +36,7 @@ public slots:
         m_animationClock = new AnimationClock(this);
         m_services = new HsSceneServices;
         // The stand-in server stops and starts again; how soon the link retries is its own test's.
-        shortenTimer(m_services->services()->clientManager(), QStringLiteral("reconnectTimer"), 10);
+        shortenTimer(m_services->services()->serverLink(), QStringLiteral("reconnectTimer"), 10);
     }
     void qmlEngineAvailable(QQmlEngine* engine)
     {

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // Helpers of the settings tests. Not a library: the functions see the context objects
-// ("harness", "clientManager") of the test file that imports them.
+// ("harness", "clientManager", "scheduleEditor") of the test file that imports them.
 
 // The server's rules file; {} while it is being replaced.
 function rules() {
@@ -26,8 +26,8 @@ function storedRows() {
 
 function modelRows() {
     const rows = []
-    for (let i = 0; i < clientManager.intervalModel.count; ++i) {
-        const row = clientManager.intervalModel.get(i)
+    for (let i = 0; i < scheduleEditor.intervalModel.count; ++i) {
+        const row = scheduleEditor.intervalModel.get(i)
         rows.push([row.start, row.end, row.days])
     }
     return JSON.stringify(rows)
@@ -35,15 +35,15 @@ function modelRows() {
 
 // Replaces the schedule on both sides, as if it had come from the server.
 function setRows(test, rows) {
-    clientManager.intervalModel.clear()
+    scheduleEditor.intervalModel.clear()
     for (const values of rows) {
-        clientManager.addEmptyInterval()
-        const row = clientManager.intervalModel.get(clientManager.intervalModel.count - 1)
+        scheduleEditor.addEmptyInterval()
+        const row = scheduleEditor.intervalModel.get(scheduleEditor.intervalModel.count - 1)
         row.start = values[0]
         row.end = values[1]
         row.days = values[2]
     }
-    clientManager.sendIntervals()
+    scheduleEditor.sendIntervals()
     test.tryVerify(() => storedRows() === JSON.stringify(rows), 5000)
 }
 

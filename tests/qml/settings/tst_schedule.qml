@@ -104,7 +104,7 @@ Item {
             mouseClick(findChild(snackbar, "dismissAction"))
             compare(snackbar.state, "hidden")
             compare(pane.list.highlightRows, [0, 1])
-            compare(clientManager.intervalModel.count, 2)
+            compare(scheduleEditor.intervalModel.count, 2)
 
             // Editing a row while the message shows hides it.
             mouseClick(saveButton())

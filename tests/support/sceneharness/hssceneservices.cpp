@@ -3,10 +3,10 @@
 
 #include "hssceneservices.h"
 
-#include "hsclientmanager.h"
 #include "hssceneclock.h"
 #include "hsscenehistory.h"
 #include "hsscenesystem.h"
+#include "hsserverlink.h"
 #include "hsservices.h"
 #include "standinserver.h"
 
@@ -42,11 +42,11 @@ void HsSceneServices::publish(QQmlEngine* engine)
 
 bool HsSceneServices::waitUntilConnected(int timeoutMs) const
 {
-    const HsClientManager* link = m_services->clientManager();
+    const HsServerLink* link = m_services->serverLink();
     if (link->connected())
         return true;
     QEventLoop loop;
-    connect(link, &HsClientManager::connectedChanged, &loop, &QEventLoop::quit);
+    connect(link, &HsServerLink::connectedChanged, &loop, &QEventLoop::quit);
     QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
     loop.exec();
     return link->connected();

@@ -31,7 +31,7 @@ HsSettingsPage {
     // interval of today runs, if there is anything to block; Pomodoro mode starts a block only
     // from its own Start button.
     function blockEndOnSwitch(mode) {
-        const end = mode === HsAppMode.Schedule ? clientManager.scheduleBlockEnd() : -1
+        const end = mode === HsAppMode.Schedule ? scheduleEditor.scheduleBlockEnd() : -1
         return end < 0 ? "" : utils.minutesToHM(Math.floor(end / 60))
     }
 

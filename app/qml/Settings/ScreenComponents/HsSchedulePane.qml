@@ -27,14 +27,14 @@ HsSettingsPage {
 
     // Highlights the first overlapping pair; true when there is one.
     function checkIntervals() {
-        intervalView.highlightRows = clientManager.checkIntervals()
+        intervalView.highlightRows = scheduleEditor.checkIntervals()
         return intervalView.highlightRows.length > 0
     }
 
     function autocorrectOnSave() {
         intervalView.highlightRows = []
-        clientManager.mergeIntervals(true)
-        clientManager.sendIntervals()
+        scheduleEditor.mergeIntervals(true)
+        scheduleEditor.sendIntervals()
     }
 
     function showErrorSnackbar() {
@@ -43,7 +43,7 @@ HsSettingsPage {
     }
 
     function updateWarning() {
-        immediateBlock = clientManager.checkImmediatelyBlock()
+        immediateBlock = scheduleEditor.checkImmediatelyBlock()
     }
 
     function markLoaded() {
@@ -56,13 +56,13 @@ HsSettingsPage {
             return
         }
         immediateBlock = false
-        clientManager.sendIntervals()
+        scheduleEditor.sendIntervals()
         settingsToast.show()
         scheduleWasChanged = false
     }
 
     function addInterval() {
-        clientManager.addEmptyInterval()
+        scheduleEditor.addEmptyInterval()
         intervalView.forceLayout()
         intervalView.positionViewAtEnd()
         scheduleWasChanged = true
@@ -80,7 +80,7 @@ HsSettingsPage {
         // No row is current while one goes: the row that took its place would pass the focus
         // into its start field, which empties it for typing.
         intervalView.currentIndex = -1
-        clientManager.intervalModel.remove(index)
+        scheduleEditor.intervalModel.remove(index)
         buttons.focusAfterRemoval(intervalView, index, byKeyboard ? Qt.TabFocusReason : Qt.OtherFocusReason)
         if (shown)
             scheduleWasChanged = true
@@ -102,7 +102,7 @@ HsSettingsPage {
             intervalView.highlightRows = []
             return
         }
-        clientManager.sendIntervals()
+        scheduleEditor.sendIntervals()
         scheduleWasChanged = false
     }
 
@@ -115,7 +115,7 @@ HsSettingsPage {
             if (!root.shown)
                 return
             intervalView.highlightRows = []
-            clientManager.mergeIntervals()
+            scheduleEditor.mergeIntervals()
         }
     }
 
@@ -134,7 +134,7 @@ HsSettingsPage {
         spacing: 18
         clip: true
         boundsBehavior: Flickable.StopAtBounds
-        model: clientManager.intervalModel
+        model: scheduleEditor.intervalModel
         // Rows take the focus themselves (a row that gains it becomes current).
         keyNavigationEnabled: false
 

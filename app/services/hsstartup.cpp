@@ -1,15 +1,15 @@
 // SPDX-FileCopyrightText: 2026 Corvantis
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "hsinitmanager.h"
+#include "hsstartup.h"
 
 #include "hsautostart.h"
-#include "hsclientmanager.h"
 #include "hsconfig.h"
 #include "hsconstants.h"
 #include "hsprivatefiles.h"
 #include "hsprogramfile.h"
 #include "hsprogramupdate.h"
+#include "hsserverlink.h"
 #include "hsservices.h"
 #include "hsutils.h"
 
@@ -23,11 +23,11 @@
 
 #include <cstdlib>
 
-HsInitManager::HsInitManager(QObject* parent)
-    : HsInitManager(parent, HsClientManager::defaultServerUrl())
+HsStartup::HsStartup(QObject* parent)
+    : HsStartup(parent, HsServerLink::defaultServerUrl())
 { }
 
-HsInitManager::HsInitManager(QObject* parent, const QUrl& serverUrl)
+HsStartup::HsStartup(QObject* parent, const QUrl& serverUrl)
     : QObject(parent)
     , m_lock(HsPrivateFiles::guiLockFile())
 {
@@ -48,14 +48,14 @@ HsInitManager::HsInitManager(QObject* parent, const QUrl& serverUrl)
     HsUtils::instance();
 }
 
-HsInitManager::~HsInitManager() = default;
+HsStartup::~HsStartup() = default;
 
-QString HsInitManager::serverAutostartName()
+QString HsStartup::serverAutostartName()
 {
     return QCoreApplication::applicationName() + QStringLiteral("-server");
 }
 
-QString HsInitManager::serverExecutablePath()
+QString HsStartup::serverExecutablePath()
 {
     QString path = QCoreApplication::applicationDirPath() + QLatin1Char('/') + serverAutostartName().toLower();
 #ifdef Q_OS_WIN
@@ -64,7 +64,7 @@ QString HsInitManager::serverExecutablePath()
     return QDir::toNativeSeparators(path);
 }
 
-void HsInitManager::registerServer()
+void HsStartup::registerServer()
 {
     // Once the entry names this server the session starts it at log-in. An entry that names
     // another copy (a build tree, an earlier install elsewhere) would start a program that may
@@ -79,7 +79,7 @@ void HsInitManager::registerServer()
         qDebug() << "Could not register the server for autostart";
 }
 
-void HsInitManager::followGuiAutostart()
+void HsStartup::followGuiAutostart()
 {
     // Whether the GUI starts at log-in is the settings' choice; an entry that is there names
     // this copy of the GUI, as this version writes it.
@@ -89,7 +89,7 @@ void HsInitManager::followGuiAutostart()
         qDebug() << "Could not update the autostart entry of" << path;
 }
 
-void HsInitManager::takeInstanceLock()
+void HsStartup::takeInstanceLock()
 {
     // A lock left by a process that no longer runs is stale and taken over by tryLock, and the
     // lock of this process from before it started its upgraded program is taken over too.
@@ -102,7 +102,7 @@ void HsInitManager::takeInstanceLock()
     std::exit(1);
 }
 
-void HsInitManager::initEngine(QQmlApplicationEngine* engine)
+void HsStartup::initEngine(QQmlApplicationEngine* engine)
 {
     engine->load(QUrl(QStringLiteral("qrc:/qml/windowsTempItem.qml")));
     QQuickWindow::setTextRenderType(QQuickWindow::NativeTextRendering);

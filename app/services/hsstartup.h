@@ -13,15 +13,15 @@ class QQmlApplicationEngine;
 // The GUI's start-up: names the application, makes sure the server is registered for autostart,
 // keeps a second GUI from running, makes the services (HsServices) with this server program to
 // keep running, and hands the services to the scenes.
-class HsInitManager : public QObject {
+class HsStartup : public QObject {
     Q_OBJECT
 
 public:
     // Ends the process with status 1 when another GUI holds the lock.
-    explicit HsInitManager(QObject* parent);
+    explicit HsStartup(QObject* parent);
     // The same, with the server link talking to `serverUrl`: tests give it a stand-in server.
-    HsInitManager(QObject* parent, const QUrl& serverUrl);
-    ~HsInitManager() override;
+    HsStartup(QObject* parent, const QUrl& serverUrl);
+    ~HsStartup() override;
 
     void initEngine(QQmlApplicationEngine* engine);
 

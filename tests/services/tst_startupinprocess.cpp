@@ -4,14 +4,15 @@
 #include "eventwait.h"
 #include "fakeclock.h"
 #include "hsappmodeclass.h"
-#include "hsclientmanager.h"
 #include "hsconfig.h"
 #include "hsextensionmanager.h"
-#include "hsinitmanager.h"
 #include "hspomodoromanager.h"
+#include "hsscheduleeditor.h"
 #include "hsserverkeeper.h"
+#include "hsserverlink.h"
 #include "hsservices.h"
 #include "hssoundcontrol.h"
+#include "hsstartup.h"
 #include "hsutils.h"
 #include "standinserver.h"
 
@@ -52,7 +53,7 @@ std::unique_ptr<QObject> create(QQmlEngine& engine, const QByteArray& qml, QStri
 } // namespace
 
 // The start-up object in-process, with a stand-in server that records what the GUI's link sends.
-class TestInitManager : public QObject {
+class TestStartupInProcess : public QObject {
     Q_OBJECT
 
 private slots:
@@ -71,11 +72,11 @@ private:
 
     StandInServer* m_server = nullptr;
     FakeClock* m_clock = nullptr;
-    HsInitManager* m_init = nullptr;
+    HsStartup* m_startup = nullptr;
     QQmlApplicationEngine* m_engine = nullptr;
 };
 
-void TestInitManager::initTestCase()
+void TestStartupInProcess::initTestCase()
 {
     // The server entry names this server, so start-up neither writes it nor starts anything.
     const QString entry = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
@@ -83,28 +84,28 @@ void TestInitManager::initTestCase()
     QDir().mkpath(QFileInfo(entry).absolutePath());
     QFile file(entry);
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("[Desktop Entry]\nExec=" + HsInitManager::serverExecutablePath().toUtf8() + "\n");
+    file.write("[Desktop Entry]\nExec=" + HsStartup::serverExecutablePath().toUtf8() + "\n");
     file.close();
 
     m_server = new StandInServer(this);
     QVERIFY(m_server->isListening());
 
     m_clock = new FakeClock;
-    m_init = new HsInitManager(qApp, m_server->url());
+    m_startup = new HsStartup(qApp, m_server->url());
     m_engine = new QQmlApplicationEngine;
-    m_init->initEngine(m_engine);
+    m_startup->initEngine(m_engine);
     QVERIFY(waitUntil([this] { return m_server->received().contains(QStringLiteral("client")); }, 10000));
 }
 
-void TestInitManager::cleanupTestCase()
+void TestStartupInProcess::cleanupTestCase()
 {
     delete m_engine;
-    delete m_init;
+    delete m_startup;
     delete m_clock;
     delete m_server;
 }
 
-void TestInitManager::namesTheApplicationAndHoldsTheLock()
+void TestStartupInProcess::namesTheApplicationAndHoldsTheLock()
 {
     QCOMPARE(QCoreApplication::organizationName(), QStringLiteral("Corvantis"));
     QCOMPARE(QCoreApplication::organizationDomain(), QStringLiteral("corvantis.example"));
@@ -116,24 +117,26 @@ void TestInitManager::namesTheApplicationAndHoldsTheLock()
     QVERIFY(lock.open(QIODevice::ReadOnly));
     QCOMPARE(lock.readLine().trimmed().toLongLong(), QCoreApplication::applicationPid());
 
-    QCOMPARE(HsInitManager::serverExecutablePath(),
-        QCoreApplication::applicationDirPath() + QStringLiteral("/hushwell-server"));
+    QCOMPARE(
+        HsStartup::serverExecutablePath(), QCoreApplication::applicationDirPath() + QStringLiteral("/hushwell-server"));
 }
 
-void TestInitManager::publishesTheServicesToTheScenes()
+void TestStartupInProcess::publishesTheServicesToTheScenes()
 {
     QQmlContext* context = m_engine->rootContext();
-    HsServices* services = m_init->services();
-    QVERIFY(services && services->parent() == m_init);
-    auto* clientManager = services->findChild<HsClientManager*>(QString(), Qt::FindDirectChildrenOnly);
+    HsServices* services = m_startup->services();
+    QVERIFY(services && services->parent() == m_startup);
+    auto* serverLink = services->findChild<HsServerLink*>(QString(), Qt::FindDirectChildrenOnly);
+    auto* scheduleEditor = services->findChild<HsScheduleEditor*>(QString(), Qt::FindDirectChildrenOnly);
     auto* pomodoroManager = services->findChild<HsPomodoroManager*>(QString(), Qt::FindDirectChildrenOnly);
     auto* extensionManager = services->findChild<HsExtensionManager*>(QString(), Qt::FindDirectChildrenOnly);
-    QVERIFY(clientManager && pomodoroManager && extensionManager);
+    QVERIFY(serverLink && scheduleEditor && pomodoroManager && extensionManager);
 
     QCOMPARE(context->contextProperty(QStringLiteral("utils")).value<QObject*>(), HsUtils::instance());
     QCOMPARE(context->contextProperty(QStringLiteral("config")).value<QObject*>(), HsConfig::instance());
     QCOMPARE(context->contextProperty(QStringLiteral("soundControl")).value<QObject*>(), HsSoundControl::instance());
-    QCOMPARE(context->contextProperty(QStringLiteral("clientManager")).value<QObject*>(), clientManager);
+    QCOMPARE(context->contextProperty(QStringLiteral("clientManager")).value<QObject*>(), serverLink);
+    QCOMPARE(context->contextProperty(QStringLiteral("scheduleEditor")).value<QObject*>(), scheduleEditor);
     QCOMPARE(context->contextProperty(QStringLiteral("pomodoroManager")).value<QObject*>(), pomodoroManager);
     QCOMPARE(context->contextProperty(QStringLiteral("extensionManager")).value<QObject*>(), extensionManager);
     QCOMPARE(context->contextProperty(QStringLiteral("serverKeeper")).value<QObject*>(), services->serverKeeper());
@@ -143,7 +146,7 @@ void TestInitManager::publishesTheServicesToTheScenes()
     QCOMPARE(m_engine->rootObjects().size(), 1);
 }
 
-void TestInitManager::registersTheModeEnumeration()
+void TestStartupInProcess::registersTheModeEnumeration()
 {
     std::unique_ptr<QObject> modes = create(*m_engine,
         "import QtQml\nimport CorvantisHushwell 1.0\n"
@@ -160,9 +163,9 @@ void TestInitManager::registersTheModeEnumeration()
     QCOMPARE(byName, QMetaType::fromType<HsAppModeClass::Enum>());
 }
 
-void TestInitManager::pomodoroWorkPeriodAsksForABlock()
+void TestStartupInProcess::pomodoroWorkPeriodAsksForABlock()
 {
-    auto* pomodoroManager = m_init->findChild<HsPomodoroManager*>();
+    auto* pomodoroManager = m_startup->findChild<HsPomodoroManager*>();
     const qsizetype before = m_server->received().size();
     pomodoroManager->start();
     const QString expected = QStringLiteral("block-%1").arg(m_clock->utcSecs() + 25 * 60);
@@ -170,42 +173,42 @@ void TestInitManager::pomodoroWorkPeriodAsksForABlock()
     pomodoroManager->reset();
 }
 
-void TestInitManager::endOfBlockInPomodoroModeStartsTheBreak()
+void TestStartupInProcess::endOfBlockInPomodoroModeStartsTheBreak()
 {
-    auto* clientManager = m_init->findChild<HsClientManager*>();
-    auto* pomodoroManager = m_init->findChild<HsPomodoroManager*>();
+    auto* serverLink = m_startup->findChild<HsServerLink*>();
+    auto* pomodoroManager = m_startup->findChild<HsPomodoroManager*>();
     pomodoroManager->start();
 
     // Timer mode: the block's end is not the end of a work period.
-    clientManager->set_appMode(0);
-    clientManager->set_unblockTime(m_clock->utcSecs() + 60);
-    clientManager->set_unblockTime(0);
+    serverLink->set_appMode(0);
+    serverLink->set_unblockTime(m_clock->utcSecs() + 60);
+    serverLink->set_unblockTime(0);
     QCOMPARE(pomodoroManager->breakTime(), 0);
 
-    clientManager->set_appMode(2);
-    clientManager->set_unblockTime(m_clock->utcSecs() + 60);
-    clientManager->set_unblockTime(0);
+    serverLink->set_appMode(2);
+    serverLink->set_unblockTime(m_clock->utcSecs() + 60);
+    serverLink->set_unblockTime(0);
     QCOMPARE(pomodoroManager->breakTime(), 5);
     QCOMPARE(pomodoroManager->isShortBreak(), true);
     pomodoroManager->reset();
 }
 
-void TestInitManager::modeChangePausesTheBreak()
+void TestStartupInProcess::modeChangePausesTheBreak()
 {
-    auto* clientManager = m_init->findChild<HsClientManager*>();
-    auto* pomodoroManager = m_init->findChild<HsPomodoroManager*>();
-    clientManager->set_appMode(2);
+    auto* serverLink = m_startup->findChild<HsServerLink*>();
+    auto* pomodoroManager = m_startup->findChild<HsPomodoroManager*>();
+    serverLink->set_appMode(2);
     pomodoroManager->start();
     pomodoroManager->start(false);
     QCOMPARE(pomodoroManager->breakTime(), 5);
 
-    clientManager->set_appMode(0);
+    serverLink->set_appMode(0);
     QCOMPARE(pomodoroManager->breakTime(), 0);
     QCOMPARE(pomodoroManager->isActive(), true);
     pomodoroManager->reset();
 }
 
-void TestInitManager::languageChangeRetranslatesTheScenes()
+void TestStartupInProcess::languageChangeRetranslatesTheScenes()
 {
     std::unique_ptr<QObject> label
         = create(*m_engine, "import QtQml\nQtObject { property string text: qsTr(\"Timer mode\") }");
@@ -220,5 +223,5 @@ void TestInitManager::languageChangeRetranslatesTheScenes()
     QCoreApplication::removeTranslator(&translator);
 }
 
-QTEST_MAIN(TestInitManager)
-#include "tst_initmanager.moc"
+QTEST_MAIN(TestStartupInProcess)
+#include "tst_startupinprocess.moc"

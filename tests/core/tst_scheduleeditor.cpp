@@ -1,11 +1,12 @@
 // SPDX-FileCopyrightText: 2026 Corvantis
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The schedule as the GUI's link holds it: the rules applied to its rows through the model, the
-// preview and the mode page's question in their modes, and the triggers of today's list.
+// The schedule as the GUI edits it: the rules applied to its rows through the model, the preview
+// and the mode page's question in the link's modes, and the triggers of today's list.
 #include "fakeclock.h"
 #include "hsappmodeclass.h"
-#include "hsclientmanager.h"
+#include "hsscheduleeditor.h"
+#include "hsserverlink.h"
 #include "schedulecases.h"
 
 #include <QAbstractItemModelTester>
@@ -18,19 +19,19 @@
 using namespace ScheduleCases;
 
 namespace {
-// Nothing listens there: the manager stays disconnected and these tests never meet a server.
+// Nothing listens there: the link stays disconnected and these tests never meet a server.
 const QUrl nowhere(QStringLiteral("ws://127.0.0.1:1"));
 
-void setRows(HsClientManager& manager, const QString& rows)
+void setRows(HsScheduleEditor& editor, const QString& rows)
 {
-    manager.intervals()->clear();
+    editor.intervals()->clear();
     for (HsInterval* interval : parseRows(rows))
-        manager.intervals()->append(interval);
+        editor.intervals()->append(interval);
 }
 
-QString rowsText(const HsClientManager& manager)
+QString rowsText(const HsScheduleEditor& editor)
 {
-    return ScheduleCases::rowsText(manager.intervals()->toList());
+    return ScheduleCases::rowsText(editor.intervals()->toList());
 }
 
 QStringList capturedLog;
@@ -41,7 +42,7 @@ void captureLog(QtMsgType, const QMessageLogContext&, const QString& message)
 }
 } // namespace
 
-class TestClientSchedule : public QObject {
+class TestScheduleEditor : public QObject {
     Q_OBJECT
 
 private slots:
@@ -54,9 +55,10 @@ private slots:
     {
         QFETCH(QString, rows);
         QFETCH(QList<int>, pair);
-        HsClientManager manager(nullptr, nowhere);
-        setRows(manager, rows);
-        QCOMPARE(manager.checkIntervals(), pair);
+        HsServerLink link(nullptr, nowhere);
+        HsScheduleEditor editor(&link);
+        setRows(editor, rows);
+        QCOMPARE(editor.checkIntervals(), pair);
     }
 
     void mergeIntervals_data() { merges(); }
@@ -66,54 +68,55 @@ private slots:
         QFETCH(QString, rows);
         QFETCH(bool, mergeAll);
         QFETCH(QString, after);
-        HsClientManager manager(nullptr, nowhere);
+        HsServerLink link(nullptr, nowhere);
+        HsScheduleEditor editor(&link);
         // The rows the schedule editor shows stay a sound model through every merge.
-        QAbstractItemModelTester tester(
-            manager.intervalModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
-        setRows(manager, rows);
-        QSignalSpy today(&manager, &HsClientManager::todayListChanged);
+        QAbstractItemModelTester tester(editor.intervalModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        setRows(editor, rows);
+        QSignalSpy today(&editor, &HsScheduleEditor::todayListChanged);
         if (mergeAll)
-            manager.mergeIntervals(true);
+            editor.mergeIntervals(true);
         else
-            manager.mergeIntervals();
-        QCOMPARE(rowsText(manager), after);
+            editor.mergeIntervals();
+        QCOMPARE(rowsText(editor), after);
         if (mergeAll && !rows.contains(QLatin1Char('^')) && !rows.contains(QLatin1Char('\\')))
-            QCOMPARE(manager.checkIntervals(), QList<int> {});
+            QCOMPARE(editor.checkIntervals(), QList<int> {});
         // Editing rules leave today's list to its own triggers.
         QCOMPARE(today.count(), 0);
     }
 
     void mergeGoesThroughTheModel()
     {
-        HsClientManager manager(nullptr, nowhere);
-        QAbstractItemModelTester tester(
-            manager.intervalModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
-        setRows(manager, QStringLiteral("09:00-12:00 12; 11:00-14:00 1"));
-        QAbstractItemModel* model = manager.intervalModel();
+        HsServerLink link(nullptr, nowhere);
+        HsScheduleEditor editor(&link);
+        QAbstractItemModelTester tester(editor.intervalModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        setRows(editor, QStringLiteral("09:00-12:00 12; 11:00-14:00 1"));
+        QAbstractItemModel* model = editor.intervalModel();
         QStringList events;
         connect(model, &QAbstractItemModel::rowsRemoved, this,
             [&events](const QModelIndex&, int first) { events << QStringLiteral("removed %1").arg(first); });
         connect(model, &QAbstractItemModel::rowsInserted, this,
             [&events](const QModelIndex&, int first) { events << QStringLiteral("inserted %1").arg(first); });
         connect(model, &QAbstractItemModel::dataChanged, this, [&events] { events << QStringLiteral("changed"); });
-        connect(manager.intervalModel(), &QQmlObjectListModelBase::countChanged, this,
-            [&events, &manager] { events << QStringLiteral("count %1").arg(manager.intervalModel()->count()); });
-        manager.mergeIntervals();
+        connect(editor.intervalModel(), &QQmlObjectListModelBase::countChanged, this,
+            [&events, &editor] { events << QStringLiteral("count %1").arg(editor.intervalModel()->count()); });
+        editor.mergeIntervals();
         QCOMPARE(events,
             (QStringList {
                 "removed 1", "count 1", "removed 0", "count 0", "inserted 0", "count 1", "inserted 1", "count 2" }));
-        for (const HsInterval* interval : *manager.intervals())
-            QCOMPARE(interval->parent(), manager.intervalModel());
+        for (const HsInterval* interval : *editor.intervals())
+            QCOMPARE(interval->parent(), editor.intervalModel());
     }
 
     void addEmptyInterval()
     {
-        HsClientManager manager(nullptr, nowhere);
-        setRows(manager, QStringLiteral("09:00-10:00 1"));
-        manager.addEmptyInterval();
-        QCOMPARE(rowsText(manager), QStringLiteral("09:00-10:00 1; 12:00-24:00 -"));
-        QCOMPARE(manager.intervals()->at(1)->parent(), manager.intervalModel());
-        QCOMPARE(manager.checkIntervals(), QList<int> {});
+        HsServerLink link(nullptr, nowhere);
+        HsScheduleEditor editor(&link);
+        setRows(editor, QStringLiteral("09:00-10:00 1"));
+        editor.addEmptyInterval();
+        QCOMPARE(rowsText(editor), QStringLiteral("09:00-10:00 1; 12:00-24:00 -"));
+        QCOMPARE(editor.intervals()->at(1)->parent(), editor.intervalModel());
+        QCOMPARE(editor.checkIntervals(), QList<int> {});
     }
 
     void checkImmediatelyBlock_data()
@@ -145,10 +148,11 @@ private slots:
         QFETCH(QDateTime, now);
         QFETCH(bool, blocks);
         FakeClock clock(now);
-        HsClientManager manager(nullptr, nowhere);
-        setRows(manager, rows);
-        manager.set_appMode(mode);
-        QCOMPARE(manager.checkImmediatelyBlock(), blocks);
+        HsServerLink link(nullptr, nowhere);
+        HsScheduleEditor editor(&link);
+        setRows(editor, rows);
+        link.set_appMode(mode);
+        QCOMPARE(editor.checkImmediatelyBlock(), blocks);
     }
 
     // What the mode page asks before switching to Schedule: the end of the block the server
@@ -181,12 +185,13 @@ private slots:
         QFETCH(qint64, unblockTime);
         QFETCH(QDateTime, now);
         FakeClock clock(now);
-        HsClientManager manager(nullptr, nowhere);
-        setRows(manager, rows);
+        HsServerLink link(nullptr, nowhere);
+        HsScheduleEditor editor(&link);
+        setRows(editor, rows);
         if (!sites.isEmpty())
-            manager.set_blockList(QJsonDocument::fromJson(sites.toUtf8()).object());
-        manager.set_unblockTime(unblockTime);
-        QTEST(manager.scheduleBlockEnd(), "end");
+            link.set_blockList(QJsonDocument::fromJson(sites.toUtf8()).object());
+        link.set_unblockTime(unblockTime);
+        QTEST(editor.scheduleBlockEnd(), "end");
     }
 
     void updateTodayList_data() { today(); }
@@ -199,26 +204,28 @@ private slots:
         QFETCH(bool, active);
         QFETCH(int, daysToNext);
         FakeClock clock(now);
-        HsClientManager manager(nullptr, nowhere);
-        QCOMPARE(manager.daysToNextBlock(), -1);
-        setRows(manager, rows);
-        manager.updateTodayList();
-        QCOMPARE(manager.todayList(), today);
-        QCOMPARE(manager.hasActiveInterval(), active);
-        QCOMPARE(manager.daysToNextBlock(), daysToNext);
+        HsServerLink link(nullptr, nowhere);
+        HsScheduleEditor editor(&link);
+        QCOMPARE(editor.daysToNextBlock(), -1);
+        setRows(editor, rows);
+        editor.updateTodayList();
+        QCOMPARE(editor.todayList(), today);
+        QCOMPARE(editor.hasActiveInterval(), active);
+        QCOMPARE(editor.daysToNextBlock(), daysToNext);
     }
 
     void updateTodayListNotifications()
     {
         FakeClock clock(at(3, "08:00"));
-        HsClientManager manager(nullptr, nowhere);
-        setRows(manager, QStringLiteral("07:00-09:00 3; 09:00-10:00 1"));
-        manager.updateTodayList();
+        HsServerLink link(nullptr, nowhere);
+        HsScheduleEditor editor(&link);
+        setRows(editor, QStringLiteral("07:00-09:00 3; 09:00-10:00 1"));
+        editor.updateTodayList();
 
-        QSignalSpy active(&manager, &HsClientManager::hasActiveIntervalChanged);
-        QSignalSpy days(&manager, &HsClientManager::daysToNextBlockChanged);
-        QSignalSpy today(&manager, &HsClientManager::todayListChanged);
-        manager.updateTodayList();
+        QSignalSpy active(&editor, &HsScheduleEditor::hasActiveIntervalChanged);
+        QSignalSpy days(&editor, &HsScheduleEditor::daysToNextBlockChanged);
+        QSignalSpy today(&editor, &HsScheduleEditor::todayListChanged);
+        editor.updateTodayList();
         // Each value passes through its reset within one run.
         QCOMPARE(active.count(), 2);
         QCOMPARE(active.at(0).at(0).toBool(), false);
@@ -232,19 +239,20 @@ private slots:
     void editingAloneDoesNotRecompute()
     {
         FakeClock clock(at(3, "08:00"));
-        HsClientManager manager(nullptr, nowhere);
-        setRows(manager, QStringLiteral("10:00-11:00 3"));
-        manager.updateTodayList();
-        QSignalSpy today(&manager, &HsClientManager::todayListChanged);
-        manager.intervals()->at(0)->set_start(parseTime(QStringLiteral("09:00")));
-        manager.addEmptyInterval();
+        HsServerLink link(nullptr, nowhere);
+        HsScheduleEditor editor(&link);
+        setRows(editor, QStringLiteral("10:00-11:00 3"));
+        editor.updateTodayList();
+        QSignalSpy today(&editor, &HsScheduleEditor::todayListChanged);
+        editor.intervals()->at(0)->set_start(parseTime(QStringLiteral("09:00")));
+        editor.addEmptyInterval();
         clock.advance(30 * 60);
         QCOMPARE(today.count(), 0);
-        QCOMPARE(manager.todayList(), QStringList { "36000-39600" });
+        QCOMPARE(editor.todayList(), QStringList { "36000-39600" });
 
         // A change of the end time is a trigger.
-        manager.set_unblockTime(1);
-        QCOMPARE(manager.todayList(), QStringList { "32400-39600" });
+        link.set_unblockTime(1);
+        QCOMPARE(editor.todayList(), QStringList { "32400-39600" });
     }
 
     void clockWatch_data()
@@ -280,14 +288,15 @@ private slots:
         QFETCH(int, runs);
 
         FakeClock clock(at(3, "12:00"));
-        HsClientManager manager(nullptr, nowhere);
-        auto* timer = manager.findChild<QTimer*>(QStringLiteral("clockTimer"));
+        HsServerLink link(nullptr, nowhere);
+        HsScheduleEditor editor(&link);
+        auto* timer = editor.findChild<QTimer*>(QStringLiteral("clockTimer"));
         QVERIFY(timer);
         QVERIFY(timer->isActive());
         QCOMPARE(timer->interval(), 1000);
         // Rows only on Monday: every run reports 0 and then 5 for daysToNextBlock.
-        setRows(manager, QStringLiteral("09:00-10:00 1"));
-        QSignalSpy days(&manager, &HsClientManager::daysToNextBlockChanged);
+        setRows(editor, QStringLiteral("09:00-10:00 1"));
+        QSignalSpy days(&editor, &HsScheduleEditor::daysToNextBlockChanged);
 
         timer->setInterval(5);
         QSignalSpy ticks(timer, &QTimer::timeout);
@@ -311,5 +320,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestClientSchedule)
-#include "tst_clientschedule.moc"
+QTEST_MAIN(TestScheduleEditor)
+#include "tst_scheduleeditor.moc"
