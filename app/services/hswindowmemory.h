@@ -12,12 +12,15 @@ class QTimer;
 // tray. Every Qt Quick window lets its scene graph and its graphics context go when it hides
 // (they are made again when it shows); a little after a window has hidden, the engine drops the
 // scenes no window uses any more (a closed settings window), and the heap freed by all this is
-// handed back to the system.
+// handed back to the system; with no window shown, so are the pages of code and data files
+// that it alone maps.
 class HsWindowMemory : public QObject {
     Q_OBJECT
 
 public:
     static constexpr int trimDelayMs = 1500;
+    // glibc's own default, kept fixed.
+    static constexpr int trimThresholdBytes = 128 * 1024;
 
     HsWindowMemory(QQmlEngine* engine, QObject* parent = nullptr);
 
