@@ -21,7 +21,8 @@
 // Needs the build (hushwell-server, build/extension) and the tests' Node.js packages
 // (scripts/setup), and port 40000: run it in a network namespace of its own,
 //   unshare -n sh -c 'ip link set lo up && node bench/extension_apply.mjs'
-import { cp, mkdtemp, readFile, rm, writeFile } from "node:fs/promises";
+import { rmSync } from "node:fs";
+import { cp, mkdir, mkdtemp, readFile, rm, writeFile } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { HOSTS_PER_RULE, coveringSite, parseBlockState } from "../extension/src/hsrules.js";
@@ -232,6 +233,16 @@ const asked = process.argv.slice(2);
 if (asked.some((part) => !PARTS.includes(part)))
     throw new Error(`unknown part; the parts are ${PARTS.join(" ")}`);
 const runs = (part) => asked.length === 0 || asked.includes(part);
+
+// The browsers and the server get a home of their own, so that a run leaves nothing in the
+// person's own (Chromium and Firefox write crash-report settings there whatever their profile).
+const home = await mkdtemp(join(tmpdir(), "hushwell-bench-home-"));
+for (const [name, folder] of [["HOME", "home"], ["XDG_CONFIG_HOME", "config"], ["XDG_CACHE_HOME", "cache"],
+    ["XDG_DATA_HOME", "data"]]) {
+    process.env[name] = join(home, folder);
+    await mkdir(process.env[name]);
+}
+process.on("exit", () => rmSync(home, { recursive: true, force: true }));
 
 async function printParse() {
     console.log(`extension_apply: a state of ${PARSE_SITES} sites read by parseBlockState beside JSON.parse of it, ` +
