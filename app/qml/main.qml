@@ -5,7 +5,7 @@ import QtQuick
 import QtQuick.Window
 import Qt.labs.platform as Platform
 import CorvantisHushwell 1.0
-import "./ScreenComponents"
+import "./MainWindow"
 import "./Singletons"
 
 // The main window: the home page of the current mode, or the screen that stands in for it
@@ -172,7 +172,7 @@ Window {
 
         anchors.fill: parent
         active: false
-        source: "ScreenComponents/HsMainLayers.qml"
+        source: "MainWindow/HsMainLayers.qml"
         onLoaded: {
             // By now the tray icon has its image.
             tray.show()

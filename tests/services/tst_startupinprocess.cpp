@@ -142,8 +142,8 @@ void TestStartupInProcess::publishesTheServicesToTheScenes()
     QCOMPARE(context->contextProperty(QStringLiteral("serverKeeper")).value<QObject*>(), services->serverKeeper());
 
     QCOMPARE(QQuickWindow::textRenderType(), QQuickWindow::NativeTextRendering);
-    // The empty placeholder item is a root object of its own.
-    QCOMPARE(m_engine->rootObjects().size(), 1);
+    // Start-up loads no scene of its own: the main window is the engine's first root object.
+    QVERIFY(m_engine->rootObjects().isEmpty());
 }
 
 void TestStartupInProcess::registersTheModeEnumeration()

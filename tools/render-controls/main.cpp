@@ -39,11 +39,11 @@ int main(int argc, char* argv[])
 
     QTextStream out(stdout);
     const struct {
-        int darkMode;
+        int nightMode;
         const char* name;
     } themes[] = { { 0, "controls-light.png" }, { 1, "controls-night.png" } };
     for (const auto& theme : themes) {
-        config->set_darkMode(theme.darkMode);
+        config->set_nightMode(theme.nightMode);
         // Images load, the open list and the tool tip appear and fade in, the theme cross-fades.
         const QImage sheet = HsSceneCapture::grabSettled(&view);
         const QString path = QDir(outputFolder).filePath(QString::fromLatin1(theme.name));

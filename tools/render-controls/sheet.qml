@@ -152,13 +152,13 @@ Rectangle {
             }
             Column {
                 spacing: 6
-                Caption { text: "HsSpinBox, HsSpinBoxBig, HsDaySelector" }
+                Caption { text: "HsTimeOfDaySpinBox, HsIntegerSpinBox, HsDaySelector" }
                 Row {
                     spacing: 20
-                    HsSpinBox { value: 7 * 60 + 3; anchors.verticalCenter: parent.verticalCenter }
-                    HsSpinBox { value: 0; anchors.verticalCenter: parent.verticalCenter }
-                    HsSpinBoxBig { from: 0; to: 24; value: 1 }
-                    HsSpinBoxBig { from: 1; to: 59; value: 1 }
+                    HsTimeOfDaySpinBox { value: 7 * 60 + 3; anchors.verticalCenter: parent.verticalCenter }
+                    HsTimeOfDaySpinBox { value: 0; anchors.verticalCenter: parent.verticalCenter }
+                    HsIntegerSpinBox { from: 0; to: 24; value: 1 }
+                    HsIntegerSpinBox { from: 1; to: 59; value: 1 }
                 }
                 HsDaySelector { selectedDays: "135" }
             }

@@ -499,7 +499,7 @@ QtObject {
         // A message without actions.
         scenes.settingsScene("settings-snackbar-message", HsSettingsPages.common, {
             act: () => scenes.object("settingsSnackbar").show(
-                qsTranslate("HsSiteListPane", "Site %1 removed").arg("news.example.org"), "", "", false)
+                qsTranslate("HsSiteListPage", "Site %1 removed").arg("news.example.org"), "", "", false)
         }),
         {
             name: "new-version",

@@ -9,7 +9,7 @@ import QtQuick.Controls.Material
 import "../SimpleControls"
 import "../SpecialControls"
 import "../Singletons"
-import "./ScreenComponents"
+import "./Pages"
 
 // The settings window: a menu on the left and the eight pages on the right. It lives as long
 // as the program and is only shown and hidden. A page loads when it is entered (shown while
@@ -288,50 +288,50 @@ Window {
                     onTriggered: root.leavingTab = -1
                 }
 
-                HsModePane {
+                HsModePage {
                     id: modePane
                     visible: root.pageInView(SwipeView.index)
                     objectName: "modePane"
                     browserToast: browserToast
                     settingsWindow: root
                 }
-                HsCommonPane {
+                HsCommonPage {
                     id: commonPane
                     visible: root.pageInView(SwipeView.index)
                     objectName: "commonPane"
                 }
-                HsSiteListPane {
+                HsSiteListPage {
                     id: siteListPane
                     visible: root.pageInView(SwipeView.index)
                     objectName: "siteListPane"
                     settingsToast: settingsToast
                     settingsSnackbar: settingsSnackbar
                 }
-                HsSchedulePane {
+                HsSchedulePage {
                     id: schedulePane
                     visible: root.pageInView(SwipeView.index)
                     objectName: "scheduleEditor"
                     settingsToast: settingsToast
                     settingsSnackbar: settingsSnackbar
                 }
-                HsPomodoroPane {
+                HsPomodoroPage {
                     id: pomodoroPane
                     visible: root.pageInView(SwipeView.index)
                     objectName: "pomodoroSettings"
                 }
-                HsStatisticsPane {
+                HsStatisticsPage {
                     id: statisticsPane
                     visible: root.pageInView(SwipeView.index)
                     objectName: "statisticsPane"
                     settingsWindow: root
                     settingsSnackbar: settingsSnackbar
                 }
-                HsExtensionPane {
+                HsExtensionPage {
                     id: extensionPane
                     visible: root.pageInView(SwipeView.index)
                     objectName: "extensionPane"
                 }
-                HsAboutPane {
+                HsAboutPage {
                     id: aboutPane
                     visible: root.pageInView(SwipeView.index)
                     objectName: "aboutPane"

@@ -84,7 +84,7 @@ FocusScope {
                 opacity: HsStyle.secondaryTextOpacity
             }
 
-            HsSpinBox {
+            HsTimeOfDaySpinBox {
                 id: startBox
                 objectName: "startBox"
                 accessibleLabel: qsTr("Start")
@@ -107,7 +107,7 @@ FocusScope {
                 source: utils.iconPath("Icon_arrow", false)
             }
 
-            HsSpinBox {
+            HsTimeOfDaySpinBox {
                 id: endBox
                 objectName: "endBox"
                 accessibleLabel: qsTr("End")

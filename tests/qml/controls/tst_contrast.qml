@@ -80,24 +80,24 @@ TestCase {
     }
 
     function cleanup() {
-        config.darkMode = 0
+        config.nightMode = 0
     }
 
     function test_ratio_data() {
         const rows = []
-        for (const theme of [{ name: "light", darkMode: 0 }, { name: "night", darkMode: 1 }]) {
+        for (const theme of [{ name: "light", nightMode: 0 }, { name: "night", nightMode: 1 }]) {
             for (const pair of pairs) {
                 const opacity = pair.opacity ? " at " + pair.opacity : ""
                 const under = pair.under ? " over " + pair.under : ""
                 rows.push(Object.assign({ tag: theme.name + ": " + pair.text + opacity + " on " + pair.on + under,
-                                          darkMode: theme.darkMode }, pair))
+                                          nightMode: theme.nightMode }, pair))
             }
         }
         return rows
     }
 
     function test_ratio(data) {
-        config.darkMode = data.darkMode
+        config.nightMode = data.nightMode
         let background = HsStyle[data.on]
         if (background.a < 1) {
             verify(data.under, data.on + " is translucent: say what lies under it")

@@ -4,7 +4,7 @@
 import QtQuick
 import QtTest
 import CorvantisHushwell 1.0
-import "qrc:/qml/ScreenComponents"
+import "qrc:/qml/MainWindow"
 import "qrc:/qml/Singletons"
 
 Item {

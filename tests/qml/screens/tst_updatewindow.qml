@@ -3,7 +3,7 @@
 
 import QtQuick
 import QtTest
-import "qrc:/qml/ScreenComponents"
+import "qrc:/qml/MainWindow"
 
 Item {
     id: scene

@@ -45,7 +45,7 @@ Item {
             extensionManager.checkInstalled()
             harness.forgetLaunches()
             config.localeIndex = 0
-            config.darkMode = 0
+            config.nightMode = 0
             config.showNotifications = true
             pomodoroManager.savePomodoroSettings(25, 5, 30, 16, 4)
         }
@@ -126,10 +126,10 @@ Item {
             const night = findChild(pane, "nightModeSwitch")
             verify(!night.checked)
             mouseClick(night)
-            compare(config.darkMode, 1)
+            compare(config.nightMode, 1)
             compare(settings.color, "#2e2f40")
             mouseClick(night)
-            compare(config.darkMode, 0)
+            compare(config.nightMode, 0)
             // Changed elsewhere: the switch only moves.
             const notifications = findChild(pane, "notificationsSwitch")
             verify(notifications.checked)

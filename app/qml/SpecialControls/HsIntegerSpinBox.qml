@@ -16,13 +16,13 @@ Item {
     property int value: 0
     property int stepSize: 1
     property int stepInit: 1
-    property int stepMuliplier: 5
-    property int stepThreshhold: 10
+    property int stepMultiplier: 5
+    property int stepThreshold: 10
     property var regExp: /[0-9]{1,3}/
     // What the number is, for screen readers ("Hours").
     property string accessibleName
 
-    // Steps made while an arrow is held; every stepThreshhold of them multiplies the step.
+    // Steps made while an arrow is held; every stepThreshold of them multiplies the step.
     property int consecutiveSteps: 0
     readonly property bool holding: leftButton.pressed || rightButton.pressed
 
@@ -47,8 +47,8 @@ Item {
         valueChangedByUser()
         if (holding) {
             consecutiveSteps += 1
-            if (consecutiveSteps % stepThreshhold === 0)
-                stepSize *= stepMuliplier
+            if (consecutiveSteps % stepThreshold === 0)
+                stepSize *= stepMultiplier
         }
     }
 

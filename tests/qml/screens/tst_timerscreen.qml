@@ -3,7 +3,7 @@
 
 import QtQuick
 import QtTest
-import "qrc:/qml/ScreenComponents"
+import "qrc:/qml/MainWindow"
 
 Item {
     id: scene
@@ -12,7 +12,7 @@ Item {
 
     Component {
         id: paneComponent
-        HsTimerPane {
+        HsTimerScreen {
             width: scene.width
             height: scene.height
         }
@@ -28,7 +28,7 @@ Item {
 
     TestCase {
         id: test
-        name: "HsTimerPane"
+        name: "HsTimerScreen"
         when: windowShown
 
         property var pane: null

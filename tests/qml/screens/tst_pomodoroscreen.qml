@@ -4,7 +4,7 @@
 import QtQuick
 import QtTest
 import CorvantisHushwell 1.0
-import "qrc:/qml/ScreenComponents"
+import "qrc:/qml/MainWindow"
 
 Item {
     id: scene
@@ -13,7 +13,7 @@ Item {
 
     Component {
         id: paneComponent
-        HsPomodoroPane {
+        HsPomodoroScreen {
             width: scene.width
             height: scene.height
         }
@@ -21,7 +21,7 @@ Item {
 
     TestCase {
         id: test
-        name: "HomePomodoroPane"
+        name: "HomePomodoroScreen"
         when: windowShown
 
         property var pane: null

@@ -12,13 +12,13 @@ class QNetworkReply;
 
 // Asks the maker's server for the newest release number ("major.minor.patch") and says
 // whether it is higher than the local one.
-class Updater : public QObject {
+class HsReleaseCheck : public QObject {
     Q_OBJECT
 
 public:
     static constexpr int defaultTimeoutMs = 15000;
 
-    explicit Updater(QObject* parent = nullptr);
+    explicit HsReleaseCheck(QObject* parent = nullptr);
 
     void check(const QUrl& url, const QString& currentVersion);
 

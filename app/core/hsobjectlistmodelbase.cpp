@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 Corvantis
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "qqmlobjectlistmodelbase.h"
+#include "hsobjectlistmodelbase.h"
 
-QQmlObjectListModelBase::QQmlObjectListModelBase(QObject* parent)
+HsObjectListModelBase::HsObjectListModelBase(QObject* parent)
     : QAbstractListModel(parent)
 { }

@@ -4,7 +4,7 @@
 import QtQuick
 import QtTest
 import CorvantisHushwell 1.0
-import "qrc:/qml/ScreenComponents"
+import "qrc:/qml/MainWindow"
 import "qrc:/qml/Singletons"
 
 Item {
@@ -14,7 +14,7 @@ Item {
 
     Component {
         id: paneComponent
-        HsSchedulePane {
+        HsScheduleScreen {
             width: scene.width
             height: scene.height
         }
@@ -33,7 +33,7 @@ Item {
 
     TestCase {
         id: test
-        name: "HomeSchedulePane"
+        name: "HomeScheduleScreen"
         when: windowShown
 
         property var pane: null

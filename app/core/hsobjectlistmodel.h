@@ -3,8 +3,8 @@
 
 #pragma once
 
+#include "hsobjectlistmodelbase.h"
 #include "hsproperty.h"
-#include "qqmlobjectlistmodelbase.h"
 
 #include <QDebug>
 #include <QHash>
@@ -22,16 +22,16 @@
 //   role 256: "qtObject", the item itself
 //   role 257 + i: property i of T's meta-object (inherited ones included)
 // Items without a parent become children of the model and are deleted when they leave it.
-template <typename T> class QQmlObjectListModel : public QQmlObjectListModelBase {
+template <typename T> class HsObjectListModel : public HsObjectListModelBase {
 public:
     using const_iterator = typename QList<T*>::const_iterator;
 
     static constexpr int qtObjectRole = Qt::UserRole;
     static constexpr int firstPropertyRole = Qt::UserRole + 1;
 
-    explicit QQmlObjectListModel(QObject* parent = nullptr, const QByteArray& displayProperty = QByteArray(),
+    explicit HsObjectListModel(QObject* parent = nullptr, const QByteArray& displayProperty = QByteArray(),
         const QByteArray& uidProperty = QByteArray())
-        : QQmlObjectListModelBase(parent)
+        : HsObjectListModelBase(parent)
         , m_uidProperty(uidProperty)
         , m_displayProperty(displayProperty)
         , m_itemClass(T::staticMetaObject)
@@ -47,7 +47,7 @@ public:
             const QMetaProperty property = m_itemClass.property(i);
             const QByteArray name(property.name());
             if (refused.contains(name)) {
-                const QByteArray className = QByteArrayLiteral("QQmlObjectListModel<") + m_itemClass.className() + '>';
+                const QByteArray className = QByteArrayLiteral("HsObjectListModel<") + m_itemClass.className() + '>';
                 qWarning() << "Can't have" << name << "as a role name in" << className.constData();
                 continue;
             }
@@ -58,7 +58,7 @@ public:
         }
     }
 
-    ~QQmlObjectListModel() override
+    ~HsObjectListModel() override
     {
         // The items that are children go only after this part is gone: their destruction must not
         // reach it any more.
@@ -233,7 +233,7 @@ private:
             // From T's own meta-object: connect() finds a signal only in the sender's class chain.
             connect(item, T::staticMetaObject.method(it.key()), this, m_changeSlot, Qt::UniqueConnection);
         // An item deleted by its other owner must not stay behind as a dangling row.
-        connect(item, &QObject::destroyed, this, &QQmlObjectListModel::onItemDestroyed, Qt::UniqueConnection);
+        connect(item, &QObject::destroyed, this, &HsObjectListModel::onItemDestroyed, Qt::UniqueConnection);
         if (!m_uidProperty.isEmpty())
             rekey(item);
     }
@@ -290,7 +290,7 @@ private:
 
     void updateCount()
     {
-        HsProperty::set(this, m_cachedCount, int(m_itemList.size()), &QQmlObjectListModelBase::countChanged);
+        HsProperty::set(this, m_cachedCount, int(m_itemList.size()), &HsObjectListModelBase::countChanged);
     }
 
     int m_cachedCount = 0;

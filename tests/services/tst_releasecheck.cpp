@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Corvantis
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "updater.h"
+#include "hsreleasecheck.h"
 
 #include <QHostAddress>
 #include <QNetworkAccessManager>
@@ -57,7 +57,7 @@ private:
 };
 } // namespace
 
-class TestUpdater : public QObject {
+class TestReleaseCheck : public QObject {
     Q_OBJECT
 
 private slots:
@@ -67,7 +67,7 @@ private slots:
     void noAnswerTimesOut();
 };
 
-void TestUpdater::comparesWithTheLocalVersion_data()
+void TestReleaseCheck::comparesWithTheLocalVersion_data()
 {
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<QString>("local");
@@ -87,7 +87,7 @@ void TestUpdater::comparesWithTheLocalVersion_data()
     QTest::newRow("empty body") << QByteArray() << "1.2.3" << false;
 }
 
-void TestUpdater::comparesWithTheLocalVersion()
+void TestReleaseCheck::comparesWithTheLocalVersion()
 {
     QFETCH(QByteArray, body);
     QFETCH(QString, local);
@@ -96,13 +96,13 @@ void TestUpdater::comparesWithTheLocalVersion()
     VersionServer server;
     server.body = body;
     QVERIFY(server.listen());
-    Updater updater;
-    QSignalSpy haveUpdate(&updater, &Updater::haveUpdate);
-    QSignalSpy error(&updater, &Updater::error);
-    QSignalSpy timeout(&updater, &Updater::timeout);
-    QSignalSpy replyDone(updater.findChild<QNetworkAccessManager*>(), &QNetworkAccessManager::finished);
+    HsReleaseCheck check;
+    QSignalSpy haveUpdate(&check, &HsReleaseCheck::haveUpdate);
+    QSignalSpy error(&check, &HsReleaseCheck::error);
+    QSignalSpy timeout(&check, &HsReleaseCheck::timeout);
+    QSignalSpy replyDone(check.findChild<QNetworkAccessManager*>(), &QNetworkAccessManager::finished);
 
-    updater.check(server.url(), local);
+    check.check(server.url(), local);
     QTRY_COMPARE_WITH_TIMEOUT(replyDone.count(), 1, 5000);
 
     QCOMPARE(server.lastRequestLine, QByteArray("GET /hushwell/version.txt HTTP/1.1"));
@@ -113,35 +113,35 @@ void TestUpdater::comparesWithTheLocalVersion()
     QCOMPARE(timeout.count(), 0);
 }
 
-void TestUpdater::httpErrorIsReported()
+void TestReleaseCheck::httpErrorIsReported()
 {
     VersionServer server;
     server.status = 404;
     server.body = "1.2.4";
     QVERIFY(server.listen());
-    Updater updater;
-    QSignalSpy haveUpdate(&updater, &Updater::haveUpdate);
-    QSignalSpy error(&updater, &Updater::error);
+    HsReleaseCheck check;
+    QSignalSpy haveUpdate(&check, &HsReleaseCheck::haveUpdate);
+    QSignalSpy error(&check, &HsReleaseCheck::error);
 
-    updater.check(server.url(), QStringLiteral("1.2.3"));
+    check.check(server.url(), QStringLiteral("1.2.3"));
     QVERIFY(error.wait(5000));
     QCOMPARE(haveUpdate.count(), 0);
 }
 
-void TestUpdater::noAnswerTimesOut()
+void TestReleaseCheck::noAnswerTimesOut()
 {
     VersionServer server;
     server.silent = true;
     QVERIFY(server.listen());
-    Updater updater;
-    QCOMPARE(updater.timeoutMs(), 15000);
-    updater.setTimeoutMs(200);
-    QSignalSpy haveUpdate(&updater, &Updater::haveUpdate);
-    QSignalSpy error(&updater, &Updater::error);
-    QSignalSpy timeout(&updater, &Updater::timeout);
-    QSignalSpy replyDone(updater.findChild<QNetworkAccessManager*>(), &QNetworkAccessManager::finished);
+    HsReleaseCheck check;
+    QCOMPARE(check.timeoutMs(), 15000);
+    check.setTimeoutMs(200);
+    QSignalSpy haveUpdate(&check, &HsReleaseCheck::haveUpdate);
+    QSignalSpy error(&check, &HsReleaseCheck::error);
+    QSignalSpy timeout(&check, &HsReleaseCheck::timeout);
+    QSignalSpy replyDone(check.findChild<QNetworkAccessManager*>(), &QNetworkAccessManager::finished);
 
-    updater.check(server.url(), QStringLiteral("1.2.3"));
+    check.check(server.url(), QStringLiteral("1.2.3"));
     QTRY_COMPARE_WITH_TIMEOUT(timeout.count(), 1, 5000);
     // The request is given up; its end is not reported as a failure as well.
     QTRY_COMPARE_WITH_TIMEOUT(replyDone.count(), 1, 5000);
@@ -149,5 +149,5 @@ void TestUpdater::noAnswerTimesOut()
     QCOMPARE(haveUpdate.count(), 0);
 }
 
-QTEST_GUILESS_MAIN(TestUpdater)
-#include "tst_updater.moc"
+QTEST_GUILESS_MAIN(TestReleaseCheck)
+#include "tst_releasecheck.moc"

@@ -94,9 +94,9 @@ HsSettingsPage {
                     // The track, not the padding, lines up with the label.
                     x: -leftPadding
                     objectName: "nightModeSwitch"
-                    checked: config.darkMode !== 0
+                    checked: config.nightMode !== 0
                     Accessible.name: qsTr("Night mode")
-                    onToggled: config.darkMode = checked ? 1 : 0
+                    onToggled: config.nightMode = checked ? 1 : 0
                 }
             }
 

@@ -12,7 +12,7 @@ Item {
 
     Component {
         id: boxComponent
-        HsSpinBox {}
+        HsTimeOfDaySpinBox {}
     }
 
     QtObject {
@@ -22,13 +22,13 @@ Item {
 
     Component {
         id: boundBoxComponent
-        HsSpinBox {
+        HsTimeOfDaySpinBox {
             value: source.minutes
         }
     }
 
     TestCase {
-        name: "HsSpinBox"
+        name: "HsTimeOfDaySpinBox"
         when: windowShown
 
         function makeBox(properties) {

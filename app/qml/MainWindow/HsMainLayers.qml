@@ -116,12 +116,12 @@ Item {
                 homeView.currentItem.forceActiveFocus()
         }
 
-        HsTimerPane {
+        HsTimerScreen {
             objectName: "timerPane"
             enabled: SwipeView.isCurrentItem
         }
 
-        HsSchedulePane {
+        HsScheduleScreen {
             id: schedulePane
             objectName: "schedulePane"
             enabled: SwipeView.isCurrentItem
@@ -129,7 +129,7 @@ Item {
             onSettingsRequested: tab => root.toggleSettings(tab)
         }
 
-        HsPomodoroPane {
+        HsPomodoroScreen {
             objectName: "pomodoroPane"
             enabled: SwipeView.isCurrentItem
         }

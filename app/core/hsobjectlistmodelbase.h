@@ -9,14 +9,14 @@
 #include <QString>
 #include <QVariantList>
 
-// The non-template face of QQmlObjectListModel<T>: a property typed as a pointer to this class
+// The non-template face of HsObjectListModel<T>: a property typed as a pointer to this class
 // can be used from QML whatever the item class is.
-class QQmlObjectListModelBase : public QAbstractListModel {
+class HsObjectListModelBase : public QAbstractListModel {
     Q_OBJECT
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:
-    explicit QQmlObjectListModelBase(QObject* parent = nullptr);
+    explicit HsObjectListModelBase(QObject* parent = nullptr);
 
     Q_INVOKABLE virtual int size() const = 0;
     Q_INVOKABLE virtual int count() const = 0;

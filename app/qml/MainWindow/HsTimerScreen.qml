@@ -70,7 +70,7 @@ HsPane {
             Row {
                 spacing: -HsStyle.spacing050
 
-                HsSpinBoxBig {
+                HsIntegerSpinBox {
                     id: hoursBox
                     objectName: "hoursBox"
                     from: 0
@@ -88,7 +88,7 @@ HsPane {
             Row {
                 spacing: -HsStyle.spacing050
 
-                HsSpinBoxBig {
+                HsIntegerSpinBox {
                     id: minutesBox
                     objectName: "minutesBox"
                     // The shortest block is one minute, the longest 24 hours.

@@ -12,11 +12,11 @@ Item {
 
     Component {
         id: boxComponent
-        HsSpinBoxBig {}
+        HsIntegerSpinBox {}
     }
 
     TestCase {
-        name: "HsSpinBoxBig"
+        name: "HsIntegerSpinBox"
         when: windowShown
 
         function makeBox(properties) {

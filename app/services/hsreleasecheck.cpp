@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Corvantis
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "updater.h"
+#include "hsreleasecheck.h"
 
 #include <QDebug>
 #include <QNetworkAccessManager>
@@ -15,14 +15,14 @@ namespace {
 constexpr char timedOutProperty[] = "hsTimedOut";
 } // namespace
 
-Updater::Updater(QObject* parent)
+HsReleaseCheck::HsReleaseCheck(QObject* parent)
     : QObject(parent)
     , m_manager(new QNetworkAccessManager(this))
 {
-    connect(m_manager, &QNetworkAccessManager::finished, this, &Updater::onFinished);
+    connect(m_manager, &QNetworkAccessManager::finished, this, &HsReleaseCheck::onFinished);
 }
 
-void Updater::check(const QUrl& url, const QString& currentVersion)
+void HsReleaseCheck::check(const QUrl& url, const QString& currentVersion)
 {
     m_currentVersion = currentVersion;
     // A second check while one is pending runs alongside it, each reply with its own timer.
@@ -39,7 +39,7 @@ void Updater::check(const QUrl& url, const QString& currentVersion)
     timer->start();
 }
 
-void Updater::onFinished(QNetworkReply* reply)
+void HsReleaseCheck::onFinished(QNetworkReply* reply)
 {
     reply->deleteLater();
     if (auto* timer = reply->findChild<QTimer*>())
@@ -56,7 +56,7 @@ void Updater::onFinished(QNetworkReply* reply)
         emit haveUpdate(version);
 }
 
-bool Updater::isNewer(const QString& remote, const QString& local)
+bool HsReleaseCheck::isNewer(const QString& remote, const QString& local)
 {
     const QStringList remoteParts = remote.split(QLatin1Char('.'));
     const QStringList localParts = local.split(QLatin1Char('.'));
