@@ -3,6 +3,7 @@
 
 import QtQuick
 import QtQuick.Controls.Material
+import CorvantisHushwell
 import "qrc:/qml/Singletons"
 import "qrc:/qml/SimpleControls"
 import "qrc:/qml/SpecialControls"
@@ -48,7 +49,7 @@ Rectangle {
                     HsIcon {
                         anchors.centerIn: parent
                         size: 24
-                        source: utils.iconPath("Icon_Add", HsStyle.nightMode)
+                        source: HsUtils.iconPath("Icon_Add", HsStyle.nightMode)
                     }
                 }
             }
@@ -79,14 +80,14 @@ Rectangle {
                     HsRoundButton {
                         width: 36
                         height: 36
-                        image.source: utils.iconPath("Icon_Settings36", HsStyle.nightMode)
+                        image.source: HsUtils.iconPath("Icon_Settings36", HsStyle.nightMode)
                         image.size: 36
                     }
                     HsRoundButton {
                         id: modeButton
                         width: 36
                         height: 36
-                        image.source: utils.iconPath("Icon_Mode36", HsStyle.nightMode)
+                        image.source: HsUtils.iconPath("Icon_Mode36", HsStyle.nightMode)
                         image.size: 36
                         HsToolTip {
                             visible: true

@@ -4,6 +4,7 @@
 import QtQuick
 import QtQuick.Window
 import QtQuick.Controls.Material
+import CorvantisHushwell
 import "../SimpleControls"
 import "../Singletons"
 
@@ -15,10 +16,10 @@ Window {
     property string newVersion
     readonly property alias skipVersion: skipBox.checked
     // The product's page on the maker's site, which depends on the language.
-    readonly property string productPage: config.localeIndex, config.productPageUrl()
+    readonly property string productPage: HsConfig.localeIndex, HsConfig.productPageUrl()
 
     function goToSite() {
-        utils.openUrlInDesktopBrowser(root.productPage)
+        HsUtils.openUrlInDesktopBrowser(root.productPage)
         root.close()
     }
 
@@ -40,7 +41,7 @@ Window {
     // Both buttons and the title bar close the window through close().
     onClosing: {
         if (skipBox.checked)
-            config.noUpdateVersion = root.newVersion
+            HsConfig.noUpdateVersion = root.newVersion
     }
 
     Row {

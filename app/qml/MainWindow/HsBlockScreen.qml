@@ -19,20 +19,20 @@ HsPane {
     property int timeLeftToPrematureUnlock: 0
     readonly property bool waitForPrematureUnlock: timeLeftToPrematureUnlock > 0
     property bool confirmationDialog: false
-    readonly property int timeToPrematureUnlock: config.isDebug ? 1 : 3 * 60
+    readonly property int timeToPrematureUnlock: HsConfig.isDebug ? 1 : 3 * 60
     // Browsers that run without a connected extension: the block does not reach them.
-    property var uncoveredBrowsers: extensionManager.coverage.uncovered
+    property var uncoveredBrowsers: HsExtensionManager.coverage.uncovered
 
     function calculateTimeToUnlock() {
-        return clientManager.unblockTime > 0 ? clientManager.unblockTime - utils.secsSinceEpochUTC() : 0
+        return HsServerLink.unblockTime > 0 ? HsServerLink.unblockTime - HsUtils.secsSinceEpochUTC() : 0 // qmllint disable type
     }
 
     function prematureUnlock() {
         root.confirmationDialog = false
-        if (clientManager.appMode === HsAppMode.Pomodoro)
-            pomodoroManager.start(false)
-        clientManager.appMode = HsAppMode.Manual
-        clientManager.sendBlock(0)
+        if (HsServerLink.appMode === HsAppMode.Pomodoro)
+            HsPomodoroManager.start(false)
+        HsServerLink.appMode = HsAppMode.Manual
+        HsServerLink.sendBlock(0)
     }
 
     function tick() {
@@ -54,9 +54,9 @@ HsPane {
     }
 
     readonly property string modeTitle: {
-        if (clientManager.appMode === HsAppMode.Pomodoro)
-            return qsTr("Pomodoro mode (%1/%2):").arg(pomodoroManager.currentIndex).arg(pomodoroManager.dailyCount)
-        const mode = clientManager.appMode === HsAppMode.Schedule ? qsTr("Schedule mode") : qsTr("Timer mode")
+        if (HsServerLink.appMode === HsAppMode.Pomodoro)
+            return qsTr("Pomodoro mode (%1/%2):").arg(HsPomodoroManager.currentIndex).arg(HsPomodoroManager.dailyCount)
+        const mode = HsServerLink.appMode === HsAppMode.Schedule ? qsTr("Schedule mode") : qsTr("Timer mode")
         return qsTr("%1, time to unlock:").arg(mode)
     }
 
@@ -127,7 +127,7 @@ HsPane {
             fontSizeMode: Text.HorizontalFit
             minimumPixelSize: HsStyle.xxLargeFontSize
             color: root.waitForPrematureUnlock ? HsStyle.accentText : HsStyle.labelBlockTimer
-            text: utils.secsToHMS(root.waitForPrematureUnlock ? root.timeLeftToPrematureUnlock : root.timeLeftToUnlock)
+            text: HsUtils.secsToHMS(root.waitForPrematureUnlock ? root.timeLeftToPrematureUnlock : root.timeLeftToUnlock)
         }
 
         // A text action: bold words that take the focus by Tab.
@@ -205,7 +205,7 @@ HsPane {
                 width: Math.min(implicitWidth, confirmationView.width)
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.WordWrap
-                visible: extensionManager.systemLayer.on
+                visible: HsExtensionManager.systemLayer.on
                 font.pixelSize: HsStyle.xSmallFontSize
                 opacity: HsStyle.secondaryTextOpacity
                 text: qsTr("The system layer lets the sites go three minutes later.")

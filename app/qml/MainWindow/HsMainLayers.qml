@@ -23,14 +23,14 @@ Item {
     // Set by the main window: whether its tray icon is shown (and so its menu's Quit).
     property bool trayShown: true
 
-    readonly property bool activeTimer: clientManager.unblockTime > 0
+    readonly property bool activeTimer: HsServerLink.unblockTime > 0 // qmllint disable type
     // The home pages show while nothing stands in for them (the block screen, the placeholder).
     readonly property bool homeShown: !siteListPlaceholder.visible && !root.activeTimer
-    readonly property bool hasSites: clientManager.hasSites
-    readonly property bool mainButtonsShown: clientManager.connected && clientManager.unblockTime === 0
+    readonly property bool hasSites: HsServerLink.hasSites
+    readonly property bool mainButtonsShown: HsServerLink.connected && HsServerLink.unblockTime === 0 // qmllint disable type
                                              && !siteListPlaceholder.visible
                                              && !(schedulePane.placeholderVisible
-                                                  && clientManager.appMode === HsAppMode.Schedule)
+                                                  && HsServerLink.appMode === HsAppMode.Schedule)
 
     // The round buttons: the settings window (closed under its own rules if open), then a page.
     function openSettings(tab) {
@@ -45,9 +45,9 @@ Item {
     }
 
     function settingsTabForMode() {
-        if (clientManager.appMode === HsAppMode.Schedule)
+        if (HsServerLink.appMode === HsAppMode.Schedule)
             return HsSettingsPages.schedule
-        if (clientManager.appMode === HsAppMode.Pomodoro)
+        if (HsServerLink.appMode === HsAppMode.Pomodoro)
             return HsSettingsPages.pomodoro
         return HsSettingsPages.siteList
     }
@@ -94,7 +94,7 @@ Item {
 
         x: root.width - HsStyle.spacing075 - width
         y: HsStyle.spacing050
-        visible: clientManager.connected && clientManager.unblockTime === 0 && clientManager.extensionCount === 0
+        visible: HsServerLink.connected && HsServerLink.unblockTime === 0 && HsServerLink.extensionCount === 0 // qmllint disable type
         dimmed: schedulePane.disableSettingsButton
         toolTipText: qsTr("No extension connected")
         image.source: HsStyle.nightMode ? "qrc:/icons/no_extension_dark.svg" : "qrc:/icons/no_extension_light.svg"
@@ -107,9 +107,9 @@ Item {
 
         anchors.fill: parent
         interactive: false
-        currentIndex: clientManager.appMode
+        currentIndex: HsServerLink.appMode
         visible: root.homeShown
-        enabled: !settingsWindow.shown && clientManager.connected
+        enabled: !settingsWindow.shown && HsServerLink.connected
 
         onActiveFocusChanged: {
             if (homeView.activeFocus && homeView.currentItem)
@@ -143,14 +143,14 @@ Item {
         anchors.topMargin: HsStyle.spacing
         color: HsStyle.paneBackground
         visible: !root.hasSites
-        enabled: clientManager.connected
+        enabled: HsServerLink.connected
 
         // The schedule page checks for a running interval when this placeholder comes or goes
         // while no block runs: once the bindings on this visibility have followed, so that the
         // check sees whether the page is on screen.
         onVisibleChanged: {
             if (!root.activeTimer)
-                Qt.callLater(schedulePane.startBlockTimer)
+                Qt.callLater(schedulePane.startBlockTimer) // qmllint disable type
         }
 
         MouseArea {
@@ -181,7 +181,7 @@ Item {
 
         anchors.fill: parent
         color: HsStyle.paneBackground
-        visible: !clientManager.connected
+        visible: !HsServerLink.connected
 
         MouseArea {
             anchors.fill: parent
@@ -197,9 +197,9 @@ Item {
             title: qsTr("No server connection")
             // What is being done about it: a server being started, the reason it did not
             // start (the last line of its log), or else what may stand in the way.
-            text: serverKeeper.starting ? qsTr("Starting the server…")
-                                        : serverKeeper.failure !== ""
-                                          ? qsTr("The server did not start:\n%1").arg(serverKeeper.failure)
+            text: HsServerKeeper.starting ? qsTr("Starting the server…")
+                                        : HsServerKeeper.failure !== ""
+                                          ? qsTr("The server did not start:\n%1").arg(HsServerKeeper.failure)
                                           : qsTr("Can't connect to server part, it could be \nblocked by firewall")
             textLabel.objectName: "noServerText"
             textLabel.width: Math.min(noServerPlaceholder.textLabel.implicitWidth, root.width - 2 * HsStyle.spacing)
@@ -262,7 +262,7 @@ Item {
         visible: root.mainButtonsShown
         dimmed: schedulePane.disableSettingsButton
         toolTipText: qsTr("Settings")
-        image.source: utils.iconPath("Icon_Settings36", HsStyle.nightMode)
+        image.source: HsUtils.iconPath("Icon_Settings36", HsStyle.nightMode)
         onClicked: root.openSettings(root.settingsTabForMode())
     }
 
@@ -274,7 +274,7 @@ Item {
         visible: root.mainButtonsShown
         dimmed: schedulePane.disableSettingsButton
         toolTipText: qsTr("Mode selection")
-        image.source: utils.iconPath("Icon_Mode36", HsStyle.nightMode)
+        image.source: HsUtils.iconPath("Icon_Mode36", HsStyle.nightMode)
         onClicked: root.openSettings(HsSettingsPages.mode)
     }
 }

@@ -3,6 +3,7 @@
 
 import QtQuick
 import QtQuick.Window
+import CorvantisHushwell
 import "../SimpleControls"
 import "../SpecialControls"
 import "../Singletons"
@@ -11,7 +12,7 @@ import "../Singletons"
 HsPane {
     id: root
 
-    readonly property bool breakShown: pomodoroManager.isActive && pomodoroManager.breakTime > 0
+    readonly property bool breakShown: HsPomodoroManager.isActive && HsPomodoroManager.breakTime > 0
     // Seconds left of the break, read once a second while it is on screen.
     property int breakSecondsLeft: 0
 
@@ -19,7 +20,7 @@ HsPane {
     // that its last minute does not read as seconds.
     function breakText(seconds) {
         if (seconds >= 3600)
-            return utils.minutesToHM(pomodoroManager.breakTime)
+            return HsUtils.minutesToHM(HsPomodoroManager.breakTime)
         const pad = n => (n < 10 ? "0" : "") + n
         return pad(Math.floor(seconds / 60)) + ":" + pad(seconds % 60)
     }
@@ -30,13 +31,13 @@ HsPane {
         repeat: true
         triggeredOnStart: true
         running: breakView.visible && root.Window.visibility !== Window.Hidden
-        onTriggered: root.breakSecondsLeft = pomodoroManager.breakSecondsLeft()
+        onTriggered: root.breakSecondsLeft = HsPomodoroManager.breakSecondsLeft()
     }
 
     Connections {
-        target: pomodoroManager
+        target: HsPomodoroManager
         function onBreakTimeChanged() {
-            root.breakSecondsLeft = pomodoroManager.breakSecondsLeft()
+            root.breakSecondsLeft = HsPomodoroManager.breakSecondsLeft()
         }
     }
 
@@ -60,7 +61,7 @@ HsPane {
         HsTimeBox {
             height: 80
             timeLabel.objectName: "breakTime"
-            title: qsTr("%1 break:").arg(pomodoroManager.isShortBreak ? qsTr("Short") : qsTr("Long"))
+            title: qsTr("%1 break:").arg(HsPomodoroManager.isShortBreak ? qsTr("Short") : qsTr("Long"))
             time: root.breakText(root.breakSecondsLeft)
         }
 
@@ -69,7 +70,7 @@ HsPane {
             anchors.horizontalCenter: parent.horizontalCenter
             font.pixelSize: HsStyle.largeFontSize
             demiBold: true
-            text: pomodoroManager.currentIndex + "/" + pomodoroManager.dailyCount
+            text: HsPomodoroManager.currentIndex + "/" + HsPomodoroManager.dailyCount
         }
 
         // 20 px between the counter and the button.
@@ -83,7 +84,7 @@ HsPane {
                 objectName: "skipButton"
                 anchors.bottom: parent.bottom
                 text: qsTr("Skip")
-                onClicked: pomodoroManager.skip()
+                onClicked: HsPomodoroManager.skip()
             }
         }
     }
@@ -113,7 +114,7 @@ HsPane {
             y: 30
             font.pixelSize: HsStyle.largeFontSize
             demiBold: true
-            text: qsTr("%n pomodoro", "", pomodoroManager.dailyCount - pomodoroManager.currentIndex)
+            text: qsTr("%n pomodoro", "", HsPomodoroManager.dailyCount - HsPomodoroManager.currentIndex)
         }
 
         HsButtonBig {
@@ -126,8 +127,8 @@ HsPane {
             iconName: "Icon_Start"
 
             Accessible.name: qsTr("Start")
-            Accessible.onPressAction: pomodoroManager.start()
-            onClicked: pomodoroManager.start()
+            Accessible.onPressAction: HsPomodoroManager.start()
+            onClicked: HsPomodoroManager.start()
         }
     }
 }

@@ -2,11 +2,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 import QtQuick
+import CorvantisHushwell
 import "../SimpleControls"
 import "../Singletons"
 
 // Across the top of the main window while an upgraded program waits for the GUI to restart
-// (programUpdate.pending): one button that restarts it now. Hiding every window restarts it too.
+// (HsProgramUpdate.pending): one button that restarts it now. Hiding every window restarts it too.
 Rectangle {
     id: root
 
@@ -14,7 +15,7 @@ Rectangle {
 
     height: restartButton.height + 2 * HsStyle.spacing025
     color: HsStyle.paneBackground
-    visible: programUpdate.pending
+    visible: HsProgramUpdate.pending
 
     // Nothing below it takes a click meant for the bar.
     MouseArea {
@@ -31,7 +32,7 @@ Rectangle {
         text: qsTr("Restart to finish the update")
         Accessible.name: restartButton.text
         Accessible.onPressAction: restartButton.clicked()
-        onClicked: programUpdate.restart()
+        onClicked: HsProgramUpdate.restart()
     }
 
     Rectangle {

@@ -34,18 +34,18 @@ HsPane {
     }
 
     function leftToNextInterval() {
-        const today = scheduleEditor.todayList
+        const today = HsScheduleEditor.todayList
         if (today.length === 0)
             return "00:00:00"
-        return utils.secsToHMS(root.startOf(today[0]) - utils.secsSinceStartOfDay() + 1)
+        return HsUtils.secsToHMS(root.startOf(today[0]) - HsUtils.secsSinceStartOfDay() + 1)
     }
 
     function intervalToText(index) {
-        const today = scheduleEditor.todayList
+        const today = HsScheduleEditor.todayList
         if (today.length === 0)
             return ""
-        return utils.minutesToHM(Math.floor(root.startOf(today[index]) / 60)) + " - "
-                + utils.minutesToHM(Math.floor(root.endOf(today[index]) / 60))
+        return HsUtils.minutesToHM(Math.floor(root.startOf(today[index]) / 60)) + " - "
+                + HsUtils.minutesToHM(Math.floor(root.endOf(today[index]) / 60))
     }
 
     // Starts the countdown when an interval of today is running while this page is on screen;
@@ -53,15 +53,15 @@ HsPane {
     function startBlockTimer() {
         if (countdown.running)
             countdown.stop()
-        scheduleEditor.updateTodayList()
-        if (root.homePageIndex === HsAppMode.Schedule && root.visible && scheduleEditor.hasActiveInterval) {
+        HsScheduleEditor.updateTodayList()
+        if (root.homePageIndex === HsAppMode.Schedule && root.visible && HsScheduleEditor.hasActiveInterval) {
             progressArc.endAnimation = false
             countdown.timeToBlockInSec = root.timeToBlockInSec + 1
             progressArc.endAnimation = true
             countdown.start()
             return
         }
-        clientManager.appMode = root.homePageIndex
+        HsServerLink.appMode = root.homePageIndex
     }
 
     function focusFirstControl() {
@@ -99,7 +99,7 @@ HsPane {
             countdown.stop()
     }
     Connections {
-        target: clientManager
+        target: HsServerLink
         function onAppModeChanged() {
             countdown.stop()
         }
@@ -121,12 +121,12 @@ HsPane {
                 return
             countdown.stop()
             if (root.homePageIndex === HsAppMode.Schedule && root.visible)
-                clientManager.appMode = HsAppMode.Schedule
+                HsServerLink.appMode = HsAppMode.Schedule
         }
     }
 
     // The popup's lines: the first five intervals left today.
-    readonly property var todayTexts: scheduleEditor.todayList.slice(0, 5).map((entry, index) => root.intervalToText(index))
+    readonly property var todayTexts: HsScheduleEditor.todayList.slice(0, 5).map((entry, index) => root.intervalToText(index)) // qmllint disable type
 
     // The time left to the next interval, refreshed once a second while it is on screen.
     property string idleTimeText: root.leftToNextInterval()
@@ -135,7 +135,7 @@ HsPane {
         repeat: true
         triggeredOnStart: true
         // The page stays on screen under the veil while the settings window is open.
-        running: idleView.visible && root.onScreen && scheduleEditor.todayList.length > 0
+        running: idleView.visible && root.onScreen && HsScheduleEditor.todayList.length > 0
         onTriggered: root.idleTimeText = root.leftToNextInterval()
     }
 
@@ -160,7 +160,7 @@ HsPane {
             // 80 px above the page's bottom edge.
             anchors.bottomMargin: 80 - root.bottomPadding
             spacing: HsStyle.spacing050
-            visible: scheduleEditor.todayList.length > 0
+            visible: HsScheduleEditor.todayList.length > 0
 
             HsLabel {
                 anchors.horizontalCenter: parent.horizontalCenter
@@ -177,7 +177,7 @@ HsPane {
                 flat: true
                 font.pixelSize: HsStyle.largeFontSize
                 Material.foreground: HsStyle.label
-                text: scheduleEditor.todayList.length > 0 ? root.intervalToText(0) : ""
+                text: HsScheduleEditor.todayList.length > 0 ? root.intervalToText(0) : ""
                 onClicked: todayPopup.open()
 
                 Rectangle {
@@ -241,7 +241,7 @@ HsPane {
         width: root.width
         height: root.height
         color: HsStyle.paneBackground
-        visible: scheduleEditor.todayList.length === 0 && !countdown.running
+        visible: HsScheduleEditor.todayList.length === 0 && !countdown.running
 
         MouseArea {
             anchors.fill: parent
@@ -254,10 +254,10 @@ HsPane {
             y: HsStyle.spacing050
             iconName: "Placeholder_Schedule"
             iconSize: 150
-            title: scheduleEditor.daysToNextBlock > 0 ? qsTr("No schedule for today") : qsTr("No schedule")
+            title: HsScheduleEditor.daysToNextBlock > 0 ? qsTr("No schedule for today") : qsTr("No schedule")
             titleLabel.objectName: "placeholderTitle"
             text: {
-                const days = scheduleEditor.daysToNextBlock
+                const days = HsScheduleEditor.daysToNextBlock
                 if (days <= 0)
                     return qsTr("You need to set schedule<br>in the settings")
                 if (days === 1)

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 import QtQuick
+import CorvantisHushwell
 import "../SimpleControls"
 import "../SpecialControls"
 import "../Singletons"
@@ -20,7 +21,7 @@ HsPane {
     }
 
     function startBlock() {
-        clientManager.sendBlock(utils.secsSinceEpochUTC() + (hoursBox.value * 60 + minutesBox.value) * 60)
+        HsServerLink.sendBlock(HsUtils.secsSinceEpochUTC() + (hoursBox.value * 60 + minutesBox.value) * 60)
     }
 
     topPadding: HsStyle.spacing
@@ -49,7 +50,7 @@ HsPane {
         width: 57
         leftPadding: 0
         rightPadding: 0
-        text: utils.minutesToHM(minutes)
+        text: HsUtils.minutesToHM(minutes)
     }
 
     Column {

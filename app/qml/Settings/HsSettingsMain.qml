@@ -6,6 +6,7 @@ import QtQuick
 import QtQuick.Window
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import CorvantisHushwell
 import "../SimpleControls"
 import "../SpecialControls"
 import "../Singletons"
@@ -155,13 +156,13 @@ Window {
         root.updateEnteredTab()
         // Once the page has sent what it commits.
         if (!root.visible && root.quitting)
-            Qt.callLater(Qt.exit, 0)
+            Qt.callLater(Qt.exit, 0) // qmllint disable type
     }
 
     // A block that starts while the window is open ends the editing without a question: the
     // shown page keeps what is valid (or corrected), and the window goes.
     Connections {
-        target: clientManager
+        target: HsServerLink
         function onUnblockTimeChanged(unblockTime) {
             if (!root.visible || unblockTime <= 0)
                 return

@@ -3,13 +3,14 @@
 
 pragma Singleton
 import QtQuick
+import CorvantisHushwell
 
-// Every size, font size and colour of the screens. The theme colours follow config.nightMode,
+// Every size, font size and colour of the screens. The theme colours follow HsConfig.nightMode,
 // so all windows switch theme together.
 QtObject {
     id: style
 
-    readonly property bool nightMode: config.nightMode !== 0
+    readonly property bool nightMode: HsConfig.nightMode !== 0
 
     // Spacing: the suffix gives the factor of `spacing`.
     readonly property int spacing: 20

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 import QtQuick
+import CorvantisHushwell
 import "../SimpleControls"
 import "../Singletons"
 
@@ -96,8 +97,8 @@ Item {
             size: 48
             opacity: 1 - normalImage.opacity
             rotation: button.up ? 0 : 180
-            source: button.canStep ? utils.iconPath("Arrow_right_hover", HsStyle.nightMode)
-                                   : utils.iconPath("Arrow_right_disable", false)
+            source: button.canStep ? HsUtils.iconPath("Arrow_right_hover", HsStyle.nightMode)
+                                   : HsUtils.iconPath("Arrow_right_disable", false)
         }
 
         HsIcon {
@@ -105,8 +106,8 @@ Item {
             objectName: "normalImage"
             size: 48
             rotation: button.up ? 0 : 180
-            source: button.canStep ? utils.iconPath("Arrow_right", HsStyle.nightMode)
-                                   : utils.iconPath("Arrow_right_disable", false)
+            source: button.canStep ? HsUtils.iconPath("Arrow_right", HsStyle.nightMode)
+                                   : HsUtils.iconPath("Arrow_right_disable", false)
 
             Behavior on opacity {
                 NumberAnimation { duration: 200 }

@@ -3,6 +3,7 @@
 
 import QtQuick
 import QtQuick.Controls.Material
+import CorvantisHushwell
 import "../SimpleControls"
 import "../Singletons"
 
@@ -23,11 +24,11 @@ FocusScope {
         return root.accessibleLabel.length > 0 ? root.accessibleLabel + ": " + part : part
     }
 
-    readonly property string valueText: utils.minutesToHM(value)
+    readonly property string valueText: HsUtils.minutesToHM(value)
     // A typed hour that waits for its minutes: no minute of it lies within the limits with the
     // minutes kept (23 in a box that cannot go below 24:00). -1 while there is none.
     property int pendingHour: -1
-    readonly property string hoursText: pendingHour >= 0 ? utils.minutesToHM(pendingHour * 60).split(":")[0]
+    readonly property string hoursText: pendingHour >= 0 ? HsUtils.minutesToHM(pendingHour * 60).split(":")[0]
                                                          : valueText.split(":")[0]
     readonly property string minutesText: valueText.split(":")[1]
     // 24 is typed only where 24:00 can be had.
@@ -144,8 +145,8 @@ FocusScope {
             anchors.centerIn: parent
             size: 24
             rotation: area.up ? 180 : 0
-            source: area.canStep ? utils.iconPath("Arrow_left", HsStyle.nightMode)
-                                 : utils.iconPath("Arrow_left_dis", false)
+            source: area.canStep ? HsUtils.iconPath("Arrow_left", HsStyle.nightMode)
+                                 : HsUtils.iconPath("Arrow_left_dis", false)
         }
     }
 

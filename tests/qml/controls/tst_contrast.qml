@@ -3,6 +3,7 @@
 
 import QtQuick
 import QtTest
+import CorvantisHushwell
 import "qrc:/qml/Singletons"
 
 // Every text colour of the screens against every background it is drawn on, in both themes:
@@ -80,7 +81,7 @@ TestCase {
     }
 
     function cleanup() {
-        config.nightMode = 0
+        HsConfig.nightMode = 0
     }
 
     function test_ratio_data() {
@@ -97,7 +98,7 @@ TestCase {
     }
 
     function test_ratio(data) {
-        config.nightMode = data.nightMode
+        HsConfig.nightMode = data.nightMode
         let background = HsStyle[data.on]
         if (background.a < 1) {
             verify(data.under, data.on + " is translucent: say what lies under it")

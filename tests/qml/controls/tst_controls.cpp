@@ -3,7 +3,7 @@
 
 #include "animationclock.h"
 #include "hsconfig.h"
-#include "hsutils.h"
+#include "hsservices.h"
 
 #include <QObject>
 #include <QQmlContext>
@@ -21,8 +21,8 @@ public slots:
     void qmlEngineAvailable(QQmlEngine* engine)
     {
         engine->rootContext()->setContextProperty(QStringLiteral("animationClock"), m_animationClock);
-        engine->rootContext()->setContextProperty(QStringLiteral("utils"), HsUtils::instance());
-        engine->rootContext()->setContextProperty(QStringLiteral("config"), HsConfig::instance());
+        // The controls reach HsUtils and HsConfig, process-wide, as singletons of the module.
+        HsServices::registerTypes();
         // As at start-up: a language switch re-evaluates the translated texts.
         connect(HsConfig::instance(), &HsConfig::translated, engine, &QQmlEngine::retranslate);
     }

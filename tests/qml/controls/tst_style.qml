@@ -3,6 +3,7 @@
 
 import QtQuick
 import QtTest
+import CorvantisHushwell
 import "qrc:/qml/Singletons"
 import "qrc:/qml/SpecialControls"
 
@@ -22,7 +23,7 @@ Item {
         when: windowShown
 
         function cleanup() {
-            config.nightMode = 0
+            HsConfig.nightMode = 0
         }
 
         function test_withAlpha_keeps_transparent() {
@@ -41,7 +42,7 @@ Item {
             ]
         }
         function test_themes(data) {
-            config.nightMode = data.nightMode
+            HsConfig.nightMode = data.nightMode
             compare(HsStyle.label.toString(), data.label)
             compare(HsStyle.buttonBackground.toString(), data.button)
             compare(HsStyle.accent.toString(), data.button)
@@ -53,11 +54,11 @@ Item {
         }
 
         function test_switch_back_and_forth() {
-            config.nightMode = 1
+            HsConfig.nightMode = 1
             compare(HsStyle.paneBackground.toString(), "#2e2f40")
             menuButton.highlighted = false
             compare(findChild(menuButton, "icon").source.toString(), "qrc:/icons/settings/Icon_Mode_dis_dark.svg")
-            config.nightMode = 0
+            HsConfig.nightMode = 0
             compare(HsStyle.paneBackground.toString(), "#ffffff")
             compare(findChild(menuButton, "icon").source.toString(), "qrc:/icons/settings/Icon_Mode_dis.svg")
             menuButton.highlighted = true

@@ -29,16 +29,16 @@ Item {
         property int modeBefore: HsAppMode.Manual
 
         function init() {
-            test.modeBefore = clientManager.appMode
-            pomodoroManager.reset()
+            test.modeBefore = HsServerLink.appMode
+            HsPomodoroManager.reset()
             test.pane = createTemporaryObject(paneComponent, scene)
             verify(test.pane)
         }
 
         function cleanup() {
-            clientManager.appMode = test.modeBefore
-            config.localeIndex = 0
-            pomodoroManager.savePomodoroSettings(25, 5, 30, 16, 4)
+            HsServerLink.appMode = test.modeBefore
+            HsConfig.localeIndex = 0
+            HsPomodoroManager.savePomodoroSettings(25, 5, 30, 16, 4)
         }
 
         function text(name) {
@@ -51,12 +51,12 @@ Item {
             compare(test.text("pomodoroCount"), "16 pomodoro")
 
             mouseClick(findChild(test.pane, "pomodoroStartButton"))
-            compare(pomodoroManager.currentIndex, 1)
+            compare(HsPomodoroManager.currentIndex, 1)
             // Working: the start view still shows, with the pomodoros left.
             verify(findChild(test.pane, "startView").visible)
             compare(test.text("pomodoroCount"), "15 pomodoro")
 
-            pomodoroManager.start(false)
+            HsPomodoroManager.start(false)
             verify(findChild(test.pane, "breakView").visible)
             verify(!findChild(test.pane, "startView").visible)
             compare(findChild(test.pane, "breakView").children[0].children[0].text, "Short break:")
@@ -66,7 +66,7 @@ Item {
             tryVerify(() => ["04:59", "04:58"].indexOf(test.text("breakTime")) >= 0, 3000)
 
             mouseClick(findChild(test.pane, "skipButton"))
-            compare(pomodoroManager.currentIndex, 2)
+            compare(HsPomodoroManager.currentIndex, 2)
             verify(findChild(test.pane, "startView").visible)
         }
 
@@ -81,30 +81,30 @@ Item {
         }
 
         function test_long_break(data) {
-            pomodoroManager.savePomodoroSettings(25, 5, data.minutes, 16, 1)
-            pomodoroManager.start()
-            pomodoroManager.start(false)
+            HsPomodoroManager.savePomodoroSettings(25, 5, data.minutes, 16, 1)
+            HsPomodoroManager.start()
+            HsPomodoroManager.start(false)
             compare(findChild(test.pane, "breakView").children[0].children[0].text, "Long break:")
             compare(test.text("breakTime"), data.shown)
         }
 
         function test_paused_break_shows_the_start_view() {
-            pomodoroManager.start()
-            pomodoroManager.start(false)
+            HsPomodoroManager.start()
+            HsPomodoroManager.start(false)
             // The server tells of another mode, which pauses the break.
-            tryCompare(clientManager, "connected", true, 5000)
-            const mode = clientManager.appMode === HsAppMode.Schedule ? HsAppMode.Manual : HsAppMode.Schedule
+            tryCompare(HsServerLink, "connected", true, 5000)
+            const mode = HsServerLink.appMode === HsAppMode.Schedule ? HsAppMode.Manual : HsAppMode.Schedule
             sceneServer.sendState({ appMode: mode })
-            tryCompare(clientManager, "appMode", mode)
-            verify(pomodoroManager.isActive)
+            tryCompare(HsServerLink, "appMode", mode)
+            verify(HsPomodoroManager.isActive)
             verify(findChild(test.pane, "startView").visible)
         }
 
         function test_focus_goes_to_the_shown_button() {
             test.pane.forceActiveFocus()
             verify(findChild(test.pane, "pomodoroStartButton").activeFocus)
-            pomodoroManager.start()
-            pomodoroManager.start(false)
+            HsPomodoroManager.start()
+            HsPomodoroManager.start(false)
             scene.forceActiveFocus()
             test.pane.forceActiveFocus()
             verify(findChild(test.pane, "skipButton").activeFocus)
@@ -121,11 +121,11 @@ Item {
         }
 
         function test_count_plural_forms(data) {
-            pomodoroManager.savePomodoroSettings(25, 5, 30, data.count, 2)
+            HsPomodoroManager.savePomodoroSettings(25, 5, 30, data.count, 2)
             if (data.index)
-                pomodoroManager.start()
+                HsPomodoroManager.start()
             compare(test.text("pomodoroCount"), data.tag + " pomodoro")
-            config.localeIndex = 1
+            HsConfig.localeIndex = 1
             compare(test.text("pomodoroCount"), data.ru)
         }
     }

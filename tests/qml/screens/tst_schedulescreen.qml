@@ -54,16 +54,16 @@ Item {
             // Today's list is recomputed when the rows arrive; a marker text follows them.
             test.marker += 1
             sceneServer.send("extensionCount-" + test.marker)
-            tryCompare(clientManager, "extensionCount", test.marker)
+            tryCompare(HsServerLink, "extensionCount", test.marker)
         }
 
         function initTestCase() {
-            tryCompare(clientManager, "connected", true, 5000)
+            tryCompare(HsServerLink, "connected", true, 5000)
         }
 
         function init() {
             sceneClock.setLocal("2026-03-04T10:15:00")
-            clientManager.appMode = HsAppMode.Manual
+            HsServerLink.appMode = HsAppMode.Manual
             test.schedule([])
             test.pane = createTemporaryObject(paneComponent, scene)
             verify(test.pane)
@@ -72,13 +72,13 @@ Item {
         }
 
         function cleanup() {
-            config.localeIndex = 0
+            HsConfig.localeIndex = 0
         }
 
         function test_idle_view_counts_to_the_next_interval() {
             test.schedule([test.interval(14, 0, 15, 0, "3"), test.interval(12, 0, 13, 30, "35"),
                            test.interval(9, 0, 12, 0, "4")])
-            compare(scheduleEditor.todayList, ["43200-48600", "50400-54000"])
+            compare(HsScheduleEditor.todayList, ["43200-48600", "50400-54000"])
             // One second more than the time left.
             compare(test.pane.leftToNextInterval(), "01:45:01")
             compare(test.pane.intervalToText(1), "14:00 - 15:00")
@@ -148,7 +148,7 @@ Item {
             compare(findChild(test.pane, "placeholderTitle").text, data.title)
             const text = findChild(test.pane, "placeholderText")
             compare(text.text, data.en)
-            config.localeIndex = 1
+            HsConfig.localeIndex = 1
             compare(text.text, data.ru)
         }
 
@@ -163,7 +163,7 @@ Item {
             test.pane.homePageIndex = HsAppMode.Schedule
             test.pane.startBlockTimer()
             verify(!findChild(test.pane, "countdown").running)
-            compare(clientManager.appMode, HsAppMode.Schedule)
+            compare(HsServerLink.appMode, HsAppMode.Schedule)
             tryCompare(sceneServer, "lastReceived", "switchMode-1")
         }
 
@@ -178,7 +178,7 @@ Item {
             mouseClick(findChild(test.pane, "stopButton"))
             verify(!findChild(test.pane, "countdown").running)
             verify(!findChild(test.pane, "countdownView").visible)
-            compare(clientManager.appMode, HsAppMode.Manual)
+            compare(HsServerLink.appMode, HsAppMode.Manual)
             wait(50)
             verify(!sceneServer.received.some(t => t.startsWith("switchMode-")))
         }
@@ -205,7 +205,7 @@ Item {
             compare(seen, [5, 4, 3, 2, 1])
             compare(countdown.timeToBlockInSec, 0)
             compare(arcs, [0.2, 0.4, 0.6, 0.8, 1])
-            compare(clientManager.appMode, HsAppMode.Schedule)
+            compare(HsServerLink.appMode, HsAppMode.Schedule)
 
             // Losing the focus checks again: the interval still runs.
             test.pane.forceActiveFocus()

@@ -3,6 +3,7 @@
 
 import QtQuick
 import QtTest
+import CorvantisHushwell
 import "qrc:/qml/MainWindow"
 
 Item {
@@ -34,7 +35,7 @@ Item {
         property var pane: null
 
         function initTestCase() {
-            tryCompare(clientManager, "connected", true, 5000)
+            tryCompare(HsServerLink, "connected", true, 5000)
         }
 
         function init() {
@@ -119,7 +120,7 @@ Item {
             test.pane.setTime(125)
             sceneServer.clearReceived()
             mouseClick(findChild(test.pane, "startButton"))
-            tryCompare(sceneServer, "lastReceived", "block-" + (utils.secsSinceEpochUTC() + 125 * 60))
+            tryCompare(sceneServer, "lastReceived", "block-" + (HsUtils.secsSinceEpochUTC() + 125 * 60))
             // The mode is left alone.
             verify(!sceneServer.received.some(t => t.startsWith("switchMode-")))
         }

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 import QtQuick
+import CorvantisHushwell
 import "../../SimpleControls"
 import "../../Singletons"
 
@@ -23,7 +24,7 @@ HsSettingsPage {
         HsIcon {
             anchors.horizontalCenter: parent.horizontalCenter
             size: 180
-            source: utils.iconPath("Placeholder_Pomodoro", HsStyle.nightMode)
+            source: HsUtils.iconPath("Placeholder_Pomodoro", HsStyle.nightMode)
         }
 
         HsLabel {
@@ -49,7 +50,7 @@ HsSettingsPage {
             anchors.horizontalCenter: parent.horizontalCenter
             readOnly: true
             selectByMouse: true
-            text: qsTr("Version %1, revision %2").arg(config.appVersion).arg(config.appCommit)
+            text: qsTr("Version %1, revision %2").arg(HsConfig.appVersion).arg(HsConfig.appCommit)
             color: HsStyle.label
             selectionColor: HsStyle.accent
             selectedTextColor: HsStyle.buttonForeground
@@ -61,7 +62,7 @@ HsSettingsPage {
         HsLabel {
             anchors.horizontalCenter: parent.horizontalCenter
             // The maker line is not translated.
-            text: "© " + config.appVersionYear + " Corvantis"
+            text: "© " + HsConfig.appVersionYear + " Corvantis"
             opacity: HsStyle.secondaryTextOpacity
         }
 
@@ -87,7 +88,7 @@ HsSettingsPage {
             width: Math.max(160, implicitWidth)
             text: qsTr("Go to site")
             onClicked: {
-                utils.openUrlInDesktopBrowser(config.productPageUrl())
+                HsUtils.openUrlInDesktopBrowser(HsConfig.productPageUrl())
                 root.browserToast.show()
             }
         }

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 import QtQuick
+import CorvantisHushwell
 import "../../SimpleControls"
 import "../../Singletons"
 
@@ -15,7 +16,7 @@ HsSettingsPage {
     // The browsers whose policies lock the extension: the installed ones, or all of them while
     // none of them is installed (a policy laid out ahead of its browser).
     readonly property var lockedBrowsers: {
-        const model = extensionManager.browserModel
+        const model = HsExtensionManager.browserModel
         const all = []
         for (let i = 0; i < model.count; ++i) {
             if (model.get(i).managed)
@@ -46,7 +47,7 @@ HsSettingsPage {
 
     // Strict mode may have come or gone since the last look.
     function enter() {
-        extensionManager.checkInstalled()
+        HsExtensionManager.checkInstalled()
     }
 
     // A 16-px label over one control.
@@ -81,9 +82,9 @@ HsSettingsPage {
                     objectName: "languageBox"
                     // The language names stay in their own language.
                     model: ["English (EN)", "Русский (RU)"]
-                    currentIndex: config.localeIndex === 1 ? 1 : 0
+                    currentIndex: HsConfig.localeIndex === 1 ? 1 : 0
                     Accessible.name: qsTr("Language")
-                    onActivated: index => config.localeIndex = index
+                    onActivated: index => HsConfig.localeIndex = index
                 }
             }
 
@@ -94,9 +95,9 @@ HsSettingsPage {
                     // The track, not the padding, lines up with the label.
                     x: -leftPadding
                     objectName: "nightModeSwitch"
-                    checked: config.nightMode !== 0
+                    checked: HsConfig.nightMode !== 0
                     Accessible.name: qsTr("Night mode")
-                    onToggled: config.nightMode = checked ? 1 : 0
+                    onToggled: HsConfig.nightMode = checked ? 1 : 0
                 }
             }
 
@@ -107,9 +108,9 @@ HsSettingsPage {
                     // The track, not the padding, lines up with the label.
                     x: -leftPadding
                     objectName: "autostartSwitch"
-                    checked: config.autostart
+                    checked: HsConfig.autostart
                     Accessible.name: qsTr("Autostart")
-                    onToggled: config.autostart = checked
+                    onToggled: HsConfig.autostart = checked
                 }
             }
 
@@ -120,9 +121,9 @@ HsSettingsPage {
                     // The track, not the padding, lines up with the label.
                     x: -leftPadding
                     objectName: "notificationsSwitch"
-                    checked: config.showNotifications
+                    checked: HsConfig.showNotifications
                     Accessible.name: qsTr("Show notifications")
-                    onToggled: config.showNotifications = checked
+                    onToggled: HsConfig.showNotifications = checked
                 }
             }
         }
@@ -130,7 +131,7 @@ HsSettingsPage {
         Group {
             objectName: "strictMode"
             width: parent.width
-            visible: root.lockedBrowsers.length > 0 || extensionManager.systemLayer.on
+            visible: root.lockedBrowsers.length > 0 || HsExtensionManager.systemLayer.on
             label: qsTr("Strict mode")
 
             HsLabel {
@@ -145,7 +146,7 @@ HsSettingsPage {
             HsLabel {
                 objectName: "systemLayerText"
                 width: parent.width
-                visible: extensionManager.systemLayer.on
+                visible: HsExtensionManager.systemLayer.on
                 wrapMode: Text.WordWrap
                 opacity: HsStyle.secondaryTextOpacity
                 text: qsTr("System layer: on. During a block the listed sites are blocked in every browser and program of this computer, for all of its users. Sites listed with a path and white lists are blocked by the extension alone. An early end reaches the system layer three minutes later.")

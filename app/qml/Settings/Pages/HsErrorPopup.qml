@@ -4,6 +4,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import CorvantisHushwell
 import "../../SimpleControls"
 import "../../Singletons"
 
@@ -98,7 +99,7 @@ Popup {
         anchors.rightMargin: -15
         width: 30
         height: 30
-        image.source: utils.iconPath("Icon_Close_Error", HsStyle.nightMode)
+        image.source: HsUtils.iconPath("Icon_Close_Error", HsStyle.nightMode)
         Accessible.name: qsTr("Close")
         onClicked: root.answer(false)
     }

@@ -3,6 +3,7 @@
 
 pragma ComponentBehavior: Bound
 import QtQuick
+import CorvantisHushwell
 import "../../SimpleControls"
 import "../../Singletons"
 
@@ -17,7 +18,7 @@ HsSettingsPage {
     // How to let the extension into private windows, for each installed browser where that is
     // left to the person, and what the policies did where they decide.
     readonly property string privateWindowsText: {
-        const model = extensionManager.browserModel
+        const model = HsExtensionManager.browserModel
         const askIncognito = [], incognitoOff = [], askPrivate = [], privateByPolicy = []
         for (let i = 0; i < model.count; ++i) {
             const browser = model.get(i)
@@ -51,7 +52,7 @@ HsSettingsPage {
         interval: 2000
         repeat: true
         running: root.shown
-        onTriggered: extensionManager.checkInstalled()
+        onTriggered: HsExtensionManager.checkInstalled()
     }
 
     Row {
@@ -65,15 +66,15 @@ HsSettingsPage {
             width: 8
             height: 8
             radius: 4
-            color: clientManager.extensionCount > 0 ? HsStyle.lightGreen : HsStyle.brightRed
+            color: HsServerLink.extensionCount > 0 ? HsStyle.lightGreen : HsStyle.brightRed
         }
 
         HsLabel {
             objectName: "countLabel"
             anchors.verticalCenter: parent.verticalCenter
-            text: qsTr("Active extensions: %1").arg(clientManager.extensionCount)
+            text: qsTr("Active extensions: %1").arg(HsServerLink.extensionCount)
             // A newly connected extension was just installed somewhere: look again at once.
-            onTextChanged: extensionManager.checkInstalled()
+            onTextChanged: HsExtensionManager.checkInstalled()
         }
     }
 
@@ -86,7 +87,7 @@ HsSettingsPage {
         anchors.topMargin: HsStyle.spacing050
         anchors.left: parent.left
         anchors.right: parent.right
-        visible: extensionManager.systemLayer.on
+        visible: HsExtensionManager.systemLayer.on
         wrapMode: Text.WordWrap
         font.pixelSize: HsStyle.xSmallFontSize
         opacity: HsStyle.secondaryTextOpacity
@@ -105,7 +106,7 @@ HsSettingsPage {
         anchors.bottomMargin: HsStyle.spacing050
         clip: true
         boundsBehavior: Flickable.StopAtBounds
-        model: extensionManager.browserModel
+        model: HsExtensionManager.browserModel
         // Every browser in view: the rows give up some of their height where a line above the
         // list takes it.
         readonly property int rowHeight: Math.max(40, Math.min(50, Math.floor(height / Math.max(1, count))))
@@ -116,7 +117,7 @@ HsSettingsPage {
             required property string name
             required property bool installed
             // An extension from this browser is connected to Hushwell now.
-            readonly property bool connected: extensionManager.coverage.connected.indexOf(row.name) >= 0
+            readonly property bool connected: HsExtensionManager.coverage.connected.indexOf(row.name) >= 0 // qmllint disable type
             required property bool extensionInstalled
             required property bool systemInstalled
             required property bool managed

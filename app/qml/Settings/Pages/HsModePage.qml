@@ -31,8 +31,8 @@ HsSettingsPage {
     // interval of today runs, if there is anything to block; Pomodoro mode starts a block only
     // from its own Start button.
     function blockEndOnSwitch(mode) {
-        const end = mode === HsAppMode.Schedule ? scheduleEditor.scheduleBlockEnd() : -1
-        return end < 0 ? "" : utils.minutesToHM(Math.floor(end / 60))
+        const end = mode === HsAppMode.Schedule ? HsScheduleEditor.scheduleBlockEnd() : -1
+        return end < 0 ? "" : HsUtils.minutesToHM(Math.floor(end / 60))
     }
 
     // A mode chosen by the user; one that would start a block at once is asked about first.
@@ -56,7 +56,7 @@ HsSettingsPage {
     }
 
     function openLink(row, link) {
-        utils.openUrlInDesktopBrowser(link)
+        HsUtils.openUrlInDesktopBrowser(link)
         if (openedLinks.indexOf(row) < 0)
             openedLinks = openedLinks.concat([row])
         browserToast.show()
@@ -67,7 +67,7 @@ HsSettingsPage {
     enabled: shown
 
     Connections {
-        target: clientManager
+        target: HsServerLink
         function onAppModeChanged(appMode) {
             modeView.currentIndex = appMode
         }
@@ -80,14 +80,14 @@ HsSettingsPage {
         anchors.fill: parent
         boundsBehavior: Flickable.StopAtBounds
         interactive: contentHeight > height
-        currentIndex: clientManager.appMode
+        currentIndex: HsServerLink.appMode
         // One row per mode, the row index being the mode's value. The texts are bindings in
         // the rows, so that a language switch retranslates them without resetting the list.
         model: 3
 
         onCurrentIndexChanged: {
             if (currentIndex >= 0)
-                clientManager.appMode = currentIndex
+                HsServerLink.appMode = currentIndex
         }
 
         delegate: Item {
@@ -151,7 +151,7 @@ HsSettingsPage {
                 x: -7
                 y: 15
                 size: 36
-                source: utils.iconPath(row.current ? row.icon : row.icon + "_dis", HsStyle.nightMode)
+                source: HsUtils.iconPath(row.current ? row.icon : row.icon + "_dis", HsStyle.nightMode)
             }
 
             Column {

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 import QtQuick
+import CorvantisHushwell
 import "../../SpecialControls"
 import "../../Singletons"
 
@@ -23,7 +24,7 @@ HsSettingsPage {
     function leave() {
         if (!isSettingsChanged)
             return
-        pomodoroManager.savePomodoroSettings(duration.slider.value, shortBreak.slider.value, longBreak.slider.value,
+        HsPomodoroManager.savePomodoroSettings(duration.slider.value, shortBreak.slider.value, longBreak.slider.value,
                                              dailyCount.slider.value, cycleCount.slider.value)
         isSettingsChanged = false
     }
@@ -41,8 +42,8 @@ HsSettingsPage {
             unit: qsTr("min.")
             slider.from: 10
             slider.to: 180
-            slider.value: pomodoroManager.duration
-            slider.onMoved: root.noteMove(duration.slider, pomodoroManager.duration)
+            slider.value: HsPomodoroManager.duration
+            slider.onMoved: root.noteMove(duration.slider, HsPomodoroManager.duration)
         }
 
         HsSliderWithLabel {
@@ -51,8 +52,8 @@ HsSettingsPage {
             unit: qsTr("min.")
             slider.from: 1
             slider.to: 60
-            slider.value: pomodoroManager.shortBreak
-            slider.onMoved: root.noteMove(shortBreak.slider, pomodoroManager.shortBreak)
+            slider.value: HsPomodoroManager.shortBreak
+            slider.onMoved: root.noteMove(shortBreak.slider, HsPomodoroManager.shortBreak)
         }
 
         HsSliderWithLabel {
@@ -61,8 +62,8 @@ HsSettingsPage {
             unit: qsTr("min.")
             slider.from: 10
             slider.to: 120
-            slider.value: pomodoroManager.longBreak
-            slider.onMoved: root.noteMove(longBreak.slider, pomodoroManager.longBreak)
+            slider.value: HsPomodoroManager.longBreak
+            slider.onMoved: root.noteMove(longBreak.slider, HsPomodoroManager.longBreak)
         }
 
         // The per-day slider has an extra 10 px above it.
@@ -77,8 +78,8 @@ HsSettingsPage {
                 unit: qsTr("pcs.")
                 slider.from: 2
                 slider.to: 50
-                slider.value: pomodoroManager.dailyCount
-                slider.onMoved: root.noteMove(dailyCount.slider, pomodoroManager.dailyCount)
+                slider.value: HsPomodoroManager.dailyCount
+                slider.onMoved: root.noteMove(dailyCount.slider, HsPomodoroManager.dailyCount)
             }
         }
 
@@ -89,8 +90,8 @@ HsSettingsPage {
             slider.from: 1
             // Lowering the number per day below this one pulls this one down.
             slider.to: dailyCount.slider.value
-            slider.value: pomodoroManager.cycleCount
-            slider.onMoved: root.noteMove(cycleCount.slider, pomodoroManager.cycleCount)
+            slider.value: HsPomodoroManager.cycleCount
+            slider.onMoved: root.noteMove(cycleCount.slider, HsPomodoroManager.cycleCount)
         }
     }
 }

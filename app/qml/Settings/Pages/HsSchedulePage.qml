@@ -4,6 +4,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
+import CorvantisHushwell
 import "../../SimpleControls"
 import "../../SpecialControls"
 import "../../Singletons"
@@ -27,14 +28,14 @@ HsSettingsPage {
 
     // Highlights the first overlapping pair; true when there is one.
     function checkIntervals() {
-        intervalView.highlightRows = scheduleEditor.checkIntervals()
+        intervalView.highlightRows = HsScheduleEditor.checkIntervals()
         return intervalView.highlightRows.length > 0
     }
 
     function autocorrectOnSave() {
         intervalView.highlightRows = []
-        scheduleEditor.mergeIntervals(true)
-        scheduleEditor.sendIntervals()
+        HsScheduleEditor.mergeIntervals(true)
+        HsScheduleEditor.sendIntervals()
     }
 
     function showErrorSnackbar() {
@@ -43,7 +44,7 @@ HsSettingsPage {
     }
 
     function updateWarning() {
-        immediateBlock = scheduleEditor.checkImmediatelyBlock()
+        immediateBlock = HsScheduleEditor.checkImmediatelyBlock()
     }
 
     function markLoaded() {
@@ -56,13 +57,13 @@ HsSettingsPage {
             return
         }
         immediateBlock = false
-        scheduleEditor.sendIntervals()
+        HsScheduleEditor.sendIntervals()
         settingsToast.show()
         scheduleWasChanged = false
     }
 
     function addInterval() {
-        scheduleEditor.addEmptyInterval()
+        HsScheduleEditor.addEmptyInterval()
         intervalView.forceLayout()
         intervalView.positionViewAtEnd()
         scheduleWasChanged = true
@@ -80,7 +81,7 @@ HsSettingsPage {
         // No row is current while one goes: the row that took its place would pass the focus
         // into its start field, which empties it for typing.
         intervalView.currentIndex = -1
-        scheduleEditor.intervalModel.remove(index)
+        HsScheduleEditor.intervalModel.remove(index)
         buttons.focusAfterRemoval(intervalView, index, byKeyboard ? Qt.TabFocusReason : Qt.OtherFocusReason)
         if (shown)
             scheduleWasChanged = true
@@ -102,7 +103,7 @@ HsSettingsPage {
             intervalView.highlightRows = []
             return
         }
-        scheduleEditor.sendIntervals()
+        HsScheduleEditor.sendIntervals()
         scheduleWasChanged = false
     }
 
@@ -115,7 +116,7 @@ HsSettingsPage {
             if (!root.shown)
                 return
             intervalView.highlightRows = []
-            scheduleEditor.mergeIntervals()
+            HsScheduleEditor.mergeIntervals()
         }
     }
 
@@ -134,7 +135,7 @@ HsSettingsPage {
         spacing: 18
         clip: true
         boundsBehavior: Flickable.StopAtBounds
-        model: scheduleEditor.intervalModel
+        model: HsScheduleEditor.intervalModel
         // Rows take the focus themselves (a row that gains it becomes current).
         keyNavigationEnabled: false
 
@@ -149,7 +150,7 @@ HsSettingsPage {
         delegate: HsIntervalDelegate {
             id: row
             onCreated: {
-                Qt.callLater(root.updateWarning)
+                Qt.callLater(root.updateWarning) // qmllint disable type
                 // Rows built in one go are all in place by the time this runs.
                 Qt.callLater(root.markLoaded)
             }

@@ -6,12 +6,13 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import Qt.labs.platform as Platform
+import CorvantisHushwell
 import "../../SimpleControls"
 import "../../SpecialControls"
 import "../../Singletons"
 
 // The site list page: the addresses to block, edited row by row. The valid rows are saved as
-// the block list on Save and whenever the page is left. The rows live in siteListModel, which
+// the block list on Save and whenever the page is left. The rows live in HsSiteListModel, which
 // checks, loads, saves, imports and exports them; the page is a view of it.
 HsSettingsPage {
     id: root
@@ -24,15 +25,15 @@ HsSettingsPage {
     property int indexOfRemovedUrl: -1
     property string removedUrl: ""
     // The address rule with a regular expression's test(). The rule itself lives in
-    // utils.isValidSiteAddress, which the rows and the model use too, so all of them agree.
-    readonly property var urlValidator: ({ test: text => utils.isValidSiteAddress(text) })
-    readonly property bool canSave: isSiteListChanged && siteListModel.invalidCount === 0
+    // HsUtils.isValidSiteAddress, which the rows and the model use too, so all of them agree.
+    readonly property var urlValidator: ({ test: text => HsUtils.isValidSiteAddress(text) })
+    readonly property bool canSave: isSiteListChanged && HsSiteListModel.invalidCount === 0
     // For tests and benchmarks: the rows and their view.
-    readonly property var rows: siteListModel
+    readonly property var rows: HsSiteListModel
     readonly property alias list: siteView
 
     function hasErrors() {
-        return siteListModel.invalidCount > 0
+        return HsSiteListModel.invalidCount > 0
     }
 
     function elideUrl(url, length) {
@@ -40,7 +41,7 @@ HsSettingsPage {
     }
 
     function init() {
-        const isWhite = siteListModel.load()
+        const isWhite = HsSiteListModel.load()
         if (isWhite !== undefined)
             whiteList.checked = isWhite
         indexOfRemovedUrl = -1
@@ -50,7 +51,7 @@ HsSettingsPage {
     }
 
     function saveOnlyCorrect() {
-        siteListModel.save(whiteList.checked)
+        HsSiteListModel.save(whiteList.checked)
         isSiteListChanged = false
     }
 
@@ -61,8 +62,8 @@ HsSettingsPage {
 
     // Rows for the entries of a file, after the others; a change like any other.
     function importFile(file) {
-        const result = siteListModel.importFile(file)
-        if (!result.ok) {
+        const result = HsSiteListModel.importFile(file)
+        if (!result.ok) { // qmllint disable type
             importResult.show(result.error, [])
             return
         }
@@ -74,8 +75,8 @@ HsSettingsPage {
     }
 
     function exportFile(file) {
-        const result = siteListModel.exportFile(file)
-        settingsSnackbar.show(result.error !== "" ? result.error : qsTr("%n sites exported", "", result.count), "", "",
+        const result = HsSiteListModel.exportFile(file)
+        settingsSnackbar.show(result.error !== "" ? result.error : qsTr("%n sites exported", "", result.count), "", "", // qmllint disable type
                               true)
     }
 
@@ -83,23 +84,23 @@ HsSettingsPage {
     // them (URLs give their host and path, hosts-file lines their names), in place of that row
     // and after it; a line that is no address stays as typed, marked, for the user to mend.
     function pasteRows(index, text) {
-        if (siteListModel.pasteRows(index, text) === 0)
+        if (HsSiteListModel.pasteRows(index, text) === 0)
             return
         markChanged()
         settingsSnackbar.hide()
     }
 
     function addRow() {
-        siteListModel.insert(siteListModel.count, "")
+        HsSiteListModel.insert(HsSiteListModel.count, "")
         siteView.forceLayout()
         siteView.positionViewAtEnd()
-        const row = siteView.itemAtIndex(siteListModel.count - 1) as HsSiteDelegate
+        const row = siteView.itemAtIndex(HsSiteListModel.count - 1) as HsSiteDelegate
         if (row)
             row.textField.forceActiveFocus()
     }
 
     function editRow(index, text) {
-        if (!siteListModel.setValue(index, text))
+        if (!HsSiteListModel.setValue(index, text))
             return
         markChanged()
         settingsSnackbar.hide()
@@ -107,9 +108,9 @@ HsSettingsPage {
 
     // `byKeyboard`: the row's remove button was pressed from the keyboard.
     function removeRow(index, byKeyboard) {
-        if (index < 0 || index >= siteListModel.count)
+        if (index < 0 || index >= HsSiteListModel.count)
             return
-        const text = siteListModel.remove(index)
+        const text = HsSiteListModel.remove(index)
         markChanged()
         buttons.focusAfterRemoval(siteView, index, byKeyboard ? Qt.TabFocusReason : Qt.OtherFocusReason)
         if (text.length === 0) {
@@ -127,7 +128,7 @@ HsSettingsPage {
         if (!shown || indexOfRemovedUrl < 0)
             return
         const text = removedUrl
-        siteListModel.insert(indexOfRemovedUrl, text)
+        HsSiteListModel.insert(indexOfRemovedUrl, text)
         indexOfRemovedUrl = -1
         removedUrl = ""
         markChanged()
@@ -155,7 +156,7 @@ HsSettingsPage {
     // Another program (hushwellctl) changed the list while the page is open: the rows follow,
     // unless the user has changes of their own, which Save would send.
     Connections {
-        target: siteListModel
+        target: HsSiteListModel
         function onBlockListChanged() {
             if (root.shown && root.isSiteListLoaded && !root.isSiteListChanged)
                 root.init()
@@ -222,7 +223,7 @@ HsSettingsPage {
         // The box, not its padding, lines up with the rows.
         x: -leftPadding
         text: qsTr("White list")
-        visible: siteListModel.count > 0
+        visible: HsSiteListModel.count > 0
         // Ticking it is a change like any other: Save takes it to the server.
         onToggled: {
             if (root.isSiteListLoaded)
@@ -256,7 +257,7 @@ HsSettingsPage {
         anchors.bottomMargin: HsStyle.spacing
         clip: true
         boundsBehavior: Flickable.StopAtBounds
-        model: siteListModel
+        model: HsSiteListModel
 
         ScrollBar.vertical: HsScrollBar {
             parent: root
@@ -287,7 +288,7 @@ HsSettingsPage {
         anchors.centerIn: parent
         anchors.verticalCenterOffset: -30
         opacity: HsStyle.secondaryTextOpacity
-        visible: siteListModel.count === 0
+        visible: HsSiteListModel.count === 0
         iconName: "Placeholder_Timer"
         title: qsTr("Site list is empty")
         titleSize: HsStyle.mediumFontSize

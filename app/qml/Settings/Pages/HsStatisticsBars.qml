@@ -12,7 +12,7 @@ import "../../Singletons"
 Item {
     id: root
 
-    // The days of statistics.figures.
+    // The days of HsStatistics.figures.
     property var days: []
     // What the bars show: the day's number (`key`), its accessible name (`nameKey`) and, above
     // the bar, its text (`valueKey`, none when empty).

@@ -6,12 +6,13 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import Qt.labs.platform as Platform
+import CorvantisHushwell
 import "../../SimpleControls"
 import "../../SpecialControls"
 import "../../Singletons"
 
 // The Statistics page: what the blocks did this week or in the last 30 days, from the server's
-// history (statistics, read-only): focus time and blocked attempts per day, the totals, the
+// history (HsStatistics, read-only): focus time and blocked attempts per day, the totals, the
 // sites tried most, and the history's settings, export and clearing.
 HsSettingsPage {
     id: root
@@ -20,23 +21,23 @@ HsSettingsPage {
     property var settingsWindow
     property HsSnackbar settingsSnackbar
 
-    readonly property var figures: statistics.figures
+    readonly property var figures: HsStatistics.figures
     readonly property var days: root.figures.days ?? []
     readonly property bool hasHistory: root.figures.hasHistory === true
     // How long the history is kept, in days, with the names the list shows.
     readonly property var keptPeriods: [30, 90, 182, 365, 730]
 
     function enter() {
-        statistics.watching = true
-        statistics.refresh()
+        HsStatistics.watching = true
+        HsStatistics.refresh()
     }
 
     function leave() {
-        statistics.watching = false
+        HsStatistics.watching = false
     }
 
     function exportFile(file) {
-        const error = statistics.exportCsv(file)
+        const error = HsStatistics.exportCsv(file)
         root.settingsSnackbar.show(error !== "" ? error : qsTr("History exported"), "", "", true)
     }
 
@@ -44,14 +45,14 @@ HsSettingsPage {
         if (root.settingsWindow)
             root.settingsWindow.ask(qsTr("Clear history?"),
                                     qsTr("Every block and blocked attempt recorded so far will be deleted"),
-                                    () => statistics.clearHistory())
+                                    () => HsStatistics.clearHistory())
     }
 
     title: qsTr("Statistics")
     enabled: shown
 
     Connections {
-        target: statistics
+        target: HsStatistics
         function onHistoryCleared() {
             if (root.shown)
                 root.settingsSnackbar.show(qsTr("History cleared"), "", "", true)
@@ -81,7 +82,7 @@ HsSettingsPage {
             Accessible.name: qsTr("Clear history")
             visible: root.hasHistory
             // The server clears it; without one nothing would happen.
-            enabled: clientManager.connected
+            enabled: HsServerLink.connected
             onClicked: root.askToClear()
         }
     }
@@ -133,7 +134,7 @@ HsSettingsPage {
 
                         required property string modelData
                         required property int index
-                        readonly property bool chosen: statistics.lastThirtyDays === (periodButton.index === 1)
+                        readonly property bool chosen: HsStatistics.lastThirtyDays === (periodButton.index === 1)
 
                         objectName: periodButton.index === 1 ? "monthButton" : "weekButton"
                         text: periodButton.modelData
@@ -141,7 +142,7 @@ HsSettingsPage {
                         Material.foreground: periodButton.chosen ? HsStyle.buttonForeground : HsStyle.label
                         checkable: true
                         checked: periodButton.chosen
-                        onClicked: statistics.lastThirtyDays = periodButton.index === 1
+                        onClicked: HsStatistics.lastThirtyDays = periodButton.index === 1
                     }
                 }
             }
@@ -226,10 +227,10 @@ HsSettingsPage {
                     days: root.days
                     key: "focusSeconds"
                     nameKey: "focusName"
-                    valueKey: statistics.lastThirtyDays ? "" : "focusShort"
+                    valueKey: HsStatistics.lastThirtyDays ? "" : "focusShort"
                     // An hour at least, so that a short day does not fill the chart.
                     maxValue: Math.max(3600, root.figures.maxFocusSeconds ?? 0)
-                    labelEvery: statistics.lastThirtyDays ? 3 : 1
+                    labelEvery: HsStatistics.lastThirtyDays ? 3 : 1
                     barsHeight: 90
                 }
             }
@@ -251,7 +252,7 @@ HsSettingsPage {
                     key: "attempts"
                     nameKey: "attemptsName"
                     maxValue: Math.max(5, root.figures.maxAttempts ?? 0)
-                    labelEvery: statistics.lastThirtyDays ? 3 : 1
+                    labelEvery: HsStatistics.lastThirtyDays ? 3 : 1
                     barsHeight: 50
                 }
             }
@@ -335,9 +336,9 @@ HsSettingsPage {
                         // The track, not the padding, lines up with the labels.
                         x: -leftPadding
                         objectName: "recordAttemptsSwitch"
-                        checked: statistics.recordAttempts
+                        checked: HsStatistics.recordAttempts
                         Accessible.name: qsTr("Record blocked attempts")
-                        onToggled: statistics.recordAttempts = checked
+                        onToggled: HsStatistics.recordAttempts = checked
                     }
 
                     HsLabel {
@@ -360,9 +361,9 @@ HsSettingsPage {
                     HsComboBox {
                         objectName: "keptPeriodBox"
                         model: [qsTr("1 month"), qsTr("3 months"), qsTr("6 months"), qsTr("1 year"), qsTr("2 years")]
-                        currentIndex: root.keptPeriods.indexOf(statistics.keptDays)
+                        currentIndex: root.keptPeriods.indexOf(HsStatistics.keptDays)
                         Accessible.name: qsTr("Keep the history for")
-                        onActivated: index => statistics.keptDays = root.keptPeriods[index]
+                        onActivated: index => HsStatistics.keptDays = root.keptPeriods[index]
                     }
                 }
             }
