@@ -10,8 +10,9 @@
 #include <QQmlEngine>
 #include <QtQuickTest>
 
-// The scenes reach the services only through these context properties. The clock of the
-// controls' animations and timers ("animationClock") lets a test skip what a held button waits.
+// The controls reach the process-wide services as the singletons of CorvantisHushwell. The clock
+// of the controls' animations and timers ("animationClock") lets a test skip what a held button
+// waits.
 class ControlsSetup : public QObject {
     Q_OBJECT
 

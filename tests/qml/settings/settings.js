@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // Helpers of the settings tests. Not a library: the functions see the context objects
-// ("harness", "clientManager", "scheduleEditor") of the test file that imports them.
+// ("harness", and the singletons HsServerLink and HsScheduleEditor) of the test file that imports them.
 
 // The server's rules file; {} while it is being replaced.
 function rules() {
