@@ -22,7 +22,7 @@ template <typename Value, typename NewValue> bool assign(Value& member, NewValue
 }
 
 // assign(), then the change signal of `object` with the new value:
-//   return HsProperty::set(this, m_darkMode, darkMode, &HsConfig::darkModeChanged);
+//   return HsProperty::set(this, m_nightMode, nightMode, &HsConfig::nightModeChanged);
 template <typename Sender, typename Value, typename NewValue, typename Object, typename Argument>
 bool set(Sender* object, Value& member, NewValue&& value, void (Object::*changed)(Argument))
 {

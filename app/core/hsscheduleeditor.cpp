@@ -14,7 +14,7 @@
 HsScheduleEditor::HsScheduleEditor(HsServerLink* link, QObject* parent)
     : QObject(parent)
     , m_link(link)
-    , m_intervalModel(new QQmlObjectListModel<HsInterval>(this))
+    , m_intervalModel(new HsObjectListModel<HsInterval>(this))
     , m_clockTimer(new QTimer(this))
 {
     m_clockTimer->setObjectName(QStringLiteral("clockTimer"));

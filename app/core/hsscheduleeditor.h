@@ -5,7 +5,7 @@
 
 #include "hsclockwatch.h"
 #include "hsinterval.h"
-#include "qqmlobjectlistmodel.h"
+#include "hsobjectlistmodel.h"
 
 #include <QJsonArray>
 #include <QList>
@@ -21,7 +21,7 @@ class QTimer;
 // time of the running block and every set of rows received or sent, not each edit.
 class HsScheduleEditor : public QObject {
     Q_OBJECT
-    Q_PROPERTY(QQmlObjectListModelBase* intervalModel READ intervalModel CONSTANT)
+    Q_PROPERTY(HsObjectListModelBase* intervalModel READ intervalModel CONSTANT)
     Q_PROPERTY(QStringList todayList READ todayList NOTIFY todayListChanged)
     Q_PROPERTY(int daysToNextBlock READ daysToNextBlock NOTIFY daysToNextBlockChanged)
     Q_PROPERTY(bool hasActiveInterval READ hasActiveInterval NOTIFY hasActiveIntervalChanged)
@@ -30,13 +30,13 @@ public:
     // The rows are those `link` receives and sends; it outlives the editor.
     explicit HsScheduleEditor(HsServerLink* link, QObject* parent = nullptr);
 
-    QQmlObjectListModelBase* intervalModel() const { return m_intervalModel; }
+    HsObjectListModelBase* intervalModel() const { return m_intervalModel; }
     QStringList todayList() const { return m_todayList; }
     int daysToNextBlock() const { return m_daysToNextBlock; }
     bool hasActiveInterval() const { return m_hasActiveInterval; }
 
     // The schedule rows, typed, for C++ callers.
-    QQmlObjectListModel<HsInterval>* intervals() const { return m_intervalModel; }
+    HsObjectListModel<HsInterval>* intervals() const { return m_intervalModel; }
 
 public slots:
     // Sends the rows as they stand to the server.
@@ -71,7 +71,7 @@ private:
     bool set_hasActiveInterval(bool hasActiveInterval);
 
     HsServerLink* m_link = nullptr;
-    QQmlObjectListModel<HsInterval>* m_intervalModel = nullptr;
+    HsObjectListModel<HsInterval>* m_intervalModel = nullptr;
     QStringList m_todayList;
     int m_daysToNextBlock = -1;
     bool m_hasActiveInterval = false;

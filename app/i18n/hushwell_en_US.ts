@@ -2,7 +2,7 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US">
 <context>
-    <name>HsAboutPane</name>
+    <name>HsAboutPage</name>
     <message>
         <source>Blocks distracting sites for a time you choose, by a schedule or by pomodoro</source>
         <translation type="unfinished"></translation>
@@ -110,7 +110,7 @@
     </message>
 </context>
 <context>
-    <name>HsCommonPane</name>
+    <name>HsCommonPage</name>
     <message>
         <source>Common</source>
         <translation type="unfinished"></translation>
@@ -176,7 +176,7 @@
     </message>
 </context>
 <context>
-    <name>HsExtensionPane</name>
+    <name>HsExtensionPage</name>
     <message>
         <source>Extensions</source>
         <translation type="unfinished"></translation>
@@ -356,6 +356,17 @@
     </message>
 </context>
 <context>
+    <name>HsIntegerSpinBox</name>
+    <message>
+        <source>Increase</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Decrease</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>HsIntervalDelegate</name>
     <message>
         <source>Remove</source>
@@ -417,7 +428,7 @@ blocked by firewall</source>
     </message>
 </context>
 <context>
-    <name>HsModePane</name>
+    <name>HsModePage</name>
     <message>
         <source>Mode</source>
         <translation type="unfinished"></translation>
@@ -452,38 +463,7 @@ blocked by firewall</source>
     </message>
 </context>
 <context>
-    <name>HsPomodoroPane</name>
-    <message>
-        <source>%1 break:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Short</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Long</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Skip</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Start timer</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message numerus="yes">
-        <source>%n pomodoro</source>
-        <translation>
-            <numerusform>%n pomodoro</numerusform>
-            <numerusform>%n pomodoro</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Start</source>
-        <translation type="unfinished"></translation>
-    </message>
+    <name>HsPomodoroPage</name>
     <message>
         <source>Pomodoro</source>
         <translation type="unfinished"></translation>
@@ -518,6 +498,40 @@ blocked by firewall</source>
     </message>
 </context>
 <context>
+    <name>HsPomodoroScreen</name>
+    <message>
+        <source>%1 break:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Short</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Long</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Skip</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start timer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n pomodoro</source>
+        <translation>
+            <numerusform>%n pomodoro</numerusform>
+            <numerusform>%n pomodoro</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>HsRestartBar</name>
     <message>
         <source>Restart to finish the update</source>
@@ -525,7 +539,34 @@ blocked by firewall</source>
     </message>
 </context>
 <context>
-    <name>HsSchedulePane</name>
+    <name>HsSchedulePage</name>
+    <message>
+        <source>Schedule</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>We found the error during saving: highlighted intervals is overlapping. Do you want to fix them manually or automatically?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Manually</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Automatically</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Schedule is empty</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Blocking the app immediately after saving</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>HsScheduleScreen</name>
     <message>
         <source>Time left to block:</source>
         <translation type="unfinished"></translation>
@@ -567,26 +608,6 @@ blocked by firewall</source>
     </message>
     <message>
         <source>Schedule</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>We found the error during saving: highlighted intervals is overlapping. Do you want to fix them manually or automatically?</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Manually</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Automatically</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Schedule is empty</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Blocking the app immediately after saving</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -725,7 +746,7 @@ blocked by firewall</source>
     </message>
 </context>
 <context>
-    <name>HsSiteListPane</name>
+    <name>HsSiteListPage</name>
     <message>
         <source>Site %1 removed</source>
         <translation type="unfinished"></translation>
@@ -795,36 +816,6 @@ blocked by firewall</source>
     </message>
 </context>
 <context>
-    <name>HsSpinBox</name>
-    <message>
-        <source>Later</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Earlier</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Hours</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Minutes</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>HsSpinBoxBig</name>
-    <message>
-        <source>Increase</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Decrease</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
     <name>HsStartup</name>
     <message>
         <source>Application already running.
@@ -847,7 +838,7 @@ You can run only one instance of application.</source>
     </message>
 </context>
 <context>
-    <name>HsStatisticsPane</name>
+    <name>HsStatisticsPage</name>
     <message>
         <source>History exported</source>
         <translation type="unfinished"></translation>
@@ -991,7 +982,26 @@ You can run only one instance of application.</source>
     </message>
 </context>
 <context>
-    <name>HsTimerPane</name>
+    <name>HsTimeOfDaySpinBox</name>
+    <message>
+        <source>Later</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Earlier</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hours</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Minutes</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>HsTimerScreen</name>
     <message>
         <source>Set time:</source>
         <translation type="unfinished"></translation>

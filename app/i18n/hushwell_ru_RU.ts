@@ -2,7 +2,7 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru_RU">
 <context>
-    <name>HsAboutPane</name>
+    <name>HsAboutPage</name>
     <message>
         <source>Blocks distracting sites for a time you choose, by a schedule or by pomodoro</source>
         <translation>Блокирует отвлекающие сайты на выбранное время, по расписанию или по методу помидора</translation>
@@ -110,7 +110,7 @@
     </message>
 </context>
 <context>
-    <name>HsCommonPane</name>
+    <name>HsCommonPage</name>
     <message>
         <source>Common</source>
         <translation>Общие</translation>
@@ -176,7 +176,7 @@
     </message>
 </context>
 <context>
-    <name>HsExtensionPane</name>
+    <name>HsExtensionPage</name>
     <message>
         <source>Extensions</source>
         <translation>Расширения</translation>
@@ -356,6 +356,17 @@
     </message>
 </context>
 <context>
+    <name>HsIntegerSpinBox</name>
+    <message>
+        <source>Increase</source>
+        <translation>Увеличить</translation>
+    </message>
+    <message>
+        <source>Decrease</source>
+        <translation>Уменьшить</translation>
+    </message>
+</context>
+<context>
     <name>HsIntervalDelegate</name>
     <message>
         <source>Remove</source>
@@ -420,7 +431,7 @@ blocked by firewall</source>
     </message>
 </context>
 <context>
-    <name>HsModePane</name>
+    <name>HsModePage</name>
     <message>
         <source>Mode</source>
         <translation>Режим</translation>
@@ -455,39 +466,7 @@ blocked by firewall</source>
     </message>
 </context>
 <context>
-    <name>HsPomodoroPane</name>
-    <message>
-        <source>%1 break:</source>
-        <translation>%1 перерыв:</translation>
-    </message>
-    <message>
-        <source>Short</source>
-        <translation>Короткий</translation>
-    </message>
-    <message>
-        <source>Long</source>
-        <translation>Длинный</translation>
-    </message>
-    <message>
-        <source>Skip</source>
-        <translation>Пропустить</translation>
-    </message>
-    <message>
-        <source>Start timer</source>
-        <translation>Запустить таймер</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n pomodoro</source>
-        <translation>
-            <numerusform>%n помидор</numerusform>
-            <numerusform>%n помидора</numerusform>
-            <numerusform>%n помидоров</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Start</source>
-        <translation>Запустить</translation>
-    </message>
+    <name>HsPomodoroPage</name>
     <message>
         <source>Pomodoro</source>
         <translation>Помодоро</translation>
@@ -522,6 +501,41 @@ blocked by firewall</source>
     </message>
 </context>
 <context>
+    <name>HsPomodoroScreen</name>
+    <message>
+        <source>%1 break:</source>
+        <translation>%1 перерыв:</translation>
+    </message>
+    <message>
+        <source>Short</source>
+        <translation>Короткий</translation>
+    </message>
+    <message>
+        <source>Long</source>
+        <translation>Длинный</translation>
+    </message>
+    <message>
+        <source>Skip</source>
+        <translation>Пропустить</translation>
+    </message>
+    <message>
+        <source>Start timer</source>
+        <translation>Запустить таймер</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n pomodoro</source>
+        <translation>
+            <numerusform>%n помидор</numerusform>
+            <numerusform>%n помидора</numerusform>
+            <numerusform>%n помидоров</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Запустить</translation>
+    </message>
+</context>
+<context>
     <name>HsRestartBar</name>
     <message>
         <source>Restart to finish the update</source>
@@ -529,7 +543,34 @@ blocked by firewall</source>
     </message>
 </context>
 <context>
-    <name>HsSchedulePane</name>
+    <name>HsSchedulePage</name>
+    <message>
+        <source>Schedule</source>
+        <translation>Расписание</translation>
+    </message>
+    <message>
+        <source>We found the error during saving: highlighted intervals is overlapping. Do you want to fix them manually or automatically?</source>
+        <translation>При сохранении найдена ошибка: выделенные интервалы пересекаются. Исправить их вручную или автоматически?</translation>
+    </message>
+    <message>
+        <source>Manually</source>
+        <translation>Вручную</translation>
+    </message>
+    <message>
+        <source>Automatically</source>
+        <translation>Автоматически</translation>
+    </message>
+    <message>
+        <source>Schedule is empty</source>
+        <translation>Расписание пусто</translation>
+    </message>
+    <message>
+        <source>Blocking the app immediately after saving</source>
+        <translation>Блокировка начнётся сразу после сохранения</translation>
+    </message>
+</context>
+<context>
+    <name>HsScheduleScreen</name>
     <message>
         <source>Time left to block:</source>
         <translation>До блокировки осталось:</translation>
@@ -573,26 +614,6 @@ blocked by firewall</source>
     <message>
         <source>Schedule</source>
         <translation>Расписание</translation>
-    </message>
-    <message>
-        <source>We found the error during saving: highlighted intervals is overlapping. Do you want to fix them manually or automatically?</source>
-        <translation>При сохранении найдена ошибка: выделенные интервалы пересекаются. Исправить их вручную или автоматически?</translation>
-    </message>
-    <message>
-        <source>Manually</source>
-        <translation>Вручную</translation>
-    </message>
-    <message>
-        <source>Automatically</source>
-        <translation>Автоматически</translation>
-    </message>
-    <message>
-        <source>Schedule is empty</source>
-        <translation>Расписание пусто</translation>
-    </message>
-    <message>
-        <source>Blocking the app immediately after saving</source>
-        <translation>Блокировка начнётся сразу после сохранения</translation>
     </message>
 </context>
 <context>
@@ -732,7 +753,7 @@ blocked by firewall</source>
     </message>
 </context>
 <context>
-    <name>HsSiteListPane</name>
+    <name>HsSiteListPage</name>
     <message>
         <source>Site %1 removed</source>
         <translation>Сайт %1 удалён</translation>
@@ -803,36 +824,6 @@ blocked by firewall</source>
     </message>
 </context>
 <context>
-    <name>HsSpinBox</name>
-    <message>
-        <source>Later</source>
-        <translation>Позже</translation>
-    </message>
-    <message>
-        <source>Earlier</source>
-        <translation>Раньше</translation>
-    </message>
-    <message>
-        <source>Hours</source>
-        <translation>Часы</translation>
-    </message>
-    <message>
-        <source>Minutes</source>
-        <translation>Минуты</translation>
-    </message>
-</context>
-<context>
-    <name>HsSpinBoxBig</name>
-    <message>
-        <source>Increase</source>
-        <translation>Увеличить</translation>
-    </message>
-    <message>
-        <source>Decrease</source>
-        <translation>Уменьшить</translation>
-    </message>
-</context>
-<context>
     <name>HsStartup</name>
     <message>
         <source>Application already running.
@@ -857,7 +848,7 @@ You can run only one instance of application.</source>
     </message>
 </context>
 <context>
-    <name>HsStatisticsPane</name>
+    <name>HsStatisticsPage</name>
     <message>
         <source>History exported</source>
         <translation>История экспортирована</translation>
@@ -1004,7 +995,26 @@ You can run only one instance of application.</source>
     </message>
 </context>
 <context>
-    <name>HsTimerPane</name>
+    <name>HsTimeOfDaySpinBox</name>
+    <message>
+        <source>Later</source>
+        <translation>Позже</translation>
+    </message>
+    <message>
+        <source>Earlier</source>
+        <translation>Раньше</translation>
+    </message>
+    <message>
+        <source>Hours</source>
+        <translation>Часы</translation>
+    </message>
+    <message>
+        <source>Minutes</source>
+        <translation>Минуты</translation>
+    </message>
+</context>
+<context>
+    <name>HsTimerScreen</name>
     <message>
         <source>Set time:</source>
         <translation>Задайте время:</translation>

@@ -5,7 +5,7 @@ import QtQuick
 import QtQuick.Window
 import Qt.labs.platform as Platform
 import CorvantisHushwell 1.0
-import "./ScreenComponents"
+import "./MainWindow"
 import "./Singletons"
 
 // The main window: the home page of the current mode, or the screen that stands in for it
@@ -15,11 +15,11 @@ import "./Singletons"
 Window {
     id: root
 
-    readonly property bool activeTimer: clientManager.unblockTime > 0
+    readonly property bool activeTimer: HsServerLink.unblockTime > 0 // qmllint disable type
     // Where the window was when it was last closed; -1 until then.
     property int savedX: -1
     property int savedY: -1
-    readonly property int targetHeight: root.activeTimer && clientManager.connected ? 170 : 348
+    readonly property int targetHeight: root.activeTimer && HsServerLink.connected ? 170 : 348
 
     // The layers of the window (HsMainLayers), loaded after the first frame; null until then.
     // Named by address rather than by type, so that the first frame waits for none of its
@@ -27,19 +27,19 @@ Window {
     readonly property var layers: content.item
 
     function modeText() {
-        if (clientManager.appMode === HsAppMode.Schedule)
+        if (HsServerLink.appMode === HsAppMode.Schedule)
             return qsTr("Schedule mode")
-        if (clientManager.appMode === HsAppMode.Pomodoro)
-            return qsTr("Pomodoro mode (%1/%2)").arg(pomodoroManager.currentIndex).arg(pomodoroManager.dailyCount)
+        if (HsServerLink.appMode === HsAppMode.Pomodoro)
+            return qsTr("Pomodoro mode (%1/%2)").arg(HsPomodoroManager.currentIndex).arg(HsPomodoroManager.dailyCount)
         return qsTr("Timer mode")
     }
 
     // The tray message for the block state that has just been received.
     function blockMessage() {
-        if (clientManager.unblockTime === 0)
+        if (HsServerLink.unblockTime === 0) // qmllint disable type
             return qsTr("%1.\nLock disabled.").arg(root.modeText())
-        return qsTr("%1.\nLock enabled.\n%2 - %3").arg(root.modeText()).arg(utils.currentTimeToHM())
-            .arg(utils.secsSinceEpochToHM(clientManager.unblockTime))
+        return qsTr("%1.\nLock enabled.\n%2 - %3").arg(root.modeText()).arg(HsUtils.currentTimeToHM())
+            .arg(HsUtils.secsSinceEpochToHM(HsServerLink.unblockTime))
     }
 
     function notifyBlockChange() {
@@ -47,8 +47,8 @@ Window {
         // stays silent.
         if (!tray.available || !tray.supportsMessages)
             return
-        soundControl.playSoundNotification()
-        if (config.showNotifications)
+        HsSoundControl.playSoundNotification()
+        if (HsConfig.showNotifications)
             tray.showMessage("Hushwell", root.blockMessage())
     }
 
@@ -67,7 +67,7 @@ Window {
 
     title: qsTr("Hushwell")
     // Fixed-size: the window jumps between its two heights and cannot be resized.
-    flags: config.isWindows ? Qt.Dialog : Qt.Window | Qt.MSWindowsFixedSizeDialogHint
+    flags: HsConfig.isWindows ? Qt.Dialog : Qt.Window | Qt.MSWindowsFixedSizeDialogHint
     width: 363
     height: root.targetHeight
     minimumWidth: root.width
@@ -75,7 +75,7 @@ Window {
     minimumHeight: root.targetHeight
     maximumHeight: root.targetHeight
     // The new program after an upgrade, started while the old one was hidden in the tray, stays there.
-    visible: !programUpdate.startsHidden
+    visible: !HsProgramUpdate.startsHidden
     color: HsStyle.paneBackground
 
     onTargetHeightChanged: root.height = root.targetHeight
@@ -113,7 +113,7 @@ Window {
     }
 
     Connections {
-        target: clientManager
+        target: HsServerLink
         function onUnblockTimeChanged() {
             root.notifyBlockChange()
         }
@@ -121,9 +121,9 @@ Window {
 
     // A browser the running block stops reaching is named once.
     Connections {
-        target: extensionManager.coverage
+        target: HsExtensionManager.coverage
         function onCoverageLost(name, hadExtension) {
-            if (!tray.available || !tray.supportsMessages || !config.showNotifications)
+            if (!tray.available || !tray.supportsMessages || !HsConfig.showNotifications)
                 return
             tray.showMessage("Hushwell", hadExtension
                 ? qsTr("Blocking stopped in %1: the extension was switched off or removed").arg(name)
@@ -132,9 +132,9 @@ Window {
     }
 
     Connections {
-        target: config
+        target: HsConfig
         function onNewVersion(version) {
-            if (version === config.noUpdateVersion)
+            if (version === HsConfig.noUpdateVersion)
                 return
             root.layers.updateWindow.newVersion = version
             root.layers.updateWindow.show()
@@ -172,7 +172,7 @@ Window {
 
         anchors.fill: parent
         active: false
-        source: "ScreenComponents/HsMainLayers.qml"
+        source: "MainWindow/HsMainLayers.qml"
         onLoaded: {
             // By now the tray icon has its image.
             tray.show()
@@ -180,7 +180,7 @@ Window {
             if (!root.visible && !tray.available)
                 root.showWindow()
             // Asked once the scene has been built.
-            config.checkForUpdate()
+            HsConfig.checkForUpdate()
         }
     }
 

@@ -5,9 +5,9 @@
 
 #include "hsbrowser.h"
 #include "hsbrowserprogram.h"
+#include "hsobjectlistmodel.h"
 #include "hsproperty.h"
 #include "hsprotocol.h"
-#include "qqmlobjectlistmodel.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -18,7 +18,7 @@
 #endif
 
 HsBrowserCoverage::HsBrowserCoverage(
-    const QQmlObjectListModel<HsBrowser>* browsers, QObject* parent, const QString& procFolder)
+    const HsObjectListModel<HsBrowser>* browsers, QObject* parent, const QString& procFolder)
     : QObject(parent)
     , m_browsers(browsers)
     , m_procFolder(procFolder)

@@ -12,7 +12,7 @@
 
 class HsBrowser;
 class QTimer;
-template <typename T> class QQmlObjectListModel;
+template <typename T> class HsObjectListModel;
 
 // Which of the known browsers the running block reaches: a browser is covered while an extension
 // from it is connected to the server (as the server tells, by browser), and it is not blocked
@@ -33,7 +33,7 @@ public:
     static constexpr int pollMs = 2000;
 
     // `procFolder` lets tests lay out processes of their own.
-    explicit HsBrowserCoverage(const QQmlObjectListModel<HsBrowser>* browsers, QObject* parent = nullptr,
+    explicit HsBrowserCoverage(const HsObjectListModel<HsBrowser>* browsers, QObject* parent = nullptr,
         const QString& procFolder = QStringLiteral("/proc"));
 
     QStringList connected() const { return m_connected; }
@@ -65,7 +65,7 @@ private:
     void evaluate();
     void settle();
 
-    const QQmlObjectListModel<HsBrowser>* m_browsers;
+    const HsObjectListModel<HsBrowser>* m_browsers;
     QString m_procFolder;
     QTimer* m_pollTimer;
     QTimer* m_settleTimer;

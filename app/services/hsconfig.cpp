@@ -8,7 +8,7 @@
 #include "hsconstants.h"
 #include "hsprivatefiles.h"
 #include "hsproperty.h"
-#include "updater.h"
+#include "hsreleasecheck.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -22,7 +22,8 @@
 #include <algorithm>
 
 // These names and values are what every hushwell.ini holds.
-const HsConfig::Key HsConfig::darkModeKey { QLatin1String("darkMode"), false };
+// The night mode keeps the key that earlier versions wrote.
+const HsConfig::Key HsConfig::nightModeKey { QLatin1String("darkMode"), false };
 // The system's language, where none is stored, comes from the constructor.
 const HsConfig::Key HsConfig::languageKey { QLatin1String("language"), QVariant() };
 const HsConfig::Key HsConfig::notificationsKey { QLatin1String("notifications"), true };
@@ -55,19 +56,19 @@ HsConfig::HsConfig(QObject* parent)
         qDebug() << QStringLiteral("Settings file %1 was not read (%2); starting with the default settings, which "
                                    "are not saved while it stands there")
                         .arg(settingsFilePath(), reason);
-    m_darkMode = read(darkModeKey).toBool() ? 1 : 0;
+    m_nightMode = read(nightModeKey).toBool() ? 1 : 0;
     m_autostart = m_autostartEntry->exists();
     m_showNotifications = read(notificationsKey).toBool();
     m_noUpdateVersion = read(noUpdateVersionKey).toString();
 
-    m_updater = new Updater(this);
+    m_releaseCheck = new HsReleaseCheck(this);
     m_qtTranslator = new QTranslator(this);
     m_appTranslator = new QTranslator(this);
 
     const int systemDefault = QLocale::system().language() == QLocale::Russian ? 1 : 0;
     m_localeIndex = readValue(languageKey.name, systemDefault).toInt();
 
-    connect(this, &HsConfig::darkModeChanged, this, [this](int darkMode) { write(darkModeKey, darkMode); });
+    connect(this, &HsConfig::nightModeChanged, this, [this](int nightMode) { write(nightModeKey, nightMode); });
     connect(this, &HsConfig::localeIndexChanged, this, [this](int localeIndex) {
         applyLanguage();
         write(languageKey, localeIndex);
@@ -76,7 +77,7 @@ HsConfig::HsConfig(QObject* parent)
     connect(this, &HsConfig::showNotificationsChanged, this, [this](bool show) { write(notificationsKey, show); });
     connect(this, &HsConfig::noUpdateVersionChanged, this,
         [this](const QString& version) { write(noUpdateVersionKey, version); });
-    connect(m_updater, &Updater::haveUpdate, this, &HsConfig::newVersion);
+    connect(m_releaseCheck, &HsReleaseCheck::haveUpdate, this, &HsConfig::newVersion);
 
     applyLanguage();
 }
@@ -197,9 +198,9 @@ void HsConfig::write(const Key& key, const QVariant& value) const
     writeValue(key.name, value);
 }
 
-bool HsConfig::set_darkMode(int darkMode)
+bool HsConfig::set_nightMode(int nightMode)
 {
-    return HsProperty::set(this, m_darkMode, darkMode, &HsConfig::darkModeChanged);
+    return HsProperty::set(this, m_nightMode, nightMode, &HsConfig::nightModeChanged);
 }
 
 bool HsConfig::set_localeIndex(int localeIndex)
@@ -224,7 +225,7 @@ bool HsConfig::set_noUpdateVersion(const QString& noUpdateVersion)
 
 void HsConfig::checkForUpdate()
 {
-    m_updater->check(updateUrl(), appVersion());
+    m_releaseCheck->check(updateUrl(), appVersion());
 }
 
 void HsConfig::onAutostartChanged(bool on)

@@ -14,13 +14,13 @@
 
 class HsAutostart;
 class QTranslator;
-class Updater;
+class HsReleaseCheck;
 
 // The user's preferences (the settings file "hushwell.ini" in the data folder) and the build
 // facts. One per process; every change is written back at once by the change handlers.
 class HsConfig : public QObject {
     Q_OBJECT
-    Q_PROPERTY(int darkMode READ darkMode WRITE set_darkMode NOTIFY darkModeChanged)
+    Q_PROPERTY(int nightMode READ nightMode WRITE set_nightMode NOTIFY nightModeChanged)
     Q_PROPERTY(int localeIndex READ localeIndex WRITE set_localeIndex NOTIFY localeIndexChanged)
     Q_PROPERTY(bool autostart READ autostart WRITE set_autostart NOTIFY autostartChanged)
     Q_PROPERTY(
@@ -48,7 +48,7 @@ public:
     };
 
     // The settings file's schema (the table in hsconfig.cpp).
-    static const Key darkModeKey;
+    static const Key nightModeKey;
     // 0 English, 1 Russian; with none stored, the system's language decides.
     static const Key languageKey;
     static const Key notificationsKey;
@@ -71,7 +71,7 @@ public:
     explicit HsConfig(QObject* parent = nullptr);
     ~HsConfig() override;
 
-    int darkMode() const { return m_darkMode; }
+    int nightMode() const { return m_nightMode; }
     int localeIndex() const { return m_localeIndex; }
     bool autostart() const { return m_autostart; }
     bool showNotifications() const { return m_showNotifications; }
@@ -99,7 +99,7 @@ public:
     Q_INVOKABLE QString productPageUrl() const;
 
 public slots:
-    bool set_darkMode(int darkMode);
+    bool set_nightMode(int nightMode);
     bool set_localeIndex(int localeIndex);
     bool set_autostart(bool autostart);
     bool set_showNotifications(bool showNotifications);
@@ -108,7 +108,7 @@ public slots:
     void checkForUpdate();
 
 signals:
-    void darkModeChanged(int darkMode);
+    void nightModeChanged(int nightMode);
     void localeIndexChanged(int localeIndex);
     void autostartChanged(bool autostart);
     void showNotificationsChanged(bool showNotifications);
@@ -124,13 +124,13 @@ private:
     void applyLanguage();
     void onAutostartChanged(bool on);
 
-    int m_darkMode = 0;
+    int m_nightMode = 0;
     int m_localeIndex = 0;
     bool m_autostart = false;
     bool m_showNotifications = true;
     QString m_noUpdateVersion;
     std::unique_ptr<HsAutostart> m_autostartEntry;
-    Updater* m_updater = nullptr;
+    HsReleaseCheck* m_releaseCheck = nullptr;
     QTranslator* m_qtTranslator = nullptr;
     QTranslator* m_appTranslator = nullptr;
 };

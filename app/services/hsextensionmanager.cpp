@@ -8,9 +8,9 @@
 #include "hsbrowserpolicy.h"
 #include "hsconstants.h"
 #include "hsguardprotocol.h"
+#include "hsobjectlistmodel.h"
 #include "hsproperty.h"
 #include "hssystemlayer.h"
-#include "qqmlobjectlistmodel.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -23,7 +23,7 @@ HsExtensionManager::HsExtensionManager(QObject* parent)
 
 HsExtensionManager::HsExtensionManager(const QList<HsBrowserEntry>& browsers, QObject* parent)
     : QObject(parent)
-    , m_model(new QQmlObjectListModel<HsBrowser>(this))
+    , m_model(new HsObjectListModel<HsBrowser>(this))
 {
     for (const HsBrowserEntry& entry : browsers)
         m_model->append(new HsBrowser(entry.name, entry.kind, entry.pathList, entry.extensionsPathList,
@@ -35,7 +35,7 @@ HsExtensionManager::HsExtensionManager(const QList<HsBrowserEntry>& browsers, QO
     checkInstalled();
 }
 
-QQmlObjectListModelBase* HsExtensionManager::browserModel() const
+HsObjectListModelBase* HsExtensionManager::browserModel() const
 {
     return m_model;
 }

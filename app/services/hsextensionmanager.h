@@ -5,20 +5,20 @@
 
 #include "hsbrowsercoverage.h"
 #include "hsbrowsertable.h"
+#include "hsobjectlistmodelbase.h"
 #include "hssystemlayer.h"
-#include "qqmlobjectlistmodelbase.h"
 
 #include <QObject>
 
 class HsBrowser;
-template <typename T> class QQmlObjectListModel;
+template <typename T> class HsObjectListModel;
 
 // Finds out which browsers are installed and whether the program's extension is there: in their
 // default profile, for every profile (put there by a package), or installed by force by the
 // system's policies (strict mode); a browser with an extension connected now has it too.
 class HsExtensionManager : public QObject {
     Q_OBJECT
-    Q_PROPERTY(QQmlObjectListModelBase* browserModel READ browserModel CONSTANT)
+    Q_PROPERTY(HsObjectListModelBase* browserModel READ browserModel CONSTANT)
     // Which of these browsers a running block reaches.
     Q_PROPERTY(HsBrowserCoverage* coverage READ coverage CONSTANT)
     // A browser's policy installs the extension by force.
@@ -32,7 +32,7 @@ public:
     // The given browsers, in this order.
     HsExtensionManager(const QList<HsBrowserEntry>& browsers, QObject* parent);
 
-    QQmlObjectListModelBase* browserModel() const;
+    HsObjectListModelBase* browserModel() const;
     HsBrowserCoverage* coverage() const { return m_coverage; }
     bool strictMode() const { return m_strictMode; }
     HsSystemLayer* systemLayer() const { return m_systemLayer; }
@@ -51,7 +51,7 @@ signals:
 private:
     void check(HsBrowser* browser);
 
-    QQmlObjectListModel<HsBrowser>* m_model = nullptr;
+    HsObjectListModel<HsBrowser>* m_model = nullptr;
     HsBrowserCoverage* m_coverage = nullptr;
     HsSystemLayer* m_systemLayer = nullptr;
     bool m_strictMode = false;

@@ -16,10 +16,8 @@
 #include "hssoundcontrol.h"
 #include "hsstatistics.h"
 #include "hssystemlayer.h"
-#include "hsutils.h"
 
 #include <QJsonObject>
-#include <QQmlContext>
 #include <QQmlEngine>
 
 HsServices::HsServices(const Setup& setup, QObject* parent)
@@ -45,30 +43,34 @@ HsServices::HsServices(const Setup& setup, QObject* parent)
 
 HsServices::~HsServices() = default;
 
+// The registration of the QML module CorvantisHushwell (hsqmltypes.h), generated with the
+// module. Referred to here, so that the linker keeps it in every program that has services.
+void qml_register_types_CorvantisHushwell();
+
+namespace {
+const char publishedProperty[] = "hsServices";
+}
+
+void HsServices::registerTypes()
+{
+    volatile auto registration = &qml_register_types_CorvantisHushwell;
+    Q_UNUSED(registration)
+    qRegisterMetaType<HsAppModeClass::Enum>("HsAppModeClass::Enum");
+}
+
 void HsServices::publish(QQmlEngine* engine) const
 {
-    // A type is registered for the process, and harnesses make many engines.
-    static const bool registered = [] {
-        qRegisterMetaType<HsAppModeClass::Enum>("HsAppModeClass::Enum");
-        qmlRegisterUncreatableMetaObject(HsAppModeClass::staticMetaObject, "CorvantisHushwell", 1, 0, "HsAppMode",
-            QStringLiteral("Enums are uncreatable"));
-        return true;
-    }();
-    Q_UNUSED(registered)
+    registerTypes();
 
-    QQmlContext* context = engine->rootContext();
-    context->setContextProperty(QStringLiteral("utils"), HsUtils::instance());
-    context->setContextProperty(QStringLiteral("config"), m_config);
-    context->setContextProperty(QStringLiteral("soundControl"), HsSoundControl::instance());
-    context->setContextProperty(QStringLiteral("clientManager"), m_serverLink);
-    context->setContextProperty(QStringLiteral("scheduleEditor"), m_scheduleEditor);
-    context->setContextProperty(QStringLiteral("pomodoroManager"), m_pomodoroManager);
-    context->setContextProperty(QStringLiteral("extensionManager"), m_extensionManager);
-    context->setContextProperty(QStringLiteral("serverKeeper"), m_serverKeeper);
-    context->setContextProperty(QStringLiteral("programUpdate"), m_programUpdate);
-    context->setContextProperty(QStringLiteral("statistics"), m_statistics);
-    context->setContextProperty(QStringLiteral("siteListModel"), m_siteListModel);
+    // Made with the services, not when a scene first plays a sound.
+    HsSoundControl::instance();
+    engine->setProperty(publishedProperty, QVariant::fromValue(const_cast<HsServices*>(this)));
     connect(m_config, &HsConfig::translated, engine, &QQmlEngine::retranslate, Qt::UniqueConnection);
+}
+
+const HsServices* HsServices::publishedTo(const QQmlEngine* engine)
+{
+    return engine ? qobject_cast<const HsServices*>(engine->property(publishedProperty).value<QObject*>()) : nullptr;
 }
 
 void HsServices::watchCoverage()

@@ -57,14 +57,17 @@ public:
     HsStatistics* statistics() const { return m_statistics; }
     HsSiteListModel* siteListModel() const { return m_siteListModel; }
 
-    // What the scenes see: the context properties "utils", "config", "soundControl",
-    // "clientManager" (the server link), "scheduleEditor", "pomodoroManager", "extensionManager",
-    // "serverKeeper" (which tells the no-server screen what is being done about it),
-    // "programUpdate" (an upgrade waiting for a restart), "statistics" (the history's figures and
-    // settings) and "siteListModel" (the rows of the site list page) on the engine's root context,
-    // the mode enumeration as HsAppMode (registered once per process), and a retranslation of the
-    // engine on every language switch.
+    // What the scenes see, through the singletons of the QML module CorvantisHushwell
+    // (hsqmltypes.h): for this engine, the instances of these services (the site list page's
+    // rows among them), beside the process-wide HsUtils, HsConfig and HsSoundControl (made
+    // here); the mode enumeration as HsAppMode; and a retranslation of the engine on every
+    // language switch.
     void publish(QQmlEngine* engine) const;
+    // The module and the mode's meta type, for a harness that loads controls without services
+    // (HsUtils and HsConfig are process-wide).
+    static void registerTypes();
+    // The services published to the engine, or null.
+    static const HsServices* publishedTo(const QQmlEngine* engine);
 
 private:
     void onUnblockTimeChanged(qint64 unblockTime);

@@ -104,7 +104,6 @@ void HsStartup::takeInstanceLock()
 
 void HsStartup::initEngine(QQmlApplicationEngine* engine)
 {
-    engine->load(QUrl(QStringLiteral("qrc:/qml/windowsTempItem.qml")));
     QQuickWindow::setTextRenderType(QQuickWindow::NativeTextRendering);
     m_services->publish(engine);
 }

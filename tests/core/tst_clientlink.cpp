@@ -82,7 +82,7 @@ private slots:
             [&events](int mode) { events << QStringLiteral("appMode %1").arg(mode); });
         connect(&link, &HsServerLink::unblockTimeChanged, this,
             [&events](qint64 time) { events << QStringLiteral("unblockTime %1").arg(time); });
-        connect(editor.intervalModel(), &QQmlObjectListModelBase::countChanged, this,
+        connect(editor.intervalModel(), &HsObjectListModelBase::countChanged, this,
             [&events, &editor] { events << QStringLiteral("rows %1").arg(editor.intervalModel()->count()); });
         connect(&link, &HsServerLink::blockListChanged, this, [&events] { events << QStringLiteral("blockList"); });
 

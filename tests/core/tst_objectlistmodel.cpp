@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "hsinterval.h"
-#include "qqmlobjectlistmodel.h"
+#include "hsobjectlistmodel.h"
 
 #include <QAbstractItemModelTester>
 #include <QPointer>
@@ -36,7 +36,7 @@ private:
     int m_weight = 0;
 };
 
-using IntervalModel = QQmlObjectListModel<HsInterval>;
+using IntervalModel = HsObjectListModel<HsInterval>;
 
 // Writes every notification of a model as one line, in the order they come.
 class ModelRecorder : public QObject {
@@ -69,7 +69,7 @@ public:
                 record("dataChanged", from.row(), to.row(), QLatin1Char(' ') + names.join(QLatin1Char(',')));
             });
         connect(model, &QAbstractItemModel::modelReset, this, [this] { events << QStringLiteral("reset"); });
-        connect(model, &QQmlObjectListModelBase::countChanged, this,
+        connect(model, &HsObjectListModelBase::countChanged, this,
             [this, model] { events << QStringLiteral("countChanged %1").arg(model->count()); });
     }
 
@@ -231,8 +231,8 @@ private slots:
 
     void refusedRoleName()
     {
-        QTest::ignoreMessage(QtWarningMsg, "Can't have \"index\" as a role name in QQmlObjectListModel<Labelled>");
-        QQmlObjectListModel<Labelled> model;
+        QTest::ignoreMessage(QtWarningMsg, "Can't have \"index\" as a role name in HsObjectListModel<Labelled>");
+        HsObjectListModel<Labelled> model;
         const QHash<int, QByteArray> roles = model.roleNames();
         // objectName 0, label 1, key 2, index 3 (refused), weight 4: later roles keep their numbers.
         QVERIFY(!roles.contains(257 + 3));
@@ -295,7 +295,7 @@ private slots:
     void displayAndUid()
     {
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Can't have \"index\""));
-        QQmlObjectListModel<Labelled> model(nullptr, "label", "key");
+        HsObjectListModel<Labelled> model(nullptr, "label", "key");
         QCOMPARE(model.roleNames().value(Qt::DisplayRole), QByteArray("display"));
         auto* item = new Labelled(QStringLiteral("one"), QStringLiteral("k1"));
         model.append(item);

@@ -98,7 +98,7 @@ private slots:
         connect(model, &QAbstractItemModel::rowsInserted, this,
             [&events](const QModelIndex&, int first) { events << QStringLiteral("inserted %1").arg(first); });
         connect(model, &QAbstractItemModel::dataChanged, this, [&events] { events << QStringLiteral("changed"); });
-        connect(editor.intervalModel(), &QQmlObjectListModelBase::countChanged, this,
+        connect(editor.intervalModel(), &HsObjectListModelBase::countChanged, this,
             [&events, &editor] { events << QStringLiteral("count %1").arg(editor.intervalModel()->count()); });
         editor.mergeIntervals();
         QCOMPARE(events,

@@ -5,7 +5,7 @@
 // browsers the server says extensions are connected from, and what is announced once per block.
 #include "hsbrowser.h"
 #include "hsbrowsercoverage.h"
-#include "qqmlobjectlistmodel.h"
+#include "hsobjectlistmodel.h"
 #include "timerseam.h"
 
 #include <QDir>
@@ -35,7 +35,7 @@ class TestBrowserCoverage : public QObject {
     Q_OBJECT
 
 private:
-    QQmlObjectListModel<HsBrowser> browsers;
+    HsObjectListModel<HsBrowser> browsers;
 
     // The coverage of the three browsers, announcing at once once it is told to.
     std::unique_ptr<HsBrowserCoverage> coverage(const QString& proc)

@@ -6,7 +6,7 @@
 #include "hsconstants.h"
 #include "hsextensionmanager.h"
 #include "hsinstallguide.h"
-#include "qqmlobjectlistmodel.h"
+#include "hsobjectlistmodel.h"
 #include "testfiles.h"
 
 #include <QAbstractItemModelTester>
@@ -89,7 +89,7 @@ public:
 
 HsBrowser* browserNamed(HsExtensionManager& manager, const QString& name)
 {
-    QQmlObjectListModelBase* model = manager.browserModel();
+    HsObjectListModelBase* model = manager.browserModel();
     for (int i = 0; i < model->count(); ++i) {
         auto* browser = qobject_cast<HsBrowser*>(model->get(i));
         if (browser && browser->name() == name)
@@ -158,7 +158,7 @@ void TestExtensionManager::tablesInModelOrder()
     QFETCH(QStringList, names);
     FakeTree tree;
     HsExtensionManager manager(tree.table(platform), nullptr);
-    QQmlObjectListModelBase* model = manager.browserModel();
+    HsObjectListModelBase* model = manager.browserModel();
     QStringList seen;
     for (int i = 0; i < model->count(); ++i) {
         auto* browser = qobject_cast<HsBrowser*>(model->get(i));
@@ -385,7 +385,7 @@ void TestExtensionManager::detects()
     QCOMPARE(browser->extensionInstalled(), extensionInstalled);
 
     // Every other browser of the table found nothing.
-    QQmlObjectListModelBase* model = manager.browserModel();
+    HsObjectListModelBase* model = manager.browserModel();
     for (int i = 0; i < model->count(); ++i) {
         auto* other = qobject_cast<HsBrowser*>(model->get(i));
         if (other != browser) {
@@ -513,7 +513,7 @@ void TestExtensionManager::detectsWhatThePackageInstalled()
     QCOMPARE(manager.strictMode(), managed);
 
     // Each browser reads its own folders only.
-    QQmlObjectListModelBase* model = manager.browserModel();
+    HsObjectListModelBase* model = manager.browserModel();
     for (int i = 0; i < model->count(); ++i) {
         auto* other = qobject_cast<HsBrowser*>(model->get(i));
         if (other != browser)
@@ -598,7 +598,7 @@ void TestExtensionManager::firefoxRulesOnlyForFirefox()
             { profiles } },
     };
     HsExtensionManager manager(entries, nullptr);
-    QQmlObjectListModelBase* model = manager.browserModel();
+    HsObjectListModelBase* model = manager.browserModel();
     QCOMPARE(qobject_cast<HsBrowser*>(model->get(0))->extensionInstalled(), false);
     QCOMPARE(qobject_cast<HsBrowser*>(model->get(1))->extensionInstalled(), true);
     QCOMPARE(qobject_cast<HsBrowser*>(model->get(2))->extensionInstalled(), true);
@@ -613,7 +613,7 @@ void TestExtensionManager::repeatedChecksAreQuiet()
     QVERIFY(tree.create(QStringLiteral("{config}/opera/Default/Extensions/{X}/")));
     HsExtensionManager manager(tree.table(QStringLiteral("linux")), nullptr);
     // The extension page's list stays a sound model while the checks change its rows.
-    QQmlObjectListModelBase* model = manager.browserModel();
+    HsObjectListModelBase* model = manager.browserModel();
     QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     QSignalSpy rowChanges(model, &QAbstractItemModel::dataChanged);
     HsBrowser* firefox = browserNamed(manager, QStringLiteral("Firefox"));

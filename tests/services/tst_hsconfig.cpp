@@ -175,7 +175,7 @@ void TestHsConfig::init()
 void TestHsConfig::freshProfileWritesNothing()
 {
     HsConfig config;
-    QCOMPARE(config.darkMode(), 0);
+    QCOMPARE(config.nightMode(), 0);
     QCOMPARE(config.showNotifications(), true);
     QCOMPARE(config.noUpdateVersion(), QStringLiteral("0.0.0"));
     QCOMPARE(config.autostart(), false);
@@ -188,7 +188,7 @@ void TestHsConfig::freshProfileWritesNothing()
 void TestHsConfig::readsTheSettingsFile_data()
 {
     QTest::addColumn<QByteArray>("content");
-    QTest::addColumn<int>("darkMode");
+    QTest::addColumn<int>("nightMode");
     QTest::addColumn<bool>("showNotifications");
     QTest::addColumn<QString>("noUpdateVersion");
 
@@ -209,7 +209,7 @@ void TestHsConfig::readsTheSettingsFile()
     writeSettings("[General]\n" + content);
 
     HsConfig config;
-    QTEST(config.darkMode(), "darkMode");
+    QTEST(config.nightMode(), "nightMode");
     QTEST(config.showNotifications(), "showNotifications");
     QTEST(config.noUpdateVersion(), "noUpdateVersion");
 }
@@ -267,7 +267,7 @@ void TestHsConfig::settingsArePrivate()
 {
     QVERIFY(QDir(HsConstants::dataFolder()).removeRecursively());
     HsConfig config;
-    QVERIFY(config.set_darkMode(1));
+    QVERIFY(config.set_nightMode(1));
     QCOMPARE(unixMode(HsConstants::dataFolder()), 0700);
     QCOMPARE(unixMode(settingsFile()), 0600);
     QCOMPARE(storedValue(QStringLiteral("darkMode")).toInt(), 1);
@@ -329,7 +329,7 @@ void TestHsConfig::oddSettingsFileGivesTheDefaults()
                                .arg(QRegularExpression::escape(reason))));
     {
         HsConfig config;
-        QCOMPARE(config.darkMode(), 0);
+        QCOMPARE(config.nightMode(), 0);
         QCOMPARE(config.showNotifications(), true);
         QCOMPARE(config.noUpdateVersion(), QStringLiteral("0.0.0"));
         QCOMPARE(config.localeIndex(), russianSystem() ? 1 : 0);
@@ -337,8 +337,8 @@ void TestHsConfig::oddSettingsFileGivesTheDefaults()
         QCOMPARE(writer ? writer->stop() : 0, 0);
 
         // A change holds for this run and is not written into what stands there.
-        QVERIFY(config.set_darkMode(1));
-        QCOMPARE(config.darkMode(), 1);
+        QVERIFY(config.set_nightMode(1));
+        QCOMPARE(config.nightMode(), 1);
         config.writeValue(HsConfig::pomodoroDurationKey.name, 40);
         QVERIFY(stillThere());
 
@@ -354,16 +354,16 @@ void TestHsConfig::oddSettingsFileGivesTheDefaults()
 void TestHsConfig::settersWriteOnlyOnChange()
 {
     HsConfig config;
-    QSignalSpy darkSpy(&config, &HsConfig::darkModeChanged);
+    QSignalSpy darkSpy(&config, &HsConfig::nightModeChanged);
 
-    QVERIFY(!config.set_darkMode(0));
+    QVERIFY(!config.set_nightMode(0));
     QVERIFY(!config.set_showNotifications(true));
     QVERIFY(!config.set_noUpdateVersion(QStringLiteral("0.0.0")));
     QVERIFY(!config.set_autostart(false));
     QCOMPARE(darkSpy.count(), 0);
     QVERIFY(!QFile::exists(settingsFile()));
 
-    QVERIFY(config.set_darkMode(1));
+    QVERIFY(config.set_nightMode(1));
     QCOMPARE(darkSpy.count(), 1);
     QCOMPARE(darkSpy.at(0).at(0).toInt(), 1);
     QCOMPARE(storedValue(QStringLiteral("darkMode")).toInt(), 1);
@@ -375,11 +375,11 @@ void TestHsConfig::settersWriteOnlyOnChange()
 
     // Another process changes a key between two writes: only the written key is replaced.
     QSettings(settingsFile(), QSettings::IniFormat).setValue(QStringLiteral("pomodoro/duration"), 40);
-    QVERIFY(config.set_darkMode(0));
+    QVERIFY(config.set_nightMode(0));
     QCOMPARE(storedValue(QStringLiteral("pomodoro/duration")).toInt(), 40);
 
     HsConfig reread;
-    QCOMPARE(reread.darkMode(), 0);
+    QCOMPARE(reread.nightMode(), 0);
     QCOMPARE(reread.showNotifications(), false);
     QCOMPARE(reread.noUpdateVersion(), QStringLiteral("1.2.4"));
 }

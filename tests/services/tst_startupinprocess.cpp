@@ -7,12 +7,15 @@
 #include "hsconfig.h"
 #include "hsextensionmanager.h"
 #include "hspomodoromanager.h"
+#include "hsprogramupdate.h"
 #include "hsscheduleeditor.h"
 #include "hsserverkeeper.h"
 #include "hsserverlink.h"
 #include "hsservices.h"
+#include "hssitelistmodel.h"
 #include "hssoundcontrol.h"
 #include "hsstartup.h"
+#include "hsstatistics.h"
 #include "hsutils.h"
 #include "standinserver.h"
 
@@ -21,7 +24,6 @@
 #include <QFile>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
-#include <QQmlContext>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -123,7 +125,6 @@ void TestStartupInProcess::namesTheApplicationAndHoldsTheLock()
 
 void TestStartupInProcess::publishesTheServicesToTheScenes()
 {
-    QQmlContext* context = m_engine->rootContext();
     HsServices* services = m_startup->services();
     QVERIFY(services && services->parent() == m_startup);
     auto* serverLink = services->findChild<HsServerLink*>(QString(), Qt::FindDirectChildrenOnly);
@@ -132,18 +133,32 @@ void TestStartupInProcess::publishesTheServicesToTheScenes()
     auto* extensionManager = services->findChild<HsExtensionManager*>(QString(), Qt::FindDirectChildrenOnly);
     QVERIFY(serverLink && scheduleEditor && pomodoroManager && extensionManager);
 
-    QCOMPARE(context->contextProperty(QStringLiteral("utils")).value<QObject*>(), HsUtils::instance());
-    QCOMPARE(context->contextProperty(QStringLiteral("config")).value<QObject*>(), HsConfig::instance());
-    QCOMPARE(context->contextProperty(QStringLiteral("soundControl")).value<QObject*>(), HsSoundControl::instance());
-    QCOMPARE(context->contextProperty(QStringLiteral("clientManager")).value<QObject*>(), serverLink);
-    QCOMPARE(context->contextProperty(QStringLiteral("scheduleEditor")).value<QObject*>(), scheduleEditor);
-    QCOMPARE(context->contextProperty(QStringLiteral("pomodoroManager")).value<QObject*>(), pomodoroManager);
-    QCOMPARE(context->contextProperty(QStringLiteral("extensionManager")).value<QObject*>(), extensionManager);
-    QCOMPARE(context->contextProperty(QStringLiteral("serverKeeper")).value<QObject*>(), services->serverKeeper());
+    // The scenes see the services as the singletons of CorvantisHushwell, the engine never owning them.
+    const std::unique_ptr<QObject> seen = create(*m_engine,
+        "import QtQml\nimport CorvantisHushwell\nQtObject {\n"
+        "    property QtObject utils: HsUtils\n    property QtObject config: HsConfig\n"
+        "    property QtObject soundControl: HsSoundControl\n    property QtObject serverLink: HsServerLink\n"
+        "    property QtObject scheduleEditor: HsScheduleEditor\n"
+        "    property QtObject pomodoroManager: HsPomodoroManager\n"
+        "    property QtObject extensionManager: HsExtensionManager\n"
+        "    property QtObject serverKeeper: HsServerKeeper\n    property QtObject programUpdate: HsProgramUpdate\n"
+        "    property QtObject statistics: HsStatistics\n    property QtObject siteListModel: HsSiteListModel\n}");
+    QVERIFY(seen);
+    const QList<std::pair<const char*, QObject*>> expected = { { "utils", HsUtils::instance() },
+        { "config", HsConfig::instance() }, { "soundControl", HsSoundControl::instance() },
+        { "serverLink", serverLink }, { "scheduleEditor", scheduleEditor }, { "pomodoroManager", pomodoroManager },
+        { "extensionManager", extensionManager }, { "serverKeeper", services->serverKeeper() },
+        { "programUpdate", services->programUpdate() }, { "statistics", services->statistics() },
+        { "siteListModel", services->siteListModel() } };
+    for (const auto& [name, object] : expected) {
+        QCOMPARE(seen->property(name).value<QObject*>(), object);
+        QCOMPARE(QJSEngine::objectOwnership(object), QJSEngine::CppOwnership);
+    }
+    QCOMPARE(HsServices::publishedTo(m_engine), services);
 
     QCOMPARE(QQuickWindow::textRenderType(), QQuickWindow::NativeTextRendering);
-    // The empty placeholder item is a root object of its own.
-    QCOMPARE(m_engine->rootObjects().size(), 1);
+    // Start-up loads no scene of its own: the main window is the engine's first root object.
+    QVERIFY(m_engine->rootObjects().isEmpty());
 }
 
 void TestStartupInProcess::registersTheModeEnumeration()

@@ -3,13 +3,12 @@
 
 #include "hsconfig.h"
 #include "hsscenecapture.h"
+#include "hsservices.h"
 #include "hsthrowawayhome.h"
-#include "hsutils.h"
 
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
-#include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickView>
 #include <QTextStream>
@@ -29,8 +28,8 @@ int main(int argc, char* argv[])
 
     HsConfig* config = HsConfig::instance();
     QQuickView view;
-    view.engine()->rootContext()->setContextProperty(QStringLiteral("utils"), HsUtils::instance());
-    view.engine()->rootContext()->setContextProperty(QStringLiteral("config"), config);
+    // The controls reach HsUtils and HsConfig, process-wide, as singletons of the module.
+    HsServices::registerTypes();
     view.setResizeMode(QQuickView::SizeViewToRootObject);
     view.setSource(QUrl(QStringLiteral("qrc:/render-controls/sheet.qml")));
     if (view.status() != QQuickView::Ready)
@@ -39,11 +38,11 @@ int main(int argc, char* argv[])
 
     QTextStream out(stdout);
     const struct {
-        int darkMode;
+        int nightMode;
         const char* name;
     } themes[] = { { 0, "controls-light.png" }, { 1, "controls-night.png" } };
     for (const auto& theme : themes) {
-        config->set_darkMode(theme.darkMode);
+        config->set_nightMode(theme.nightMode);
         // Images load, the open list and the tool tip appear and fade in, the theme cross-fades.
         const QImage sheet = HsSceneCapture::grabSettled(&view);
         const QString path = QDir(outputFolder).filePath(QString::fromLatin1(theme.name));

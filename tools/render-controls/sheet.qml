@@ -3,6 +3,7 @@
 
 import QtQuick
 import QtQuick.Controls.Material
+import CorvantisHushwell
 import "qrc:/qml/Singletons"
 import "qrc:/qml/SimpleControls"
 import "qrc:/qml/SpecialControls"
@@ -48,7 +49,7 @@ Rectangle {
                     HsIcon {
                         anchors.centerIn: parent
                         size: 24
-                        source: utils.iconPath("Icon_Add", HsStyle.nightMode)
+                        source: HsUtils.iconPath("Icon_Add", HsStyle.nightMode)
                     }
                 }
             }
@@ -79,14 +80,14 @@ Rectangle {
                     HsRoundButton {
                         width: 36
                         height: 36
-                        image.source: utils.iconPath("Icon_Settings36", HsStyle.nightMode)
+                        image.source: HsUtils.iconPath("Icon_Settings36", HsStyle.nightMode)
                         image.size: 36
                     }
                     HsRoundButton {
                         id: modeButton
                         width: 36
                         height: 36
-                        image.source: utils.iconPath("Icon_Mode36", HsStyle.nightMode)
+                        image.source: HsUtils.iconPath("Icon_Mode36", HsStyle.nightMode)
                         image.size: 36
                         HsToolTip {
                             visible: true
@@ -152,13 +153,13 @@ Rectangle {
             }
             Column {
                 spacing: 6
-                Caption { text: "HsSpinBox, HsSpinBoxBig, HsDaySelector" }
+                Caption { text: "HsTimeOfDaySpinBox, HsIntegerSpinBox, HsDaySelector" }
                 Row {
                     spacing: 20
-                    HsSpinBox { value: 7 * 60 + 3; anchors.verticalCenter: parent.verticalCenter }
-                    HsSpinBox { value: 0; anchors.verticalCenter: parent.verticalCenter }
-                    HsSpinBoxBig { from: 0; to: 24; value: 1 }
-                    HsSpinBoxBig { from: 1; to: 59; value: 1 }
+                    HsTimeOfDaySpinBox { value: 7 * 60 + 3; anchors.verticalCenter: parent.verticalCenter }
+                    HsTimeOfDaySpinBox { value: 0; anchors.verticalCenter: parent.verticalCenter }
+                    HsIntegerSpinBox { from: 0; to: 24; value: 1 }
+                    HsIntegerSpinBox { from: 1; to: 59; value: 1 }
                 }
                 HsDaySelector { selectedDays: "135" }
             }

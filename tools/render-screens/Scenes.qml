@@ -49,7 +49,7 @@ QtObject {
     // Called while the server link is up: no block, Timer mode, two sites, one extension.
     function reset() {
         sceneClock.setLocal("2026-03-04T10:15:00")
-        pomodoroManager.reset()
+        HsPomodoroManager.reset()
         scenes.object("splashScreen").opacity = 0
         scenes.object("todayPopup").close()
         // A settings window of the last scene goes with its feedback; the next one is new.
@@ -58,9 +58,9 @@ QtObject {
         // Drawn as people with a tray see it (the virtual display has no tray host); one scene
         // shows the menu without a tray.
         scenes.object("settingsLoader").quitOffered = false
-        serverKeeper.set_starting(false)
-        serverKeeper.set_failure("")
-        programUpdate.set_pending(false)
+        HsServerKeeper.set_starting(false)
+        HsServerKeeper.set_failure("")
+        HsProgramUpdate.set_pending(false)
         scenes.object("updateWindow").visible = false
         scenes.object("timerPane").setTime(90)
         // Keyboard focus that a scene gave a control goes with it.
@@ -72,26 +72,26 @@ QtObject {
     }
 
     function resetDone() {
-        const list = clientManager.blockList
+        const list = HsServerLink.blockList
         // The settings window has gone: it does so once it has really hidden.
-        return scenes.object("settingsLoader").window === null && clientManager.unblockTime === 0 && clientManager.appMode === HsAppMode.Manual
-                && clientManager.extensionCount === 1 && !!list && list.sites.length === scenes.sites.sites.length
-                && scheduleEditor.todayList.length === 0 && scenes.strictModeIs(false)
+        return scenes.object("settingsLoader").window === null && HsServerLink.unblockTime === 0 && HsServerLink.appMode === HsAppMode.Manual
+                && HsServerLink.extensionCount === 1 && !!list && list.sites.length === scenes.sites.sites.length
+                && HsScheduleEditor.todayList.length === 0 && scenes.strictModeIs(false)
     }
 
     // Strict mode as its package brings it: the browsers' policies and the system layer.
     function setStrictMode(on) {
         sceneSystem.setStrictMode(on)
         sceneSystem.setSystemLayer(on)
-        extensionManager.checkInstalled()
+        HsExtensionManager.checkInstalled()
     }
 
     function strictModeIs(on) {
-        return extensionManager.strictMode === on && extensionManager.systemLayer.on === on
+        return HsExtensionManager.strictMode === on && HsExtensionManager.systemLayer.on === on
     }
 
     function block(mode) {
-        sceneServer.sendState({ appMode: mode, unblockTime: utils.secsSinceEpochUTC() + 5400 })
+        sceneServer.sendState({ appMode: mode, unblockTime: HsUtils.secsSinceEpochUTC() + 5400 })
     }
 
     // Today's intervals after 10:15, and one running now (10:00 to 11:00).
@@ -138,7 +138,7 @@ QtObject {
     }
 
     function hasSites(count) {
-        const list = clientManager.blockList
+        const list = HsServerLink.blockList
         return !!list && Array.isArray(list.sites) && list.sites.length === count
     }
 
@@ -148,7 +148,7 @@ QtObject {
             sceneHistory.writeSample()
         else
             sceneHistory.write([], [])
-        statistics.lastThirtyDays = lastThirtyDays
+        HsStatistics.lastThirtyDays = lastThirtyDays
     }
 
     function sendIntervals(intervals) {
@@ -181,23 +181,23 @@ QtObject {
         {
             name: "no-server",
             prepare: () => sceneServer.stop(),
-            ready: () => !clientManager.connected
+            ready: () => !HsServerLink.connected
         },
         {
             name: "no-server-starting",
             prepare: () => {
                 sceneServer.stop()
-                serverKeeper.set_starting(true)
+                HsServerKeeper.set_starting(true)
             },
-            ready: () => !clientManager.connected
+            ready: () => !HsServerLink.connected
         },
         {
             name: "no-server-failed",
             prepare: () => {
                 sceneServer.stop()
-                serverKeeper.set_failure("Failed to run server: The bound address is already in use")
+                HsServerKeeper.set_failure("Failed to run server: The bound address is already in use")
             },
-            ready: () => !clientManager.connected
+            ready: () => !HsServerLink.connected
         },
         {
             name: "site-list-empty",
@@ -205,7 +205,7 @@ QtObject {
                 sceneServer.sendState({ blockList: { isWhite: false, sites: [] } })
                 sceneServer.send("extensionCount-0")
             },
-            ready: () => clientManager.extensionCount === 0
+            ready: () => HsServerLink.extensionCount === 0
         },
         {
             name: "timer-pane",
@@ -223,68 +223,68 @@ QtObject {
         {
             name: "block-countdown-timer",
             prepare: () => scenes.block(HsAppMode.Manual),
-            ready: () => clientManager.unblockTime > 0
+            ready: () => HsServerLink.unblockTime > 0
         },
         // An upgraded program waits for the GUI to restart.
         {
             name: "restart-offer",
-            prepare: () => programUpdate.set_pending(true)
+            prepare: () => HsProgramUpdate.set_pending(true)
         },
         {
             name: "restart-offer-block",
             prepare: () => {
-                programUpdate.set_pending(true)
+                HsProgramUpdate.set_pending(true)
                 scenes.block(HsAppMode.Manual)
             },
-            ready: () => clientManager.unblockTime > 0
+            ready: () => HsServerLink.unblockTime > 0
         },
         {
             name: "block-countdown-schedule",
             prepare: () => scenes.block(HsAppMode.Schedule),
-            ready: () => clientManager.unblockTime > 0
+            ready: () => HsServerLink.unblockTime > 0
         },
         {
             name: "block-countdown-pomodoro",
             prepare: () => {
-                pomodoroManager.start()
+                HsPomodoroManager.start()
                 scenes.block(HsAppMode.Pomodoro)
             },
-            ready: () => clientManager.unblockTime > 0
+            ready: () => HsServerLink.unblockTime > 0
         },
         {
             name: "block-overdue",
-            prepare: () => sceneServer.sendState({ unblockTime: utils.secsSinceEpochUTC() - 5 }),
-            ready: () => clientManager.unblockTime > 0
+            prepare: () => sceneServer.sendState({ unblockTime: HsUtils.secsSinceEpochUTC() - 5 }),
+            ready: () => HsServerLink.unblockTime > 0
         },
         {
             name: "block-uncovered",
             prepare: () => scenes.block(HsAppMode.Manual),
-            ready: () => clientManager.unblockTime > 0,
+            ready: () => HsServerLink.unblockTime > 0,
             then: () => { scenes.object("blockScreen").uncoveredBrowsers = ["Firefox", "Chromium"] }
         },
         {
             name: "block-waiting",
             prepare: () => scenes.block(HsAppMode.Manual),
-            ready: () => clientManager.unblockTime > 0,
+            ready: () => HsServerLink.unblockTime > 0,
             then: () => { scenes.object("blockScreen").timeLeftToPrematureUnlock = 150 }
         },
         {
             name: "block-confirmation",
             prepare: () => scenes.block(HsAppMode.Manual),
-            ready: () => clientManager.unblockTime > 0,
+            ready: () => HsServerLink.unblockTime > 0,
             then: () => { scenes.object("blockScreen").confirmationDialog = true }
         },
         // Keyboard focus, as Tab leaves it: the unlock action, then the "No" tile.
         {
             name: "block-countdown-focus",
             prepare: () => scenes.block(HsAppMode.Manual),
-            ready: () => clientManager.unblockTime > 0,
+            ready: () => HsServerLink.unblockTime > 0,
             then: () => scenes.object("unlockAction").forceActiveFocus(Qt.TabFocusReason)
         },
         {
             name: "block-confirmation-focus",
             prepare: () => scenes.block(HsAppMode.Manual),
-            ready: () => clientManager.unblockTime > 0,
+            ready: () => HsServerLink.unblockTime > 0,
             then: () => {
                 scenes.object("blockScreen").confirmationDialog = true
                 scenes.object("noTile").forceActiveFocus(Qt.TabFocusReason)
@@ -296,64 +296,64 @@ QtObject {
                 scenes.setStrictMode(true)
                 scenes.block(HsAppMode.Manual)
             },
-            ready: () => clientManager.unblockTime > 0 && scenes.strictModeIs(true),
+            ready: () => HsServerLink.unblockTime > 0 && scenes.strictModeIs(true),
             then: () => { scenes.object("blockScreen").confirmationDialog = true }
         },
         {
             name: "schedule-idle",
             prepare: () => scenes.schedule(scenes.laterToday),
-            ready: () => scheduleEditor.todayList.length === 7
+            ready: () => HsScheduleEditor.todayList.length === 7
         },
         {
             name: "schedule-today-popup",
             prepare: () => scenes.schedule(scenes.laterToday),
-            ready: () => scheduleEditor.todayList.length === 7,
+            ready: () => HsScheduleEditor.todayList.length === 7,
             then: () => scenes.object("todayPopup").open()
         },
         {
             name: "schedule-countdown",
             prepare: () => scenes.schedule([scenes.interval(10, 0, 11, 0, "3")].concat(scenes.laterToday)),
-            ready: () => scheduleEditor.todayList.length === 7,
+            ready: () => HsScheduleEditor.todayList.length === 7,
             then: () => scenes.object("schedulePane").startBlockTimer()
         },
         {
             name: "schedule-none",
             prepare: () => scenes.schedule([]),
-            ready: () => clientManager.appMode === HsAppMode.Schedule
+            ready: () => HsServerLink.appMode === HsAppMode.Schedule
         },
         {
             name: "schedule-tomorrow",
             prepare: () => scenes.schedule([scenes.interval(9, 0, 10, 0, "4")]),
-            ready: () => scheduleEditor.daysToNextBlock === 1
+            ready: () => HsScheduleEditor.daysToNextBlock === 1
         },
         {
             name: "schedule-in-2-days",
             prepare: () => scenes.schedule([scenes.interval(9, 0, 10, 0, "5")]),
-            ready: () => scheduleEditor.daysToNextBlock === 2
+            ready: () => HsScheduleEditor.daysToNextBlock === 2
         },
         {
             name: "schedule-in-3-days",
             prepare: () => scenes.schedule([scenes.interval(9, 0, 10, 0, "6")]),
-            ready: () => scheduleEditor.daysToNextBlock === 3
+            ready: () => HsScheduleEditor.daysToNextBlock === 3
         },
         {
             name: "schedule-in-7-days",
             prepare: () => scenes.schedule([scenes.interval(8, 0, 9, 0, "3")]),
-            ready: () => scheduleEditor.daysToNextBlock === 7
+            ready: () => HsScheduleEditor.daysToNextBlock === 7
         },
         {
             name: "pomodoro-start",
             prepare: () => sceneServer.sendState({ appMode: HsAppMode.Pomodoro }),
-            ready: () => clientManager.appMode === HsAppMode.Pomodoro
+            ready: () => HsServerLink.appMode === HsAppMode.Pomodoro
         },
         {
             name: "pomodoro-break",
             prepare: () => sceneServer.sendState({ appMode: HsAppMode.Pomodoro }),
-            ready: () => clientManager.appMode === HsAppMode.Pomodoro,
+            ready: () => HsServerLink.appMode === HsAppMode.Pomodoro,
             // Once in Pomodoro mode: the mode's arrival would pause a break begun before it.
             then: () => {
-                pomodoroManager.start()
-                pomodoroManager.start(false)
+                HsPomodoroManager.start()
+                HsPomodoroManager.start(false)
             }
         },
         {
@@ -363,7 +363,7 @@ QtObject {
         scenes.settingsScene("settings-mode", HsSettingsPages.mode),
         scenes.settingsScene("settings-mode-link-opened", HsSettingsPages.mode, {
             prepare: () => sceneServer.sendState({ appMode: HsAppMode.Pomodoro }),
-            ready: () => clientManager.appMode === HsAppMode.Pomodoro,
+            ready: () => HsServerLink.appMode === HsAppMode.Pomodoro,
             act: () => {
                 scenes.object("modePane").openedLinks = [HsAppMode.Pomodoro]
                 scenes.object("browserToast").show()
@@ -372,13 +372,13 @@ QtObject {
         // Schedule, with a row running now and sites to block: the page asks first.
         scenes.settingsScene("settings-mode-question", HsSettingsPages.mode, {
             prepare: () => scenes.sendIntervals([scenes.interval(10, 0, 11, 0, "3")]),
-            ready: () => scheduleEditor.intervalModel.count === 1,
+            ready: () => HsScheduleEditor.intervalModel.count === 1,
             act: () => scenes.object("modePane").choose(HsAppMode.Schedule)
         }),
         // Keyboard focus, as Tab leaves it: the link of the current row.
         scenes.settingsScene("settings-mode-focus", HsSettingsPages.mode, {
             prepare: () => sceneServer.sendState({ appMode: HsAppMode.Pomodoro }),
-            ready: () => clientManager.appMode === HsAppMode.Pomodoro,
+            ready: () => HsServerLink.appMode === HsAppMode.Pomodoro,
             act: () => {
                 const row = scenes.object("settingsLoader").window.pages[0].list.itemAtIndex(2)
                 for (let i = 0; i < row.children.length; ++i) {
@@ -432,12 +432,12 @@ QtObject {
         }),
         scenes.settingsScene("settings-schedule", HsSettingsPages.schedule, {
             prepare: () => scenes.sendIntervals(scenes.weekSchedule),
-            ready: () => scheduleEditor.intervalModel.count === scenes.weekSchedule.length
+            ready: () => HsScheduleEditor.intervalModel.count === scenes.weekSchedule.length
         }),
         // Keyboard focus on a day of a row, then on the remove button of the next.
         scenes.settingsScene("settings-schedule-focus", HsSettingsPages.schedule, {
             prepare: () => scenes.sendIntervals(scenes.weekSchedule),
-            ready: () => scheduleEditor.intervalModel.count === scenes.weekSchedule.length,
+            ready: () => HsScheduleEditor.intervalModel.count === scenes.weekSchedule.length,
             act: () => {
                 const row = scenes.object("settingsLoader").window.pages[3].list.itemAtIndex(0)
                 row.children[0].children[1].children[0].children[2].forceActiveFocus(Qt.TabFocusReason)
@@ -446,7 +446,7 @@ QtObject {
         scenes.settingsScene("settings-schedule-empty", HsSettingsPages.schedule),
         scenes.settingsScene("settings-schedule-overlap", HsSettingsPages.schedule, {
             prepare: () => scenes.sendIntervals(scenes.overlapping),
-            ready: () => scheduleEditor.intervalModel.count === scenes.overlapping.length,
+            ready: () => HsScheduleEditor.intervalModel.count === scenes.overlapping.length,
             act: () => {
                 // As after an edit: Save stays enabled while the overlap is shown.
                 scenes.object("scheduleEditor").scheduleWasChanged = true
@@ -456,12 +456,12 @@ QtObject {
         // Schedule mode, and a row running now (Wednesday 10:15).
         scenes.settingsScene("settings-schedule-immediate", HsSettingsPages.schedule, {
             prepare: () => scenes.schedule([scenes.interval(10, 0, 11, 0, "3"), scenes.interval(14, 0, 15, 0, "35")]),
-            ready: () => clientManager.appMode === HsAppMode.Schedule && scheduleEditor.intervalModel.count === 2,
+            ready: () => HsServerLink.appMode === HsAppMode.Schedule && HsScheduleEditor.intervalModel.count === 2,
             act: () => { scenes.object("scheduleEditor").scheduleWasChanged = true }
         }),
         scenes.settingsScene("settings-schedule-question", HsSettingsPages.schedule, {
             prepare: () => scenes.sendIntervals(scenes.overlapping),
-            ready: () => scheduleEditor.intervalModel.count === scenes.overlapping.length,
+            ready: () => HsScheduleEditor.intervalModel.count === scenes.overlapping.length,
             act: () => scenes.object("settingsLoader").changeTab(HsSettingsPages.mode)
         }),
         scenes.settingsScene("settings-pomodoro", HsSettingsPages.pomodoro),
@@ -499,7 +499,7 @@ QtObject {
         // A message without actions.
         scenes.settingsScene("settings-snackbar-message", HsSettingsPages.common, {
             act: () => scenes.object("settingsSnackbar").show(
-                qsTranslate("HsSiteListPane", "Site %1 removed").arg("news.example.org"), "", "", false)
+                qsTranslate("HsSiteListPage", "Site %1 removed").arg("news.example.org"), "", "", false)
         }),
         {
             name: "new-version",

@@ -129,7 +129,7 @@ int main(int argc, char* argv[])
 
     QTextStream out(stdout);
     const struct {
-        int darkMode;
+        int nightMode;
         const char* name;
     } themes[] = { { 0, "light" }, { 1, "night" } };
     const struct {
@@ -149,7 +149,7 @@ int main(int argc, char* argv[])
         for (const auto& language : languages) {
             if (parser.isSet(languageOption) && parser.value(languageOption) != QLatin1String(language.name))
                 continue;
-            config->set_darkMode(theme.darkMode);
+            config->set_nightMode(theme.nightMode);
             config->set_localeIndex(language.localeIndex);
             QList<Picture> pictures;
             for (int i = 0; i < count; ++i) {

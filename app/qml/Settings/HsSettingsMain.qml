@@ -6,10 +6,11 @@ import QtQuick
 import QtQuick.Window
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import CorvantisHushwell
 import "../SimpleControls"
 import "../SpecialControls"
 import "../Singletons"
-import "./ScreenComponents"
+import "./Pages"
 
 // The settings window: a menu on the left and the eight pages on the right. It lives as long
 // as the program and is only shown and hidden. A page loads when it is entered (shown while
@@ -155,13 +156,13 @@ Window {
         root.updateEnteredTab()
         // Once the page has sent what it commits.
         if (!root.visible && root.quitting)
-            Qt.callLater(Qt.exit, 0)
+            Qt.callLater(Qt.exit, 0) // qmllint disable type
     }
 
     // A block that starts while the window is open ends the editing without a question: the
     // shown page keeps what is valid (or corrected), and the window goes.
     Connections {
-        target: clientManager
+        target: HsServerLink
         function onUnblockTimeChanged(unblockTime) {
             if (!root.visible || unblockTime <= 0)
                 return
@@ -288,50 +289,50 @@ Window {
                     onTriggered: root.leavingTab = -1
                 }
 
-                HsModePane {
+                HsModePage {
                     id: modePane
                     visible: root.pageInView(SwipeView.index)
                     objectName: "modePane"
                     browserToast: browserToast
                     settingsWindow: root
                 }
-                HsCommonPane {
+                HsCommonPage {
                     id: commonPane
                     visible: root.pageInView(SwipeView.index)
                     objectName: "commonPane"
                 }
-                HsSiteListPane {
+                HsSiteListPage {
                     id: siteListPane
                     visible: root.pageInView(SwipeView.index)
                     objectName: "siteListPane"
                     settingsToast: settingsToast
                     settingsSnackbar: settingsSnackbar
                 }
-                HsSchedulePane {
+                HsSchedulePage {
                     id: schedulePane
                     visible: root.pageInView(SwipeView.index)
                     objectName: "scheduleEditor"
                     settingsToast: settingsToast
                     settingsSnackbar: settingsSnackbar
                 }
-                HsPomodoroPane {
+                HsPomodoroPage {
                     id: pomodoroPane
                     visible: root.pageInView(SwipeView.index)
                     objectName: "pomodoroSettings"
                 }
-                HsStatisticsPane {
+                HsStatisticsPage {
                     id: statisticsPane
                     visible: root.pageInView(SwipeView.index)
                     objectName: "statisticsPane"
                     settingsWindow: root
                     settingsSnackbar: settingsSnackbar
                 }
-                HsExtensionPane {
+                HsExtensionPage {
                     id: extensionPane
                     visible: root.pageInView(SwipeView.index)
                     objectName: "extensionPane"
                 }
-                HsAboutPane {
+                HsAboutPage {
                     id: aboutPane
                     visible: root.pageInView(SwipeView.index)
                     objectName: "aboutPane"

@@ -6,6 +6,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Controls.Material.impl
+import CorvantisHushwell
 import "../Singletons"
 
 // A pill-shaped button with a soft shadow image. Derived buttons change the shadow through
@@ -28,7 +29,7 @@ Button {
     rightInset: 0
 
     font.capitalization: Font.MixedCase
-    font.weight: config.isWindows ? Font.Medium : Font.DemiBold
+    font.weight: HsConfig.isWindows ? Font.Medium : Font.DemiBold
 
     // Enter presses a focused button as Space does.
     Keys.onReturnPressed: control.clicked()

@@ -5,6 +5,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Controls.Material.impl
+import CorvantisHushwell
 import "../Singletons"
 
 CheckBox {
@@ -36,7 +37,7 @@ CheckBox {
         HsIcon {
             anchors.centerIn: parent
             size: 24
-            source: utils.iconPath("Check_box", HsStyle.nightMode)
+            source: HsUtils.iconPath("Check_box", HsStyle.nightMode)
             scale: control.checkState === Qt.Checked ? 1 : 0
             Behavior on scale { NumberAnimation { duration: 100 } }
         }

@@ -6,6 +6,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Controls.Material.impl
+import CorvantisHushwell
 import "../Singletons"
 
 ComboBox {
@@ -66,7 +67,7 @@ ComboBox {
         x: control.width - width - 5
         y: (control.height - height) / 2
         size: 24
-        source: utils.iconPath("Arrow_Down", HsStyle.nightMode)
+        source: HsUtils.iconPath("Arrow_Down", HsStyle.nightMode)
     }
 
     contentItem: HsLabel {
@@ -136,7 +137,7 @@ ComboBox {
                     anchors.verticalCenter: parent.verticalCenter
                     size: 24
                     rotation: 180
-                    source: utils.iconPath("Arrow_Down", HsStyle.nightMode)
+                    source: HsUtils.iconPath("Arrow_Down", HsStyle.nightMode)
                 }
 
                 MouseArea {

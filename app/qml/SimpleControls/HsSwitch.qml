@@ -77,7 +77,7 @@ Switch {
                 pressed: control.pressed
                 active: control.enabled && (control.down || control.visualFocus || control.hovered)
                 opacity: control.pressed ? 1 : control.visualFocus ? 0.75 : 0.5
-                color: control.checked ? HsStyle.swithHover : HsStyle.swithDisableHover
+                color: control.checked ? HsStyle.switchHover : HsStyle.switchDisableHover
             }
         }
     }

@@ -3,13 +3,14 @@
 
 pragma Singleton
 import QtQuick
+import CorvantisHushwell
 
-// Every size, font size and colour of the screens. The theme colours follow config.darkMode,
+// Every size, font size and colour of the screens. The theme colours follow HsConfig.nightMode,
 // so all windows switch theme together.
 QtObject {
     id: style
 
-    readonly property bool nightMode: config.darkMode !== 0
+    readonly property bool nightMode: HsConfig.nightMode !== 0
 
     // Spacing: the suffix gives the factor of `spacing`.
     readonly property int spacing: 20
@@ -104,8 +105,8 @@ QtObject {
     readonly property color modalDim: withAlpha(black, nightMode ? 0.6 : 0.5)
     readonly property color whiteDisabled: "#939393"
     readonly property color blackDisabled: "#9b906f"
-    readonly property color swithHover: withAlpha(accent, nightMode ? 0.5 : 0.45)
-    readonly property color swithDisableHover: withAlpha(gray, 0.7)
+    readonly property color switchHover: withAlpha(accent, nightMode ? 0.5 : 0.45)
+    readonly property color switchDisableHover: withAlpha(gray, 0.7)
 
     // The colour with its hue, saturation and lightness kept and the given alpha. A fully
     // transparent colour stays as it is.

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 import QtQuick
+import CorvantisHushwell
 import "../SimpleControls"
 import "../Singletons"
 
@@ -49,7 +50,7 @@ Row {
             HsIcon {
                 anchors.centerIn: parent
                 size: 24
-                source: utils.iconPath("Icon_Add", HsStyle.nightMode)
+                source: HsUtils.iconPath("Icon_Add", HsStyle.nightMode)
             }
         }
     }
@@ -69,7 +70,7 @@ Row {
             HsIcon {
                 anchors.verticalCenter: parent.verticalCenter
                 size: 24
-                source: utils.iconPath(saveButton.enabled ? "check" : "check_disabled", HsStyle.nightMode)
+                source: HsUtils.iconPath(saveButton.enabled ? "check" : "check_disabled", HsStyle.nightMode)
             }
 
             // The foreground colour on a disabled button would hardly show.

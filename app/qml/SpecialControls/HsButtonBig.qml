@@ -2,10 +2,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 import QtQuick
+import CorvantisHushwell
 import "../SimpleControls"
 import "../Singletons"
 
-// A circular button with a 42 x 42 icon of the theme (`iconName`, as utils.iconPath takes it)
+// A circular button with a 42 x 42 icon of the theme (`iconName`, as HsUtils.iconPath takes it)
 // and no text.
 HsButton {
     id: control
@@ -29,7 +30,7 @@ HsButton {
         HsIcon {
             anchors.centerIn: parent
             size: 42
-            source: utils.iconPath(control.iconName, HsStyle.nightMode)
+            source: HsUtils.iconPath(control.iconName, HsStyle.nightMode)
         }
     }
 }

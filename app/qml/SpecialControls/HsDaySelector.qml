@@ -3,6 +3,7 @@
 
 pragma ComponentBehavior: Bound
 import QtQuick
+import CorvantisHushwell
 import "../SimpleControls"
 import "../Singletons"
 
@@ -24,7 +25,7 @@ Rectangle {
     property int languageRevision: 0
 
     function dayName(day, revision) {
-        return utils.dayName(day)
+        return HsUtils.dayName(day)
     }
 
     width: 206
@@ -36,7 +37,7 @@ Rectangle {
     clip: true
 
     Connections {
-        target: config
+        target: HsConfig
         function onTranslated() {
             root.languageRevision += 1
         }

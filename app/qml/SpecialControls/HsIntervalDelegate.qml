@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 import QtQuick
+import CorvantisHushwell
 import "../SimpleControls"
 import "../Singletons"
 
@@ -84,7 +85,7 @@ FocusScope {
                 opacity: HsStyle.secondaryTextOpacity
             }
 
-            HsSpinBox {
+            HsTimeOfDaySpinBox {
                 id: startBox
                 objectName: "startBox"
                 accessibleLabel: qsTr("Start")
@@ -104,10 +105,10 @@ FocusScope {
             HsIcon {
                 anchors.verticalCenter: parent.verticalCenter
                 size: 24
-                source: utils.iconPath("Icon_arrow", false)
+                source: HsUtils.iconPath("Icon_arrow", false)
             }
 
-            HsSpinBox {
+            HsTimeOfDaySpinBox {
                 id: endBox
                 objectName: "endBox"
                 accessibleLabel: qsTr("End")
@@ -151,7 +152,7 @@ FocusScope {
             anchors.verticalCenter: parent.verticalCenter
             width: 30
             height: 30
-            image.source: utils.iconPath("Icon_Close", HsStyle.nightMode)
+            image.source: HsUtils.iconPath("Icon_Close", HsStyle.nightMode)
             Accessible.name: qsTr("Remove")
             onClicked: {
                 root.removed()

@@ -3,6 +3,7 @@
 
 import QtQuick
 import QtQuick.Controls.Material.impl
+import CorvantisHushwell
 import "../SimpleControls"
 import "../Singletons"
 
@@ -45,7 +46,7 @@ Item {
             objectName: "icon"
             anchors.verticalCenter: parent.verticalCenter
             size: 30
-            source: utils.iconPath(root.highlighted ? root.iconName : root.iconName + "_dis", HsStyle.nightMode)
+            source: HsUtils.iconPath(root.highlighted ? root.iconName : root.iconName + "_dis", HsStyle.nightMode)
         }
 
         HsLabel {

@@ -2,11 +2,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 import QtQuick
+import CorvantisHushwell
 import "../SimpleControls"
 import "../Singletons"
 
 // What a page shows in place of an empty list or a missing connection: a picture of the theme
-// (`iconName`, as utils.iconPath takes it), a title and, when given, a text and a button. The
+// (`iconName`, as HsUtils.iconPath takes it), a title and, when given, a text and a button. The
 // title is large and demi-bold unless the page sets otherwise.
 Column {
     id: root
@@ -35,7 +36,7 @@ Column {
     HsIcon {
         anchors.horizontalCenter: parent.horizontalCenter
         size: root.iconSize
-        source: utils.iconPath(root.iconName, HsStyle.nightMode)
+        source: HsUtils.iconPath(root.iconName, HsStyle.nightMode)
     }
 
     HsVSpacer { height: root.iconSpacing }

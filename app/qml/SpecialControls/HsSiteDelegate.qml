@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 import QtQuick
+import CorvantisHushwell
 import "../SimpleControls"
 import "../Singletons"
 
@@ -12,7 +13,7 @@ Item {
     // The row of the list; views set it, a row made on its own is given it.
     required property int index
     property alias url: field.text
-    readonly property bool error: field.text.length > 0 && !utils.isValidSiteAddress(field.text)
+    readonly property bool error: field.text.length > 0 && !HsUtils.isValidSiteAddress(field.text)
     readonly property bool highlighted: field.activeFocus
     property alias textField: field
 
@@ -62,7 +63,7 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         width: 30
         height: 30
-        image.source: utils.iconPath("Icon_Close", HsStyle.nightMode)
+        image.source: HsUtils.iconPath("Icon_Close", HsStyle.nightMode)
         Accessible.name: qsTr("Remove")
         onClicked: root.remove(root.index)
     }

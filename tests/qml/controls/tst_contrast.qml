@@ -3,6 +3,7 @@
 
 import QtQuick
 import QtTest
+import CorvantisHushwell
 import "qrc:/qml/Singletons"
 
 // Every text colour of the screens against every background it is drawn on, in both themes:
@@ -80,24 +81,24 @@ TestCase {
     }
 
     function cleanup() {
-        config.darkMode = 0
+        HsConfig.nightMode = 0
     }
 
     function test_ratio_data() {
         const rows = []
-        for (const theme of [{ name: "light", darkMode: 0 }, { name: "night", darkMode: 1 }]) {
+        for (const theme of [{ name: "light", nightMode: 0 }, { name: "night", nightMode: 1 }]) {
             for (const pair of pairs) {
                 const opacity = pair.opacity ? " at " + pair.opacity : ""
                 const under = pair.under ? " over " + pair.under : ""
                 rows.push(Object.assign({ tag: theme.name + ": " + pair.text + opacity + " on " + pair.on + under,
-                                          darkMode: theme.darkMode }, pair))
+                                          nightMode: theme.nightMode }, pair))
             }
         }
         return rows
     }
 
     function test_ratio(data) {
-        config.darkMode = data.darkMode
+        HsConfig.nightMode = data.nightMode
         let background = HsStyle[data.on]
         if (background.a < 1) {
             verify(data.under, data.on + " is translucent: say what lies under it")

@@ -3,15 +3,16 @@
 
 #include "animationclock.h"
 #include "hsconfig.h"
-#include "hsutils.h"
+#include "hsservices.h"
 
 #include <QObject>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QtQuickTest>
 
-// The scenes reach the services only through these context properties. The clock of the
-// controls' animations and timers ("animationClock") lets a test skip what a held button waits.
+// The controls reach the process-wide services as the singletons of CorvantisHushwell. The clock
+// of the controls' animations and timers ("animationClock") lets a test skip what a held button
+// waits.
 class ControlsSetup : public QObject {
     Q_OBJECT
 
@@ -21,8 +22,8 @@ public slots:
     void qmlEngineAvailable(QQmlEngine* engine)
     {
         engine->rootContext()->setContextProperty(QStringLiteral("animationClock"), m_animationClock);
-        engine->rootContext()->setContextProperty(QStringLiteral("utils"), HsUtils::instance());
-        engine->rootContext()->setContextProperty(QStringLiteral("config"), HsConfig::instance());
+        // The controls reach HsUtils and HsConfig, process-wide, as singletons of the module.
+        HsServices::registerTypes();
         // As at start-up: a language switch re-evaluates the translated texts.
         connect(HsConfig::instance(), &HsConfig::translated, engine, &QQmlEngine::retranslate);
     }

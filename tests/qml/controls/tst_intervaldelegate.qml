@@ -3,6 +3,7 @@
 
 import QtQuick
 import QtTest
+import CorvantisHushwell
 import "qrc:/qml/SpecialControls"
 
 Item {
@@ -144,8 +145,8 @@ Item {
                 keyClick(Qt.Key_0 + parseInt(digit, 10))
             if (data.keys.length < 4)
                 keyClick(Qt.Key_Escape)
-            compare(utils.minutesToHM(row().startTime), utils.minutesToHM(data.start))
-            compare(utils.minutesToHM(row().endTime), utils.minutesToHM(data.end))
+            compare(HsUtils.minutesToHM(row().startTime), HsUtils.minutesToHM(data.start))
+            compare(HsUtils.minutesToHM(row().endTime), HsUtils.minutesToHM(data.end))
             compare(intervals.get(0).start, data.start * 60)
             compare(intervals.get(0).end, data.end * 60)
         }

@@ -3,6 +3,7 @@
 
 import QtQuick
 import QtTest
+import CorvantisHushwell
 import "qrc:/qml/SpecialControls"
 
 Item {
@@ -26,24 +27,24 @@ Item {
         when: windowShown
 
         function cleanup() {
-            config.localeIndex = 0
+            HsConfig.localeIndex = 0
         }
 
         function test_switching_language_retranslates() {
             compare(siteRow.textField.placeholderText, "Example: youtube.com")
-            config.localeIndex = 1
+            HsConfig.localeIndex = 1
             compare(siteRow.textField.placeholderText, "Например: youtube.com")
             compare(qsTranslate("HsStartup", "Application already running.\nYou can run only one instance of application."),
                     "Приложение уже запущено.\nМожно запустить только один экземпляр приложения.")
-            compare(utils.dayName(1), "Пн")
-            config.localeIndex = 0
+            compare(HsUtils.dayName(1), "Пн")
+            HsConfig.localeIndex = 0
             compare(siteRow.textField.placeholderText, "Example: youtube.com")
         }
 
         function test_day_names_follow_the_language() {
             const monday = findChild(days, "day1")
             compare(monday.text, "Mo")
-            config.localeIndex = 1
+            HsConfig.localeIndex = 1
             compare(monday.text, "Пн")
         }
     }

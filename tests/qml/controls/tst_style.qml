@@ -3,6 +3,7 @@
 
 import QtQuick
 import QtTest
+import CorvantisHushwell
 import "qrc:/qml/Singletons"
 import "qrc:/qml/SpecialControls"
 
@@ -22,7 +23,7 @@ Item {
         when: windowShown
 
         function cleanup() {
-            config.darkMode = 0
+            HsConfig.nightMode = 0
         }
 
         function test_withAlpha_keeps_transparent() {
@@ -34,14 +35,14 @@ Item {
 
         function test_themes_data() {
             return [
-                { tag: "light", darkMode: 0, label: "#424242", button: "#73d216", action: "#abe473",
+                { tag: "light", nightMode: 0, label: "#424242", button: "#73d216", action: "#abe473",
                   disable: Qt.rgba(0x42 / 255, 0x42 / 255, 0x42 / 255, 0.1), icon: "qrc:/icons/settings/Icon_Mode.svg" },
-                { tag: "night", darkMode: 1, label: "#ffffff", button: "#ffcc00", action: "#ffe066",
+                { tag: "night", nightMode: 1, label: "#ffffff", button: "#ffcc00", action: "#ffe066",
                   disable: Qt.rgba(1, 0xcc / 255, 0, 0.3), icon: "qrc:/icons/settings/Icon_Mode_dark.svg" },
             ]
         }
         function test_themes(data) {
-            config.darkMode = data.darkMode
+            HsConfig.nightMode = data.nightMode
             compare(HsStyle.label.toString(), data.label)
             compare(HsStyle.buttonBackground.toString(), data.button)
             compare(HsStyle.accent.toString(), data.button)
@@ -53,11 +54,11 @@ Item {
         }
 
         function test_switch_back_and_forth() {
-            config.darkMode = 1
+            HsConfig.nightMode = 1
             compare(HsStyle.paneBackground.toString(), "#2e2f40")
             menuButton.highlighted = false
             compare(findChild(menuButton, "icon").source.toString(), "qrc:/icons/settings/Icon_Mode_dis_dark.svg")
-            config.darkMode = 0
+            HsConfig.nightMode = 0
             compare(HsStyle.paneBackground.toString(), "#ffffff")
             compare(findChild(menuButton, "icon").source.toString(), "qrc:/icons/settings/Icon_Mode_dis.svg")
             menuButton.highlighted = true

@@ -4,7 +4,7 @@
 import QtQuick
 import QtTest
 import CorvantisHushwell 1.0
-import "qrc:/qml/ScreenComponents"
+import "qrc:/qml/MainWindow"
 import "qrc:/qml/Singletons"
 
 Item {
@@ -17,14 +17,14 @@ Item {
         HsBlockScreen {
             width: scene.width
             height: scene.height
-            visible: clientManager.unblockTime > 0
+            visible: HsServerLink.unblockTime > 0
         }
     }
 
     // Each length the pomodoro timer's break takes, in order.
     SignalSpy {
         id: breakTimes
-        target: pomodoroManager
+        target: HsPomodoroManager
         signalName: "breakTimeChanged"
     }
 
@@ -38,18 +38,18 @@ Item {
         readonly property var sent: sceneServer.received.filter(t => t.startsWith("switchMode-") || t.startsWith("block-"))
 
         function now() {
-            return utils.secsSinceEpochUTC()
+            return HsUtils.secsSinceEpochUTC()
         }
 
         function initTestCase() {
-            tryCompare(clientManager, "connected", true, 5000)
+            tryCompare(HsServerLink, "connected", true, 5000)
         }
 
         function init() {
             sceneClock.setLocal("2026-03-04T10:15:00")
-            clientManager.appMode = HsAppMode.Manual
-            clientManager.unblockTime = 0
-            pomodoroManager.reset()
+            HsServerLink.appMode = HsAppMode.Manual
+            HsServerLink.unblockTime = 0
+            HsPomodoroManager.reset()
             sceneServer.clearReceived()
             test.screen = createTemporaryObject(screenComponent, scene)
             verify(test.screen)
@@ -58,10 +58,10 @@ Item {
         }
 
         function cleanup() {
-            clientManager.unblockTime = 0
-            config.localeIndex = 0
+            HsServerLink.unblockTime = 0
+            HsConfig.localeIndex = 0
             sceneSystem.setSystemLayer(false)
-            extensionManager.checkInstalled()
+            HsExtensionManager.checkInstalled()
         }
 
         function text(name) {
@@ -69,7 +69,7 @@ Item {
         }
 
         function startBlock(seconds) {
-            clientManager.unblockTime = test.now() + seconds
+            HsServerLink.unblockTime = test.now() + seconds
             verify(test.screen.visible)
         }
 
@@ -82,7 +82,7 @@ Item {
         function test_uncovered_browsers_line() {
             test.startBlock(100)
             const line = findChild(test.screen, "uncoveredLine")
-            compare(extensionManager.coverage.uncovered, [])
+            compare(HsExtensionManager.coverage.uncovered, [])
             verify(!line.visible)
             test.screen.uncoveredBrowsers = ["Firefox", "Chromium"]
             verify(line.visible)
@@ -100,13 +100,13 @@ Item {
             const line = findChild(test.screen, "systemLayerWait")
             verify(!line.visible)
             verify(sceneSystem.setSystemLayer(true))
-            extensionManager.checkInstalled()
+            HsExtensionManager.checkInstalled()
             tryVerify(() => line.visible, 3000)
             verify(line.text.indexOf("three minutes later") > 0)
             const title = findChild(test.screen, "confirmationTitle")
             const yes = findChild(test.screen, "yesTile")
             for (const language of [0, 1]) {
-                config.localeIndex = language
+                HsConfig.localeIndex = language
                 tryVerify(() => !isPolishScheduled(title.parent))
                 const topLeft = line.mapToItem(test.screen, 0, 0)
                 verify(topLeft.x >= 0 && topLeft.x + line.width <= test.screen.width)
@@ -198,8 +198,8 @@ Item {
 
         function test_yes_ends_in_timer_mode(data) {
             if (data.mode === HsAppMode.Pomodoro)
-                pomodoroManager.start()
-            clientManager.appMode = data.mode
+                HsPomodoroManager.start()
+            HsServerLink.appMode = data.mode
             tryCompare(sceneServer, "lastReceived", "switchMode-" + data.mode)
             sceneServer.clearReceived()
             test.startBlock(600)
@@ -209,13 +209,13 @@ Item {
             breakTimes.clear()
             mouseClick(findChild(test.screen, "yesTile"))
             verify(!test.screen.confirmationDialog)
-            compare(clientManager.appMode, HsAppMode.Manual)
+            compare(HsServerLink.appMode, HsAppMode.Manual)
             tryCompare(test, "sent", ["switchMode-0", "block-0"])
             // The pomodoro timer was told that the work period ended: its break has begun, and
             // the switch to Timer mode has paused it.
             if (data.mode === HsAppMode.Pomodoro) {
-                compare(breakTimes.signalArguments.map(values => values[0]), [pomodoroManager.shortBreak, 0])
-                verify(pomodoroManager.isActive)
+                compare(breakTimes.signalArguments.map(values => values[0]), [HsPomodoroManager.shortBreak, 0])
+                verify(HsPomodoroManager.isActive)
             } else {
                 compare(breakTimes.count, 0)
             }
@@ -233,7 +233,7 @@ Item {
             verify(!test.screen.confirmationDialog)
 
             test.screen.confirmationDialog = true
-            clientManager.unblockTime = 0
+            HsServerLink.unblockTime = 0
             verify(!test.screen.visible)
             // The next block starts clean.
             test.startBlock(600)

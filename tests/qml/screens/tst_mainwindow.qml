@@ -30,13 +30,13 @@ Item {
             sceneServer.sendState(state)
             test.marker += 1
             sceneServer.send("extensionCount-" + test.marker)
-            tryCompare(clientManager, "extensionCount", test.marker)
+            tryCompare(HsServerLink, "extensionCount", test.marker)
             sceneServer.send("extensionCount-" + extensions)
-            tryCompare(clientManager, "extensionCount", extensions)
+            tryCompare(HsServerLink, "extensionCount", extensions)
         }
 
         function initTestCase() {
-            tryCompare(clientManager, "connected", true, 5000)
+            tryCompare(HsServerLink, "connected", true, 5000)
             test.window = Qt.createComponent("qrc:/qml/main.qml").createObject(null)
             verify(test.window)
             tryCompare(test.window, "visible", true)
@@ -54,15 +54,15 @@ Item {
 
         function init() {
             sceneServer.start()
-            tryCompare(clientManager, "connected", true, 5000)
+            tryCompare(HsServerLink, "connected", true, 5000)
             sceneClock.setLocal("2026-03-04T10:15:00")
-            pomodoroManager.reset()
-            config.noUpdateVersion = "0.0.0"
+            HsPomodoroManager.reset()
+            HsConfig.noUpdateVersion = "0.0.0"
             test.serverSays({ appMode: HsAppMode.Manual, unblockTime: 0, intervalList: [],
                               blockList: { isWhite: false, sites: ["news.example.org"] } }, 1)
             test.object("settingsLoader").setShown(false)
-            serverKeeper.set_starting(false)
-            serverKeeper.set_failure("")
+            HsServerKeeper.set_starting(false)
+            HsServerKeeper.set_failure("")
             test.object("updateWindow").visible = false
             tryVerify(() => test.object("settingsLoader").window === null)
         }
@@ -81,7 +81,7 @@ Item {
             verify(test.shown("noExtensionButton"))
 
             // A block covers it, in the short window.
-            test.serverSays({ unblockTime: utils.secsSinceEpochUTC() + 600 }, 0)
+            test.serverSays({ unblockTime: HsUtils.secsSinceEpochUTC() + 600 }, 0)
             verify(test.shown("blockScreen"))
             compare(test.window.height, 170)
             compare(test.window.maximumHeight, 170)
@@ -89,12 +89,12 @@ Item {
 
             // The link drops: the no-server screen over everything, in the tall window.
             sceneServer.stop()
-            tryCompare(clientManager, "connected", false)
+            tryCompare(HsServerLink, "connected", false)
             verify(test.shown("noServerScreen"))
             compare(test.window.height, 348)
             verify(!test.shown("noExtensionButton"))
             sceneServer.start()
-            tryCompare(clientManager, "connected", true, 5000)
+            tryCompare(HsServerLink, "connected", true, 5000)
             verify(!test.shown("noServerScreen"))
             compare(test.window.height, 170)
 
@@ -178,11 +178,11 @@ Item {
             const countdown = findChild(pane, "countdown")
             pane.startBlockTimer()
             verify(countdown.running)
-            clientManager.appMode = HsAppMode.Manual
+            HsServerLink.appMode = HsAppMode.Manual
             verify(!countdown.running)
             tryCompare(test.object("homeView"), "currentIndex", HsAppMode.Manual)
             wait(1200)
-            compare(clientManager.appMode, HsAppMode.Manual)
+            compare(HsServerLink.appMode, HsAppMode.Manual)
         }
 
         // The home page under the veil is on screen: its time keeps counting.
@@ -208,9 +208,9 @@ Item {
 
         function test_no_server_screen_says_what_is_done(data) {
             sceneServer.stop()
-            tryCompare(clientManager, "connected", false)
-            serverKeeper.set_starting(data.starting)
-            serverKeeper.set_failure(data.failure)
+            tryCompare(HsServerLink, "connected", false)
+            HsServerKeeper.set_starting(data.starting)
+            HsServerKeeper.set_failure(data.failure)
             verify(test.shown("noServerScreen"))
             compare(test.object("noServerText").text, data.text)
         }
@@ -271,17 +271,17 @@ Item {
 
         function test_block_messages(data) {
             if (data.pomodoro)
-                pomodoroManager.start()
-            test.serverSays({ appMode: data.mode, unblockTime: data.end ? utils.secsSinceEpochUTC() + data.end : 0 }, 1)
+                HsPomodoroManager.start()
+            test.serverSays({ appMode: data.mode, unblockTime: data.end ? HsUtils.secsSinceEpochUTC() + data.end : 0 }, 1)
             compare(test.window.blockMessage(), data.text)
         }
 
         function test_new_version_unless_skipped() {
             const update = test.object("updateWindow")
-            config.noUpdateVersion = "3.1.0"
-            config.newVersion("3.1.0")
+            HsConfig.noUpdateVersion = "3.1.0"
+            HsConfig.newVersion("3.1.0")
             verify(!update.visible)
-            config.newVersion("3.2.0")
+            HsConfig.newVersion("3.2.0")
             tryCompare(update, "visible", true)
             compare(update.newVersion, "3.2.0")
         }

@@ -3,6 +3,7 @@
 
 import QtQuick
 import QtTest
+import CorvantisHushwell
 import "qrc:/qml/Settings"
 import "qrc:/qml/Singletons"
 
@@ -64,9 +65,9 @@ Item {
 
         function cleanup() {
             settings.visible = false
-            statistics.lastThirtyDays = false
-            statistics.keptDays = 365
-            statistics.recordAttempts = true
+            HsStatistics.lastThirtyDays = false
+            HsStatistics.keptDays = 365
+            HsStatistics.recordAttempts = true
             sceneClock.setZone("UTC")
             sceneClock.setLocal("2026-03-04T10:15:00")
         }
@@ -99,7 +100,7 @@ Item {
             const page = openPage()
             compare(barNames("focusBars")[1], "Tuesday: 1 h")
             sceneClock.setZone("Asia/Vladivostok")
-            statistics.refresh()
+            HsStatistics.refresh()
             compare(barNames("focusBars").slice(0, 3), ["Monday: 3 h 20 min", "Tuesday: 0 min",
                                                         "Wednesday: 2 h 30 min"])
             compare(barNames("attemptBars")[2], "Wednesday: 4 blocked attempts")
@@ -109,7 +110,7 @@ Item {
         function test_last_thirty_days() {
             const page = openPage()
             findChild(page, "monthButton").clicked()
-            verify(statistics.lastThirtyDays)
+            verify(HsStatistics.lastThirtyDays)
             const names = barNames("focusBars")
             compare(names.length, 30)
             compare(names[0], "Tuesday, 3 February: 0 min")
@@ -151,9 +152,9 @@ Item {
             const record = findChild(page, "recordAttemptsSwitch")
             record.toggle()
             record.toggled()
-            verify(!statistics.recordAttempts)
+            verify(!HsStatistics.recordAttempts)
             tryCompare(sceneServer, "lastReceived", 'historySettings-{"keptDays":365,"recordAttempts":false}')
-            statistics.keptDays = 30
+            HsStatistics.keptDays = 30
             tryCompare(sceneServer, "lastReceived", 'historySettings-{"keptDays":30,"recordAttempts":false}')
             compare(findChild(page, "keptPeriodBox").currentIndex, 0)
         }

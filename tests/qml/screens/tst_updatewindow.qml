@@ -3,7 +3,8 @@
 
 import QtQuick
 import QtTest
-import "qrc:/qml/ScreenComponents"
+import CorvantisHushwell
+import "qrc:/qml/MainWindow"
 
 Item {
     id: scene
@@ -21,7 +22,7 @@ Item {
         property var window: null
 
         function init() {
-            config.noUpdateVersion = "0.0.0"
+            HsConfig.noUpdateVersion = "0.0.0"
             test.window = createTemporaryObject(windowComponent, scene, { newVersion: "2.1.0" })
             verify(test.window)
             test.window.show()
@@ -29,8 +30,8 @@ Item {
         }
 
         function cleanup() {
-            config.noUpdateVersion = "0.0.0"
-            config.localeIndex = 0
+            HsConfig.noUpdateVersion = "0.0.0"
+            HsConfig.localeIndex = 0
         }
 
         function test_skipped_version_is_kept_on_every_close_data() {
@@ -46,13 +47,13 @@ Item {
             verify(test.window.skipVersion)
             data.close(test.window)
             tryCompare(test.window, "visible", false)
-            compare(config.noUpdateVersion, "2.1.0")
+            compare(HsConfig.noUpdateVersion, "2.1.0")
         }
 
         function test_closing_unchecked_keeps_the_setting() {
             mouseClick(findChild(test.window, "cancelButton"))
             tryCompare(test.window, "visible", false)
-            compare(config.noUpdateVersion, "0.0.0")
+            compare(HsConfig.noUpdateVersion, "0.0.0")
             // The box keeps its state between showings.
             test.window.show()
             mouseClick(findChild(test.window, "skipVersionBox"))
@@ -63,7 +64,7 @@ Item {
 
         function test_product_page_follows_the_language() {
             verify(/^https?:\/\/.+\/en\/hushwell$/.test(test.window.productPage), test.window.productPage)
-            config.localeIndex = 1
+            HsConfig.localeIndex = 1
             compare(test.window.productPage, test.window.productPage.replace("/en/", "/"))
             verify(test.window.productPage.endsWith("/hushwell"), test.window.productPage)
         }

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // Helpers of the settings tests. Not a library: the functions see the context objects
-// ("harness", "clientManager", "scheduleEditor") of the test file that imports them.
+// ("harness", and the singletons HsServerLink and HsScheduleEditor) of the test file that imports them.
 
 // The server's rules file; {} while it is being replaced.
 function rules() {
@@ -26,8 +26,8 @@ function storedRows() {
 
 function modelRows() {
     const rows = []
-    for (let i = 0; i < scheduleEditor.intervalModel.count; ++i) {
-        const row = scheduleEditor.intervalModel.get(i)
+    for (let i = 0; i < HsScheduleEditor.intervalModel.count; ++i) {
+        const row = HsScheduleEditor.intervalModel.get(i)
         rows.push([row.start, row.end, row.days])
     }
     return JSON.stringify(rows)
@@ -35,20 +35,20 @@ function modelRows() {
 
 // Replaces the schedule on both sides, as if it had come from the server.
 function setRows(test, rows) {
-    scheduleEditor.intervalModel.clear()
+    HsScheduleEditor.intervalModel.clear()
     for (const values of rows) {
-        scheduleEditor.addEmptyInterval()
-        const row = scheduleEditor.intervalModel.get(scheduleEditor.intervalModel.count - 1)
+        HsScheduleEditor.addEmptyInterval()
+        const row = HsScheduleEditor.intervalModel.get(HsScheduleEditor.intervalModel.count - 1)
         row.start = values[0]
         row.end = values[1]
         row.days = values[2]
     }
-    scheduleEditor.sendIntervals()
+    HsScheduleEditor.sendIntervals()
     test.tryVerify(() => storedRows() === JSON.stringify(rows), 5000)
 }
 
 function setSites(test, sites) {
-    clientManager.blockList = { isWhite: false, sites: sites }
+    HsServerLink.blockList = { isWhite: false, sites: sites }
     test.tryVerify(() => storedSites() === JSON.stringify(sites), 5000)
 }
 
@@ -75,6 +75,6 @@ function today() {
 
 // Connected, and the server's full state has arrived.
 function waitForServer(test) {
-    test.tryCompare(clientManager, "connected", true, 10000)
-    test.tryVerify(() => clientManager.blockList !== null && clientManager.blockList !== undefined, 5000)
+    test.tryCompare(HsServerLink, "connected", true, 10000)
+    test.tryVerify(() => HsServerLink.blockList !== null && HsServerLink.blockList !== undefined, 5000)
 }

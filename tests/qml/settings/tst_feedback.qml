@@ -3,7 +3,7 @@
 
 import QtQuick
 import QtTest
-import "qrc:/qml/Settings/ScreenComponents"
+import "qrc:/qml/Settings/Pages"
 
 Item {
     id: scene

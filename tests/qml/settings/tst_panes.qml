@@ -3,6 +3,7 @@
 
 import QtQuick
 import QtTest
+import CorvantisHushwell
 import "settings.js" as Settings
 import "qrc:/qml/Settings"
 import "qrc:/qml/Singletons"
@@ -36,25 +37,25 @@ Item {
 
         function cleanup() {
             settings.visible = false
-            clientManager.appMode = 0
+            HsServerLink.appMode = 0
             harness.closeExtensions()
             harness.setChromiumExtension(false)
             harness.setChromiumManaged(false)
             harness.setSystemLayer(false)
             harness.setFirefoxManaged(false)
-            extensionManager.checkInstalled()
+            HsExtensionManager.checkInstalled()
             harness.forgetLaunches()
-            config.localeIndex = 0
-            config.darkMode = 0
-            config.showNotifications = true
-            pomodoroManager.savePomodoroSettings(25, 5, 30, 16, 4)
+            HsConfig.localeIndex = 0
+            HsConfig.nightMode = 0
+            HsConfig.showNotifications = true
+            HsPomodoroManager.savePomodoroSettings(25, 5, 30, 16, 4)
         }
 
         function test_mode_page_follows_and_sets_the_mode() {
             const pane = openOn(HsSettingsPages.mode)
             compare(pane.list.currentIndex, 0)
             // Changed elsewhere (an early unlock, for one): the page follows.
-            clientManager.appMode = 2
+            HsServerLink.appMode = 2
             compare(pane.list.currentIndex, 2)
             verify(Settings.listRow(this, pane.list, 2).current)
             // The others step back by their titles, still readable.
@@ -62,7 +63,7 @@ Item {
             compare(findChild(Settings.listRow(this, pane.list, 0), "title").opacity, HsStyle.secondaryTextOpacity)
             // A click on another row sets the mode at once.
             mouseClick(Settings.listRow(this, pane.list, 1))
-            compare(clientManager.appMode, 1)
+            compare(HsServerLink.appMode, 1)
             tryVerify(() => Settings.rules().appMode === 1, 5000)
             compare(Settings.listRow(this, pane.list, 1).title, "Schedule")
         }
@@ -77,17 +78,17 @@ Item {
             tryCompare(popup, "opened", true)
             compare(findChild(popup.contentItem, "description").text,
                     "Blocking will start now and last until 24:00. Switch to Schedule?")
-            compare(clientManager.appMode, 0)
+            compare(HsServerLink.appMode, 0)
             compare(pane.list.currentIndex, 0)
             mouseClick(findChild(popup.contentItem, "cancelButton"))
             tryCompare(popup, "visible", false)
-            compare(clientManager.appMode, 0)
+            compare(HsServerLink.appMode, 0)
             // Nothing to block: no block would start, and nothing is asked.
             Settings.setSites(this, [])
             mouseClick(Settings.listRow(this, pane.list, 1))
-            compare(clientManager.appMode, 1)
+            compare(HsServerLink.appMode, 1)
             verify(!popup.visible)
-            clientManager.appMode = 0
+            HsServerLink.appMode = 0
             tryVerify(() => Settings.rules().appMode === 0, 5000)
             Settings.setRows(this, [])
         }
@@ -111,7 +112,7 @@ Item {
             const toast = findChild(settings, "browserToast")
             // Not current yet: the click chooses the row.
             mouseClick(description, linkPoint.x, linkPoint.y)
-            compare(clientManager.appMode, 2)
+            compare(HsServerLink.appMode, 2)
             compare(toast.opacity, 0)
             compare(description.linkColor, "#3d7a0b")
             // Current: the link opens and turns to the visited colour.
@@ -126,17 +127,17 @@ Item {
             const night = findChild(pane, "nightModeSwitch")
             verify(!night.checked)
             mouseClick(night)
-            compare(config.darkMode, 1)
+            compare(HsConfig.nightMode, 1)
             compare(settings.color, "#2e2f40")
             mouseClick(night)
-            compare(config.darkMode, 0)
+            compare(HsConfig.nightMode, 0)
             // Changed elsewhere: the switch only moves.
             const notifications = findChild(pane, "notificationsSwitch")
             verify(notifications.checked)
-            config.showNotifications = false
+            HsConfig.showNotifications = false
             verify(!notifications.checked)
             mouseClick(notifications)
-            compare(config.showNotifications, true)
+            compare(HsConfig.showNotifications, true)
             const language = findChild(pane, "languageBox")
             compare(language.currentIndex, 0)
             compare(language.displayText, "English (EN)")
@@ -157,14 +158,14 @@ Item {
             compare(cycle.value, 3)
             verify(pane.isSettingsChanged)
             // Nothing is stored while the page is shown.
-            compare(pomodoroManager.dailyCount, 16)
-            compare(pomodoroManager.cycleCount, 4)
+            compare(HsPomodoroManager.dailyCount, 16)
+            compare(HsPomodoroManager.cycleCount, 4)
             settings.changeTab(HsSettingsPages.extensions)
-            compare(pomodoroManager.dailyCount, 3)
-            compare(pomodoroManager.cycleCount, 3)
+            compare(HsPomodoroManager.dailyCount, 3)
+            compare(HsPomodoroManager.cycleCount, 3)
             verify(!pane.isSettingsChanged)
             // The sliders follow the pomodoro timer.
-            pomodoroManager.savePomodoroSettings(40, 5, 30, 16, 4)
+            HsPomodoroManager.savePomodoroSettings(40, 5, 30, 16, 4)
             compare(pane.sliders[0].value, 40)
             compare(daily.value, 16)
             compare(cycle.value, 4)
@@ -225,10 +226,10 @@ Item {
             compare(findChild(chromium, "connectionLabel").text, "Extension not connected")
             // Not installed: nothing to say.
             verify(!findChild(vivaldi, "connectionLabel").visible)
-            extensionManager.coverage.setExtensionBrowsers({ firefox: 1, other: 2 })
+            HsExtensionManager.coverage.setExtensionBrowsers({ firefox: 1, other: 2 })
             compare(findChild(firefox, "connectionLabel").text, "Extension connected")
             compare(findChild(chromium, "connectionLabel").text, "Extension not connected")
-            extensionManager.coverage.setExtensionBrowsers({})
+            HsExtensionManager.coverage.setExtensionBrowsers({})
             compare(findChild(firefox, "connectionLabel").text, "Extension not connected")
             verify(findChild(pane, "privateHint").text.indexOf("about:addons") > 0)
         }
@@ -249,12 +250,12 @@ Item {
             mouseClick(findChild(chromium, "linkButton"))
             tryVerify(() => harness.launchedPage("Chromium").indexOf("Strict mode is on") > 0, 3000)
             harness.forgetLaunches()
-            config.localeIndex = 1
+            HsConfig.localeIndex = 1
             tryCompare(findChild(chromium, "linkButton"), "text", "Подробнее")
             mouseClick(findChild(chromium, "linkButton"))
             tryVerify(() => harness.launchedPage("Chromium").indexOf("Строгий режим включён") > 0, 3000)
             verify(harness.launchedPage("Chromium").indexOf("<html lang=\"ru\">") > 0)
-            config.localeIndex = 0
+            HsConfig.localeIndex = 0
 
             // The common page tells strict mode too, and forgets it once the policy is gone.
             const common = openOn(HsSettingsPages.common)
@@ -284,7 +285,7 @@ Item {
             verify(text.text.indexOf("for all of its users") > 0)
             verify(text.text.indexOf("three minutes later") > 0)
             compare(text.Accessible.name, text.text)
-            config.localeIndex = 1
+            HsConfig.localeIndex = 1
             tryVerify(() => text.text.indexOf("Системный уровень: включён") === 0, 3000)
 
             // With the policies as well, both words on strict mode fit on the page, in the
@@ -294,7 +295,7 @@ Item {
             openOn(HsSettingsPages.common)
             tryVerify(() => findChild(common, "strictModeText").visible, 3000)
             verify(text.mapToItem(common, 0, text.height).y <= common.height - common.bottomPadding)
-            config.localeIndex = 0
+            HsConfig.localeIndex = 0
 
             verify(harness.setChromiumManaged(false))
             verify(harness.setSystemLayer(false))
@@ -366,7 +367,7 @@ Item {
             const version = findChild(pane, "versionText")
             verify(version.selectByMouse)
             verify(/^Version \d+\.\d+\.\d+, revision [0-9a-f]{7}$/.test(version.text), version.text)
-            verify(version.text.indexOf(config.appCommit) > 0)
+            verify(version.text.indexOf(HsConfig.appCommit) > 0)
         }
     }
 }

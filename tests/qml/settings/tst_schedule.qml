@@ -3,6 +3,7 @@
 
 import QtQuick
 import QtTest
+import CorvantisHushwell
 import "settings.js" as Settings
 import "qrc:/qml/Settings"
 
@@ -49,7 +50,7 @@ Item {
         }
 
         function cleanup() {
-            clientManager.appMode = 0
+            HsServerLink.appMode = 0
             if (settings) {
                 findChild(settings, "errorPopup").close()
                 settings.visible = false
@@ -104,7 +105,7 @@ Item {
             mouseClick(findChild(snackbar, "dismissAction"))
             compare(snackbar.state, "hidden")
             compare(pane.list.highlightRows, [0, 1])
-            compare(scheduleEditor.intervalModel.count, 2)
+            compare(HsScheduleEditor.intervalModel.count, 2)
 
             // Editing a row while the message shows hides it.
             mouseClick(saveButton())
@@ -158,7 +159,7 @@ Item {
 
         function test_immediate_block_warning() {
             open([])
-            clientManager.appMode = 1
+            HsServerLink.appMode = 1
             const now = new Date()
             const minute = now.getHours() * 60 + now.getMinutes()
             mouseClick(findChild(pane, "addButton"))
@@ -175,7 +176,7 @@ Item {
             // Not in Timer mode.
             findChild(added, "daySelector").toggleDay(Settings.today())
             verify(warning.visible)
-            clientManager.appMode = 0
+            HsServerLink.appMode = 0
             findChild(added, "startBox").decrease()
             verify(!warning.visible)
         }

@@ -41,7 +41,7 @@ public slots:
         m_harness = new SettingsHarness(m_server, this);
         // The tests read English texts in the light theme, whatever an earlier run left.
         HsConfig::instance()->set_localeIndex(0);
-        HsConfig::instance()->set_darkMode(0);
+        HsConfig::instance()->set_nightMode(0);
         // No server program: the test's server is its own.
         m_services = new HsServices({ QUrl(m_server->url()), QString(), m_harness->browsers() }, this);
     }

@@ -3,6 +3,7 @@
 
 import QtQuick
 import QtTest
+import CorvantisHushwell
 import "settings.js" as Settings
 import "qrc:/qml/Settings"
 
@@ -150,7 +151,7 @@ Item {
             tryVerify(() => findChild(settings, "settingsToast").opacity > 0)
             tryVerify(() => (Settings.rules().blockList || {}).isWhite === true, 5000)
             compare(Settings.storedSites(), JSON.stringify(["news.example.org", "News.example.org", "video.example.com"]))
-            compare(clientManager.blockList.sites, ["news.example.org", "News.example.org", "video.example.com"])
+            compare(HsServerLink.blockList.sites, ["news.example.org", "News.example.org", "video.example.com"])
         }
 
         function rowTexts() {
@@ -182,11 +183,11 @@ Item {
         // Another program changed the list while the page is open: the rows follow, unless the
         // user has changes of their own.
         function test_rows_follow_a_list_changed_elsewhere() {
-            clientManager.blockList = { isWhite: false, sites: ["other.example.com"] }
+            HsServerLink.blockList = { isWhite: false, sites: ["other.example.com"] }
             compare(rowTexts(), ["other.example.com"])
             verify(!saveButton().enabled)
             row(0).url = "mine.example.com"
-            clientManager.blockList = { isWhite: false, sites: ["third.example.com"] }
+            HsServerLink.blockList = { isWhite: false, sites: ["third.example.com"] }
             compare(rowTexts(), ["mine.example.com"])
             verify(saveButton().enabled)
         }
@@ -269,7 +270,7 @@ Item {
             for (let i = 0; i < 2000; ++i)
                 many.push("site" + i + ".example.com")
             settings.changeTab(0)
-            clientManager.blockList = { isWhite: false, sites: many }
+            HsServerLink.blockList = { isWhite: false, sites: many }
             settings.changeTab(2)
             compare(pane.rows.count, 2000)
             verify(pane.list.count === 2000)

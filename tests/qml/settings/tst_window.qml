@@ -3,6 +3,7 @@
 
 import QtQuick
 import QtTest
+import CorvantisHushwell
 import "settings.js" as Settings
 import "qrc:/qml/Settings"
 import "qrc:/qml/Singletons"
@@ -69,13 +70,13 @@ Item {
         }
 
         function cleanup() {
-            clientManager.appMode = 0
-            clientManager.sendBlock(0)
-            tryCompare(clientManager, "unblockTime", 0, 5000)
+            HsServerLink.appMode = 0
+            HsServerLink.sendBlock(0)
+            tryCompare(HsServerLink, "unblockTime", 0, 5000)
             popup.close()
             settings.visible = false
             Settings.setRows(this, [])
-            config.localeIndex = 0
+            HsConfig.localeIndex = 0
         }
 
         function test_opening_and_closing() {
@@ -245,11 +246,11 @@ Item {
         function test_block_start_saves_and_hides() {
             harness.closeExtensions()
             verify(harness.openExtension())
-            tryCompare(clientManager, "extensionCount", 1, 5000)
+            tryCompare(HsServerLink, "extensionCount", 1, 5000)
             openOn(HsSettingsPages.siteList)
             addSiteRow("video.example.com")
             addSiteRow("invalid")
-            clientManager.sendBlock(utils.secsSinceEpochUTC() + 600)
+            HsServerLink.sendBlock(HsUtils.secsSinceEpochUTC() + 600)
             tryVerify(() => !settings.visible, 5000)
             verify(!popup.visible)
             tryVerify(() => Settings.storedSites() === JSON.stringify(["news.example.org", "video.example.com"]), 5000)
@@ -276,13 +277,13 @@ Item {
             mouseClick(findChild(schedulePane, "saveButton"))
             verify(!findChild(schedulePane, "immediateBlockWarning").visible)
             // The server starts the block at its next check; the window then goes.
-            tryVerify(() => clientManager.unblockTime > 0, 5000)
+            tryVerify(() => HsServerLink.unblockTime > 0, 5000)
             tryVerify(() => !settings.visible, 1000)
         }
 
         function test_language_switch_changes_every_text() {
             openOn(HsSettingsPages.common)
-            config.localeIndex = 1
+            HsConfig.localeIndex = 1
             compare(settings.title, "Настройки")
             compare(findChild(settings.contentItem, "menuButton2").text, "Список сайтов")
             compare(sitePane.title, "Список сайтов")
@@ -291,7 +292,7 @@ Item {
             compare(findChild(settings, "settingsToast").text, "Сохранено")
             const modes = findChild(settings, "modePane")
             compare(Settings.listRow(this, modes.list, 0).title, "Таймер")
-            config.localeIndex = 0
+            HsConfig.localeIndex = 0
             compare(settings.title, "Settings")
             compare(findChild(settings.contentItem, "menuButton2").text, "Site list")
         }

@@ -1,7 +1,0 @@
-// SPDX-FileCopyrightText: 2026 Corvantis
-// SPDX-License-Identifier: GPL-3.0-or-later
-
-import QtQuick 2.0
-
-Item {
-}
