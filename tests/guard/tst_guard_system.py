@@ -129,10 +129,15 @@ def curl_loads(name):
 
 
 def chromium_loads(chromium, profile, name):
-    """Debian's Chromium, headless, with no extension at all."""
+    """Debian's Chromium, headless, with no extension at all, in a home beside its profile (it
+    keeps its crash-report settings in the home's config folder whatever the profile)."""
+    home = profile + "-home"
+    os.makedirs(home, exist_ok=True)
+    env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
+               XDG_CACHE_HOME=os.path.join(home, ".cache"))
     result = run(chromium, "--headless", "--no-sandbox", "--disable-gpu", "--disable-extensions",
                  "--no-first-run", "--disable-background-networking", "--disable-quic",
-                 f"--user-data-dir={profile}", "--dump-dom", f"http://{name}/", timeout=90)
+                 f"--user-data-dir={profile}", "--dump-dom", f"http://{name}/", env=env, timeout=90)
     return f"site {name}" in result.stdout
 
 
